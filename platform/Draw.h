@@ -1,0 +1,81 @@
+#pragma once
+// Immediate-mode vector drawing: everything on screen is triangles and text items collected into
+// a DrawList each frame and handed to the render backend. Coordinates given to the drawing calls
+// go through the list's current transform into screen pixels (origin bottom left, y up).
+#include <string>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace eng {
+
+struct Vertex {
+    Vec2 pos;  // screen pixels, origin bottom left
+    Color color;
+};
+
+enum class TextAlign { Left, Center, Right };
+
+struct TextItem {
+    std::string text;  // UTF-8, already in display order (Arabic shaped by the caller)
+    Vec2 pos;          // screen pixels of the anchor: the vertical middle of the line
+    float sizePx = 24;
+    Color color;
+    TextAlign align = TextAlign::Center;
+    bool bold = false;
+    float maxWidthPx = 0;  // wrap width; 0 means one line
+};
+
+class DrawList {
+public:
+    // A command is either a run of triangles or a text item, kept in drawing order.
+    struct Command {
+        bool isText = false;
+        size_t firstIndex = 0, indexCount = 0;
+        TextItem text;
+        // Scissor rectangle in pixels (x, y, w, h, origin bottom left); w < 0 means none.
+        float clip[4] = {0, 0, -1, -1};
+    };
+
+    void Clear();
+    void SetTransform(const Affine& t) { xf_ = t; }
+    const Affine& transform() const { return xf_; }
+    void SetClip(float x, float y, float w, float h);
+    void ClearClip();
+
+    // Primitives (in the current transform's source coordinates).
+    void Triangle(Vec2 a, Vec2 b, Vec2 c, Color col);
+    void Polygon(const std::vector<Vec2>& pts, Color col);  // simple polygon, convex or not
+    void Quad(Vec2 a, Vec2 b, Vec2 c, Vec2 d, Color ca, Color cb, Color cc, Color cd);
+    void Rect(Vec2 min, Vec2 max, Color col);
+    void GradientRect(Vec2 min, Vec2 max, Color bottom, Color top);
+    void RoundedRect(Vec2 min, Vec2 max, float radius, Color col);
+    void Circle(Vec2 center, float radius, Color col);
+    void Ring(Vec2 center, float radius, float width, Color col);
+    void Arc(Vec2 center, float radius, float width, float fromDeg, float toDeg, Color col);
+    // A pie slice from fromDeg to toDeg (for wheel sectors and fill amounts).
+    void Pie(Vec2 center, float radius, float fromDeg, float toDeg, Color col);
+    // Thick lines; round caps add a disc at each end.
+    void Line(Vec2 a, Vec2 b, float width, Color col, bool roundCaps = true);
+    void Polyline(const std::vector<Vec2>& pts, float width, Color col, bool roundCaps = true);
+    // Width and colour along the line, for trails.
+    void Ribbon(const std::vector<Vec2>& pts, const std::vector<float>& widths, const std::vector<Color>& colors);
+    // Text at a point in the transform's source coordinates; size in pixels.
+    void Text(const TextItem& item);
+
+    const std::vector<Vertex>& vertices() const { return verts_; }
+    const std::vector<int>& indices() const { return indices_; }
+    const std::vector<Command>& commands() const { return cmds_; }
+
+private:
+    Command& Geometry();
+    Vec2 P(Vec2 p) const { return xf_.Apply(p); }
+    int SegmentsFor(float radiusPx) const;
+    std::vector<Vertex> verts_;
+    std::vector<int> indices_;
+    std::vector<Command> cmds_;
+    Affine xf_;
+    float clip_[4] = {0, 0, -1, -1};
+};
+
+}  // namespace eng

@@ -1,0 +1,206 @@
+#pragma once
+// The engine: owns the objects of the current scene, runs the frame (input, physics steps,
+// updates, timed sequences, delayed calls, drawing) and offers scenes, time and messages.
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/Input.h"
+#include "platform/Object.h"
+#include "platform/Task.h"
+
+namespace eng {
+
+class PhysicsWorld;
+class RenderBackend;
+class DrawList;
+class HostBridge;
+class Settings;
+class Web;
+class AudioDevice;
+class Canvas;
+
+// A template builds an object tree under the root object the engine made for it.
+struct Template {
+    std::string name;
+    std::function<void(Object& root)> build;
+    explicit operator bool() const { return static_cast<bool>(build); }
+};
+
+struct Time {
+    double time = 0;           // game time
+    double unscaledTime = 0;   // real time since start
+    float deltaTime = 0;       // game time of this frame
+    float unscaledDeltaTime = 0;
+    float fixedDeltaTime = 1.0f / 60;
+    float timeScale = 1;       // 0 stops physics, delayed calls and game-time waits
+    long frameCount = 0;
+};
+
+// A scene load in the background: it is ready once progress reaches 0.9 and waits for
+// allowSceneActivation before it takes over.
+struct AsyncLoad {
+    std::string scene;
+    float progress = 0;
+    bool allowSceneActivation = false;
+    bool isDone = false;
+};
+
+class Engine {
+public:
+    struct Options {
+        int width = 1280, height = 720;
+        bool headless = true;
+        bool render = false;    // build and draw a DrawList each frame
+        float fixedFrameTime = 1.0f / 60;  // headless frame time; 0 uses the real clock
+    };
+    explicit Engine(Options opts);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine& Get();  // the running engine (one per process at a time)
+    static bool Exists();
+
+    // Services, plugged in by the app (or tests).
+    Input input;
+    Time time;
+    PhysicsWorld& physics() { return *physics_; }
+    void SetRenderBackend(RenderBackend* r) { backend_ = r; }
+    RenderBackend* backend() const { return backend_; }
+    void SetHost(HostBridge* h) { host_ = h; }
+    HostBridge* host() const { return host_; }
+    // Calls the host activity (traced as kind "host"). arg absent: a call with no argument.
+    void CallHost(const std::string& method, const std::optional<std::string>& arg = std::nullopt);
+
+    int screenWidth() const { return width_; }
+    int screenHeight() const { return height_; }
+    void SetScreenSize(int w, int h);
+
+    // Scenes.
+    void RegisterScene(const std::string& name, std::function<void(Engine&)> builder);
+    bool HasScene(const std::string& name) const;
+    // Replaces the scene at the end of this frame; objects with keepOnLoad survive.
+    void LoadScene(const std::string& name);
+    std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
+    const std::string& sceneName() const { return scene_; }
+    long sceneLoads() const { return sceneLoads_; }
+
+    // Objects.
+    Object* CreateObject(const std::string& name, Object* parent = nullptr);
+    Object* Instantiate(const Template& t, Vec3 position = {}, float rotation = 0, Object* parent = nullptr);
+    // Removed at the end of the frame (or after delay seconds of game time), children included.
+    void Destroy(Object* o, float delay = 0);
+    void DestroyImmediate(Object* o);
+    Object* Find(const std::string& name) const;  // first object with that name, active or not
+    std::vector<Object*> FindAll(const std::string& name) const;
+    template <class T>
+    T* FindComponent() const {
+        for (auto& o : objects_)
+            if (!o->destroyed_)
+                if (auto* c = o->Get<T>()) return c;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> FindComponents() const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (!o->destroyed_)
+                for (auto* c : o->GetAll<T>()) out.push_back(c);
+        return out;
+    }
+    size_t ObjectCount() const { return objects_.size(); }
+
+    // Timed sequences of a component; stopped when its object is switched off or destroyed.
+    void StartCoroutine(Component* owner, Task task);
+    void StopCoroutines(Component* owner);
+    size_t CoroutineCount() const { return coroutines_.size(); }
+
+    // Messages by operation name and one text to a named object, delivered between frames (the
+    // host's answers arrive this way). Unknown objects or operations are logged and dropped.
+    void PostMessage(const std::string& objectName, const std::string& op, const std::string& arg);
+    bool DeliverMessage(const std::string& objectName, const std::string& op, const std::string& arg);
+
+    // The frame.
+    void Frame();
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) Frame();
+    }
+    // Runs frames until the game time has advanced by at least seconds (rate permitting; at rate
+    // 0 runs the equivalent number of frames).
+    void RunSeconds(double seconds);
+    void Quit() { quit_ = true; }
+    bool quitRequested() const { return quit_; }
+    // Physics step timing (milliseconds, accumulated) for --stats.
+    double physicsMs() const { return physicsMs_; }
+    long physicsSteps() const { return physicsSteps_; }
+    const DrawList* lastDrawList() const { return drawList_.get(); }
+    void SetRender(bool on) { opts_.render = on; }
+    // Called after the scene is built each time (the app hooks tracing in here).
+    std::function<void(const std::string&)> onSceneLoaded;
+
+private:
+    friend class Object;
+    friend class Component;
+    struct Invocation {
+        Component* owner;
+        std::weak_ptr<Object> alive;
+        std::string name;
+        double at;
+        float repeat;  // < 0: once
+        long id;
+    };
+    struct Coroutine {
+        Component* owner;
+        std::weak_ptr<Object> alive;
+        Task task;
+        TaskContext ctx;
+        bool started = false;
+    };
+    void Register(std::shared_ptr<Object> o);
+    void Birth(Object* o);  // runs Awake/OnEnable for a freshly built tree
+    void ActivateComponents(Object* o);
+    void DeactivateComponents(Object* o);
+    void Kill(Object* o);  // destroy now
+    void DoSceneSwitch();
+    void RunInvokes();
+    void RunCoroutines(bool endOfFrame);
+    bool ReadyToResume(Coroutine& c, bool endOfFrame);
+    void Render();
+    void AddInvoke(Component* c, const std::string& name, float delay, float repeat);
+    void CancelInvokes(Component* c, const std::string* name);
+    bool Invoking(const Component* c, const std::string& name) const;
+
+    Options opts_;
+    int width_, height_;
+    std::unique_ptr<PhysicsWorld> physics_;
+    RenderBackend* backend_ = nullptr;
+    HostBridge* host_ = nullptr;
+    std::unique_ptr<DrawList> drawList_;
+    std::vector<std::shared_ptr<Object>> objects_;
+    std::vector<Component*> toStart_;
+    std::map<std::string, std::function<void(Engine&)>> scenes_;
+    std::string scene_;
+    std::string pendingScene_;
+    std::shared_ptr<AsyncLoad> asyncLoad_;
+    long sceneLoads_ = 0;
+    std::vector<Invocation> invokes_;
+    long invokeIds_ = 0;
+    std::deque<Coroutine> coroutines_;
+    struct Message {
+        std::string object, op, arg;
+    };
+    std::vector<Message> messages_;
+    std::vector<std::pair<double, std::weak_ptr<Object>>> delayedDestroy_;
+    bool quit_ = false;
+    double physicsAccumulator_ = 0;
+    double physicsMs_ = 0;
+    long physicsSteps_ = 0;
+    double lastRealClock_ = 0;
+};
+
+}  // namespace eng

@@ -1,0 +1,248 @@
+#pragma once
+// Scene objects and their components: the vocabulary every game class is written in.
+#include <functional>
+#include <memory>
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/Math.h"
+
+namespace eng {
+
+class Object;
+class Component;
+class Collider;
+class Engine;
+
+// A reference that turns empty when its object is destroyed, so game code can test it like a
+// pointer without ever touching freed memory.
+template <class T>
+class Ref {
+public:
+    Ref() = default;
+    Ref(std::nullptr_t) {}
+    Ref(T* p);
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
+    Ref(const Ref<U>& o) : owner_(o.owner_), ptr_(o.ptr_) {}
+    T* get() const;
+    T* operator->() const { return get(); }
+    T& operator*() const { return *get(); }
+    explicit operator bool() const { return get() != nullptr; }
+    bool operator==(const Ref& o) const { return get() == o.get(); }
+    bool operator==(const T* p) const { return get() == p; }
+    void reset() { owner_.reset(), ptr_ = nullptr; }
+
+private:
+    template <class U>
+    friend class Ref;
+    std::weak_ptr<Object> owner_;
+    T* ptr_ = nullptr;
+};
+
+struct Transform {
+    Vec3 localPosition;
+    float localRotation = 0;  // degrees about the screen axis
+    Vec3 localScale{1, 1, 1};
+};
+
+// Operation table: the named operations a component accepts for delayed calls and messages.
+using Operation = std::function<void(const std::string&)>;
+
+class Component {
+public:
+    virtual ~Component() = default;
+
+    // Lifecycle, in this order: Awake once, OnEnable, Start before the first Update, then Update
+    // every frame and FixedUpdate every physics step; OnDisable when switched off; OnDestroy last.
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void Update() {}
+    virtual void FixedUpdate() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    // Contacts, dispatched after the physics step to components on both colliders' objects.
+    virtual void OnTriggerEnter(Collider& /*other*/) {}
+    virtual void OnTriggerExit(Collider& /*other*/) {}
+    virtual void OnCollisionEnter(Collider& /*other*/) {}
+    virtual void OnCollisionExit(Collider& /*other*/) {}
+
+    Object& object() const { return *object_; }
+    Object* objectPtr() const { return object_; }
+    // Enabled flag of the component itself; it also needs an active object to run.
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    bool isActiveAndEnabled() const;
+
+    // Named operations, for Invoke and messages.
+    void Expose(const std::string& name, Operation op) { ops_[name] = std::move(op); }
+    void Expose(const std::string& name, std::function<void()> op) {
+        ops_[name] = [op = std::move(op)](const std::string&) { op(); };
+    }
+    bool Call(const std::string& name, const std::string& arg = "");
+    bool HasOperation(const std::string& name) const { return ops_.count(name) != 0; }
+
+    // Delayed and repeating calls of this component's own operations, in game time.
+    void Invoke(const std::string& name, float delay);
+    void InvokeRepeating(const std::string& name, float delay, float rate);
+    void CancelInvoke(const std::string& name);
+    void CancelInvoke();
+    bool IsInvoking(const std::string& name) const;
+
+    // Shortcuts.
+    template <class T>
+    T* GetComponent() const;
+    Engine& engine() const;
+
+private:
+    friend class Object;
+    friend class Engine;
+    Object* object_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    std::unordered_map<std::string, Operation> ops_;
+};
+
+class Object : public std::enable_shared_from_this<Object> {
+public:
+    explicit Object(std::string name = "Object");
+    ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    std::string name;
+    std::string tag = "Untagged";
+    Transform transform;
+
+    // Active switch of this object alone, and whether it and all its parents are active.
+    bool activeSelf() const { return active_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool on);
+    bool destroyed() const { return destroyed_; }
+    // Objects that are kept when a new scene is loaded (top-level objects only).
+    bool keepOnLoad = false;
+
+    // Hierarchy.
+    Object* parent() const { return parent_; }
+    const std::vector<Object*>& children() const { return children_; }
+    Object* root();
+    // Re-parents this object; with keepWorld the world position, rotation and scale are kept.
+    void SetParent(Object* newParent, bool keepWorld = true);
+    Object* FindChild(const std::string& childName) const;                 // direct child
+    Object* FindDescendant(const std::string& childName) const;            // depth first
+    Object* AddChild(const std::string& childName);                        // creates a child object
+    Object* ChildAt(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
+
+    // World-space transform. Rotation follows the parent chain by adding angles; a negative
+    // scale mirrors the whole subtree (drawing, colliders and joints alike).
+    Affine WorldMatrix() const;
+    Vec3 position() const;
+    void SetPosition(Vec3 p);
+    float rotation() const;  // degrees
+    void SetRotation(float deg);
+    Vec2 lossyScale() const;
+    Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
+    Vec2 InverseTransformPoint(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
+    // Incremented on every change to this object's or any parent's transform.
+    unsigned TransformVersion() const;
+
+    // Components.
+    template <class T, class... Args>
+    T* Add(Args&&... args) {
+        auto c = std::make_unique<T>(std::forward<Args>(args)...);
+        T* raw = c.get();
+        AttachComponent(std::move(c));
+        return raw;
+    }
+    template <class T>
+    T* Get() const {
+        for (auto& c : components_)
+            if (auto* p = dynamic_cast<T*>(c.get())) return p;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetAll() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+        return out;
+    }
+    // This object's and every descendant's components of type T (inactive ones included).
+    template <class T>
+    std::vector<T*> GetInChildren() const {
+        std::vector<T*> out;
+        CollectInChildren<T>(out);
+        return out;
+    }
+    template <class T>
+    T* GetInParent() const {
+        for (const Object* o = this; o; o = o->parent_)
+            if (auto* p = o->Get<T>()) return p;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Sends a named operation with one text argument to every component of this object.
+    bool SendMessage(const std::string& op, const std::string& arg = "");
+
+    Engine* engine() const { return engine_; }
+
+private:
+    friend class Engine;
+    friend class Component;
+    template <class U>
+    friend class Ref;
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out) const {
+        for (auto& c : components_)
+            if (auto* p = dynamic_cast<T*>(c.get())) out.push_back(p);
+        for (auto* ch : children_) ch->CollectInChildren<T>(out);
+    }
+    void AttachComponent(std::unique_ptr<Component> c);
+    void MarkTransformChanged();
+    void PropagateActive(bool wasActive);
+
+    Engine* engine_ = nullptr;
+    Object* parent_ = nullptr;
+    std::vector<Object*> children_;
+    std::vector<std::unique_ptr<Component>> components_;
+    bool active_ = true;
+    bool destroyed_ = false;
+    bool born_ = false;  // lifecycle started (Awake may have run)
+    mutable unsigned version_ = 1;
+    mutable unsigned cachedVersion_ = 0;
+    mutable unsigned cachedParentVersion_ = 0;
+    mutable Affine cachedWorld_;
+};
+
+template <class T>
+T* Component::GetComponent() const {
+    return object_->Get<T>();
+}
+
+template <class T>
+Ref<T>::Ref(T* p) {
+    if (!p) return;
+    ptr_ = p;
+    if constexpr (std::is_base_of_v<Object, T>) {
+        owner_ = p->weak_from_this();
+    } else {
+        owner_ = p->object().weak_from_this();
+    }
+}
+
+template <class T>
+T* Ref<T>::get() const {
+    if (!ptr_) return nullptr;
+    // Like the engine's own null test: a destroyed object reads as empty once it is really gone,
+    // at the end of the frame in which it was destroyed.
+    if (owner_.expired()) return nullptr;
+    return ptr_;
+}
+
+}  // namespace eng

@@ -1,0 +1,198 @@
+#pragma once
+// 2D physics components over Box2D. The game sees bodies, colliders and joints as components;
+// Box2D itself stays inside the engine.
+#include <memory>
+#include <vector>
+
+#include "platform/Object.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+class b2Joint;
+
+namespace eng {
+
+class PhysicsWorld;
+
+enum class BodyType { Static, Kinematic, Dynamic };
+
+class RigidBody : public Component {
+public:
+    // Scene settings (read when the body is created, at Awake).
+    BodyType type = BodyType::Dynamic;
+    float mass = 1;  // the body's total mass; colliders share it by area
+    float gravityScale = 1;
+    float linearDamping = 0;
+    float angularDamping = 0.05f;
+    bool fixedRotation = false;
+    // Sweeps the path of its trigger colliders every step, so that a fast trigger cannot pass
+    // through a thin collider between two steps.
+    bool sweepTriggers = false;
+
+    void SetType(BodyType t);
+    BodyType GetType() const { return type; }
+    bool isKinematic() const { return type == BodyType::Kinematic; }
+    void SetKinematic(bool k) { SetType(k ? BodyType::Kinematic : BodyType::Dynamic); }
+    // The engine's "simulated" switch: a body that is not simulated takes part in nothing.
+    void SetSimulated(bool on);
+    bool simulated() const { return simulated_; }
+    void SetGravityScale(float g);
+    void SetMass(float m);
+    Vec2 velocity() const;
+    void SetVelocity(Vec2 v);
+    float angularVelocity() const;  // degrees per second
+    void SetAngularVelocity(float degPerSec);
+    void AddImpulse(Vec2 impulse);                 // at the centre of mass
+    void AddImpulseAt(Vec2 impulse, Vec2 worldPoint);
+    void AddTorqueImpulse(float torque);
+    void AddForce(Vec2 force);
+    // Position and rotation requests: a kinematic body travels there during the next step.
+    void MovePosition(Vec2 p);
+    void MoveRotation(float deg);
+    Vec2 bodyPosition() const;
+    float bodyRotation() const;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+
+    b2Body* box2d() const { return body_; }
+
+private:
+    friend class PhysicsWorld;
+    friend class Collider;
+    void UpdateMassData();
+    b2Body* body_ = nullptr;
+    bool simulated_ = true;
+    bool implicit_ = false;  // made by the engine for a collider with no body of its own
+    bool hasMoveTarget_ = false, hasRotTarget_ = false;
+    Vec2 moveTarget_;
+    float rotTarget_ = 0;
+    Vec2 bodyScale_{1, 1};  // signed world scale when the shapes were built
+    unsigned syncedVersion_ = 0;
+    Vec2 lastPos_;  // for the trigger sweep
+    float lastAngle_ = 0;
+};
+
+class Collider : public Component {
+public:
+    bool isTrigger = false;
+    Vec2 offset;
+    float friction = 0.6f;
+    float restitution = 0;
+    // Collision filtering: colliders of one fighter share a negative group and never touch.
+    int groupIndex = 0;
+    unsigned short category = 1;
+    unsigned short mask = 0xFFFF;
+
+    void SetTrigger(bool t);
+    // Box2D shape(s) in the body's frame; rebuilt when the collider is switched on.
+    RigidBody* attachedBody() const { return body_; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Rebuild();
+
+protected:
+    virtual void CreateShapes(b2Body* body, const Affine& toBody) = 0;
+    void AddFixture(b2Body* body, const void* shape);  // shape is a b2Shape*
+    void DestroyFixtures();
+    float Area() const { return area_; }
+    float area_ = 0;
+
+private:
+    friend class PhysicsWorld;
+    friend class RigidBody;
+    RigidBody* body_ = nullptr;
+    std::vector<b2Fixture*> fixtures_;
+};
+
+class BoxCollider : public Collider {
+public:
+    Vec2 size{1, 1};
+    float angle = 0;  // degrees, in the object's frame
+
+protected:
+    void CreateShapes(b2Body* body, const Affine& toBody) override;
+};
+
+class CircleCollider : public Collider {
+public:
+    float radius = 0.5f;
+
+protected:
+    void CreateShapes(b2Body* body, const Affine& toBody) override;
+};
+
+class EdgeCollider : public Collider {
+public:
+    std::vector<Vec2> points{{-0.5f, 0}, {0.5f, 0}};
+
+protected:
+    void CreateShapes(b2Body* body, const Affine& toBody) override;
+};
+
+// A pin between this object's body and another body, with angle limits (ragdoll joints).
+class HingeJoint : public Component {
+public:
+    Ref<RigidBody> connectedBody;
+    Vec2 anchor;  // in this object's frame
+    bool useLimits = true;
+    float lowerAngle = -45, upperAngle = 45;  // degrees, as authored (mirrored objects flip them)
+
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void OnDestroy() override;
+    void Create();
+
+private:
+    void DestroyJoint();
+    b2Joint* joint_ = nullptr;
+    b2Body* a_ = nullptr;
+    b2Body* b_ = nullptr;
+};
+
+struct RaycastHit {
+    Collider* collider = nullptr;
+    Vec2 point;
+    Vec2 normal;
+    float fraction = 0;
+};
+
+class PhysicsWorld {
+public:
+    explicit PhysicsWorld(Engine& engine);
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    Vec2 gravity{0, -9.81f};
+    // The 3D gravity setting, which the trajectory preview reads.
+    Vec3 gravity3D{0, -9.81f, 0};
+    int velocityIterations = 8, positionIterations = 3;
+
+    void SetGravity(Vec2 g);
+    // One fixed step: sync bodies from transforms, step, sync transforms, sweep, dispatch contacts.
+    void Step(float dt);
+    std::vector<RaycastHit> RaycastAll(Vec2 from, Vec2 to) const;
+    b2World& world() { return *world_; }
+    size_t BodyCount() const;
+
+    // Destroyed bodies must leave every pending contact.
+    void ForgetCollider(Collider* c);
+
+private:
+    friend class RigidBody;
+    friend class Collider;
+    struct Impl;
+    Engine& engine_;
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace eng

@@ -1,0 +1,25 @@
+#pragma once
+// Files shipped with the game (assets/), the data folder, opening addresses, quitting.
+#include <optional>
+#include <string>
+
+namespace eng {
+
+class Resources {
+public:
+    // Folder that holds assets/ contents; found beside the executable, then in the source tree.
+    static const std::string& AssetDir();
+    static void SetAssetDir(const std::string& dir);
+    // A text resource by path relative to the asset folder ("Languages/local_en"); a ".txt"
+    // extension is tried too. Empty when missing.
+    static std::optional<std::string> LoadText(const std::string& path);
+    static std::string AssetPath(const std::string& relative);
+    // The user's data folder (XDG data home on Linux), created when missing.
+    static std::string DefaultDataDir();
+};
+
+// Opens an address with the system; only http, https and market-style store addresses are
+// allowed. Returns false for anything else (nothing is opened).
+bool OpenUrl(const std::string& url);
+
+}  // namespace eng
