@@ -88,6 +88,10 @@ public:
     void LoadScene(const std::string& name);
     std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
     const std::string& sceneName() const { return scene_; }
+    // Builds a requested scene now instead of at the end of the frame (start-up, tests).
+    void ApplyPendingScene() {
+        if (!pendingScene_.empty()) DoSceneSwitch();
+    }
     long sceneLoads() const { return sceneLoads_; }
 
     // Objects.
@@ -170,6 +174,7 @@ private:
     void RunInvokes();
     void RunCoroutines(bool endOfFrame);
     bool ReadyToResume(Coroutine& c, bool endOfFrame);
+    void AnchorWait(WaitState& w);
     void Render();
     void AddInvoke(Component* c, const std::string& name, float delay, float repeat);
     void CancelInvokes(Component* c, const std::string* name);

@@ -76,6 +76,7 @@ public:
     bool enabled() const { return enabled_; }
     void SetEnabled(bool on);
     bool isActiveAndEnabled() const;
+    bool awake() const { return awoken_; }
 
     // Named operations, for Invoke and messages.
     void Expose(const std::string& name, Operation op) { ops_[name] = std::move(op); }
@@ -117,7 +118,15 @@ public:
 
     std::string name;
     std::string tag = "Untagged";
-    Transform transform;
+
+    // Local transform, relative to the parent.
+    const Transform& transform() const { return transform_; }
+    Vec3 localPosition() const { return transform_.localPosition; }
+    float localRotation() const { return transform_.localRotation; }
+    Vec3 localScale() const { return transform_.localScale; }
+    void SetLocalPosition(Vec3 p) { transform_.localPosition = p, MarkTransformChanged(); }
+    void SetLocalRotation(float deg) { transform_.localRotation = deg, MarkTransformChanged(); }
+    void SetLocalScale(Vec3 s) { transform_.localScale = s, MarkTransformChanged(); }
 
     // Active switch of this object alone, and whether it and all its parents are active.
     bool activeSelf() const { return active_; }
@@ -207,6 +216,7 @@ private:
     void MarkTransformChanged();
     void PropagateActive(bool wasActive);
 
+    Transform transform_;
     Engine* engine_ = nullptr;
     Object* parent_ = nullptr;
     std::vector<Object*> children_;

@@ -107,7 +107,11 @@ protected:
 private:
     friend class PhysicsWorld;
     friend class RigidBody;
+    b2Body* TargetBody() const;
     RigidBody* body_ = nullptr;
+    b2Body* ownBody_ = nullptr;  // a collider on an object without a body moves with the object
+    unsigned ownSynced_ = 0;
+    Vec2 ownScale_{1, 1};
     std::vector<b2Fixture*> fixtures_;
 };
 
@@ -151,8 +155,11 @@ public:
     void Create();
 
 private:
+    friend class PhysicsWorld;
+    friend class RigidBody;
     void DestroyJoint();
     b2Joint* joint_ = nullptr;
+    bool started_once_ = false;
     b2Body* a_ = nullptr;
     b2Body* b_ = nullptr;
 };
@@ -185,10 +192,13 @@ public:
 
     // Destroyed bodies must leave every pending contact.
     void ForgetCollider(Collider* c);
+    // Puts a body where its object stands now (before joints are made, for instance).
+    void SyncBody(RigidBody* rb);
 
 private:
     friend class RigidBody;
     friend class Collider;
+    friend class HingeJoint;
     struct Impl;
     Engine& engine_;
     std::unique_ptr<b2World> world_;

@@ -1,0 +1,189 @@
+#include "app/CommandLine.h"
+
+#include <cstdlib>
+#include <sstream>
+
+namespace {
+
+bool ParseLong(const std::string& s, long& out, long lo, long hi) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    long v = std::strtol(s.c_str(), &end, 10);
+    if (errno || *end || v < lo || v > hi) return false;
+    out = v;
+    return true;
+}
+
+bool ParseFloat(const std::string& s, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    float v = std::strtof(s.c_str(), &end);
+    if (*end) return false;
+    out = v;
+    return true;
+}
+
+}  // namespace
+
+const char* Usage() {
+    return "usage: varnholt [options]\n"
+           "  --headless             no window and no sound device; fixed frame time of 1/60 s\n"
+           "  --frames N             quit after N frames\n"
+           "  --seed N               seed all randomness\n"
+           "  --size WxH             window or headless screen size in pixels (default 1280x720)\n"
+           "  --scene NAME           start in that scene (default Varnholt)\n"
+           "  --data-dir DIR         where the stored settings live (default: the user's data folder)\n"
+           "  --screenshot FILE      write the last frame as a PNG\n"
+           "  --input FILE           play a script of input events (see README)\n"
+           "  --trace FILE           write events as JSON lines\n"
+           "  --host KIND            host activity: none (default), recording, desktop\n"
+           "  --enemy-number N       start a match as if N-1 enemies had already come\n"
+           "  --bench-projectiles N  projectiles in the Bench scene (default 50)\n"
+           "  --stats                print frame timing at exit\n"
+           "  --help                 this text\n";
+}
+
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+    CommandLine cl;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](std::string& out) {
+            if (i + 1 >= args.size()) {
+                error = "missing value for " + a;
+                return false;
+            }
+            out = args[++i];
+            return true;
+        };
+        std::string v;
+        long n = 0;
+        if (a == "--headless") {
+            cl.headless = true;
+        } else if (a == "--help" || a == "-h") {
+            cl.help = true;
+        } else if (a == "--stats") {
+            cl.stats = true;
+        } else if (a == "--frames") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseLong(v, n, 0, 1000000000)) return error = "bad value for --frames: " + v, std::nullopt;
+            cl.frames = n;
+        } else if (a == "--seed") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseLong(v, n, 0, 0x7fffffffL)) return error = "bad value for --seed: " + v, std::nullopt;
+            cl.seed = static_cast<unsigned long long>(n);
+            cl.seeded = true;
+        } else if (a == "--size") {
+            if (!value(v)) return std::nullopt;
+            auto x = v.find('x');
+            long w = 0, h = 0;
+            if (x == std::string::npos || !ParseLong(v.substr(0, x), w, 16, 16384) ||
+                !ParseLong(v.substr(x + 1), h, 16, 16384))
+                return error = "bad value for --size (expected WxH): " + v, std::nullopt;
+            cl.width = static_cast<int>(w), cl.height = static_cast<int>(h);
+        } else if (a == "--scene") {
+            if (!value(cl.scene)) return std::nullopt;
+            if (cl.scene.empty()) return error = "bad value for --scene: empty", std::nullopt;
+        } else if (a == "--data-dir") {
+            if (!value(cl.dataDir)) return std::nullopt;
+        } else if (a == "--screenshot") {
+            if (!value(cl.screenshot)) return std::nullopt;
+        } else if (a == "--input") {
+            if (!value(cl.input)) return std::nullopt;
+        } else if (a == "--trace") {
+            if (!value(cl.trace)) return std::nullopt;
+        } else if (a == "--host") {
+            if (!value(cl.host)) return std::nullopt;
+            if (cl.host != "none" && cl.host != "recording" && cl.host != "desktop")
+                return error = "bad value for --host: " + cl.host, std::nullopt;
+        } else if (a == "--bench-projectiles") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseLong(v, n, 0, 100000)) return error = "bad value for --bench-projectiles: " + v, std::nullopt;
+            cl.benchProjectiles = static_cast<int>(n);
+        } else if (a == "--enemy-number") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseLong(v, n, 1, 1000000)) return error = "bad value for --enemy-number: " + v, std::nullopt;
+            cl.enemyNumber = static_cast<int>(n);
+        } else {
+            error = "unknown option: " + a;
+            return std::nullopt;
+        }
+    }
+    return cl;
+}
+
+std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text, std::string& error) {
+    std::vector<ScriptEvent> out;
+    std::istringstream in(text);
+    std::string raw;
+    int lineNo = 0;
+    auto fail = [&](const std::string& why) {
+        error = "input script line " + std::to_string(lineNo) + ": " + why + ": " + raw;
+        return std::nullopt;
+    };
+    while (std::getline(in, raw)) {
+        ++lineNo;
+        std::string line = raw;
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        // A comment starts at a '#' that begins the line or follows a space.
+        size_t hash = std::string::npos;
+        for (size_t k = 0; k < line.size(); ++k)
+            if (line[k] == '#' && (k == 0 || line[k - 1] == ' ' || line[k - 1] == '\t')) {
+                hash = k;
+                break;
+            }
+        std::string body = hash == std::string::npos ? line : line.substr(0, hash);
+        std::istringstream ls(body);
+        std::string frameText, verb;
+        if (!(ls >> frameText)) continue;  // blank or comment
+        ScriptEvent ev;
+        ev.line = lineNo;
+        if (!ParseLong(frameText, ev.frame, 0, 1000000000)) return fail("bad frame number");
+        if (!(ls >> verb)) return fail("missing event");
+        std::vector<std::string> rest;
+        std::string w;
+        auto coords = [&](size_t at) {
+            return rest.size() == at + 2 && ParseFloat(rest[at], ev.x) && ParseFloat(rest[at + 1], ev.y);
+        };
+        if (verb == "host") {
+            // The argument is the rest of the line, possibly empty or with spaces.
+            if (!(ls >> ev.name >> ev.op)) return fail("host needs OBJECT OPERATION [ARGUMENT]");
+            std::string tail;
+            std::getline(ls, tail);
+            size_t s = tail.find_first_not_of(" \t");
+            ev.arg = s == std::string::npos ? "" : tail.substr(s);
+            while (!ev.arg.empty() && (ev.arg.back() == ' ' || ev.arg.back() == '\t')) ev.arg.pop_back();
+            ev.kind = ScriptEvent::Host;
+            out.push_back(ev);
+            continue;
+        }
+        while (ls >> w) rest.push_back(w);
+        if (verb == "down" || verb == "move") {
+            if (!coords(0)) return fail("expected X Y");
+            ev.kind = verb == "down" ? ScriptEvent::Down : ScriptEvent::Move;
+        } else if (verb == "up") {
+            if (!rest.empty()) return fail("up takes no values");
+            ev.kind = ScriptEvent::Up;
+        } else if (verb == "touch") {
+            long id = 0;
+            if (rest.size() != 4 || !ParseLong(rest[0], id, 0, 1000000)) return fail("expected touch ID down|move|up X Y");
+            ev.touchId = id;
+            if (rest[1] == "down") ev.kind = ScriptEvent::TouchDown;
+            else if (rest[1] == "move") ev.kind = ScriptEvent::TouchMove;
+            else if (rest[1] == "up") ev.kind = ScriptEvent::TouchUp;
+            else return fail("expected down, move or up after the touch id");
+            if (!coords(2)) return fail("expected X Y");
+        } else if (verb == "key") {
+            if (rest.size() != 1 || rest[0] != "back") return fail("expected key back");
+            ev.kind = ScriptEvent::Back;
+        } else if (verb == "tap") {
+            if (rest.size() != 1) return fail("expected tap NAME");
+            ev.kind = ScriptEvent::Tap;
+            ev.name = rest[0];
+        } else {
+            return fail("unknown event '" + verb + "'");
+        }
+        out.push_back(ev);
+    }
+    return out;
+}

@@ -1,0 +1,40 @@
+#pragma once
+// The game executable's command line and input scripts.
+#include <optional>
+#include <string>
+#include <vector>
+
+struct CommandLine {
+    bool headless = false;
+    long frames = -1;  // run until quit
+    unsigned long long seed = 0;
+    bool seeded = false;
+    int width = 1280, height = 720;
+    std::string scene = "Varnholt";
+    std::string dataDir;
+    std::string screenshot;
+    std::string input;
+    std::string trace;
+    std::string host = "none";
+    int benchProjectiles = 50;
+    bool stats = false;
+    int enemyNumber = 0;  // 0: a fresh match
+    bool help = false;
+};
+
+// Parses argv; on error returns nullopt and fills error.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+const char* Usage();
+
+struct ScriptEvent {
+    long frame = 0;
+    enum Kind { Down, Move, Up, TouchDown, TouchMove, TouchUp, Back, Tap, Host } kind = Down;
+    float x = 0, y = 0;
+    long touchId = 0;
+    std::string name;  // tap target, or host object
+    std::string op, arg;
+    int line = 0;
+};
+
+// Parses an input script; on error returns nullopt and error names the line number.
+std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text, std::string& error);

@@ -1,0 +1,283 @@
+// The game executable: command line, window or headless screen, input scripts, the frame loop.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include "app/CommandLine.h"
+#include "platform/Audio.h"
+#include "platform/Engine.h"
+#include "platform/Host.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "platform/RenderBackend.h"
+#include "platform/Resources.h"
+#include "platform/Settings.h"
+#include "platform/UI.h"
+#include "platform/Web.h"
+#include "scenes/Scenes.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct App {
+    CommandLine cl;
+    std::vector<ScriptEvent> script;
+    size_t nextEvent = 0;
+    std::vector<std::string> pendingTapUp;  // taps release on the next frame
+    bool tapHeld = false;
+    long primaryFinger = -1;  // the finger that acts as the primary pointer in a window
+
+    void ApplyScript(eng::Engine& e, long frame) {
+        if (tapHeld) {
+            e.input.PointerUp();
+            tapHeld = false;
+        }
+        while (nextEvent < script.size() && script[nextEvent].frame <= frame) {
+            const ScriptEvent& ev = script[nextEvent++];
+            if (ev.frame < frame) continue;  // script lines for frames already gone
+            switch (ev.kind) {
+                case ScriptEvent::Down: e.input.PointerDown({ev.x, ev.y}); break;
+                case ScriptEvent::Move: e.input.PointerMove({ev.x, ev.y}); break;
+                case ScriptEvent::Up: e.input.PointerUp(); break;
+                case ScriptEvent::TouchDown: e.input.TouchEvent(ev.touchId, eng::TouchPhase::Began, {ev.x, ev.y}); break;
+                case ScriptEvent::TouchMove: e.input.TouchEvent(ev.touchId, eng::TouchPhase::Moved, {ev.x, ev.y}); break;
+                case ScriptEvent::TouchUp: e.input.TouchEvent(ev.touchId, eng::TouchPhase::Ended, {ev.x, ev.y}); break;
+                case ScriptEvent::Back: e.input.Back(); break;
+                case ScriptEvent::Host: e.PostMessage(ev.name, ev.op, ev.arg); break;
+                case ScriptEvent::Tap: {
+                    eng::Object* target = nullptr;
+                    for (auto* o : e.FindAll(ev.name))
+                        if (o->activeInHierarchy() && o->Get<eng::UIRect>()) target = o;
+                    if (!target) {
+                        eng::Log::Line("tap: no shown UI object named " + ev.name + " (input line " +
+                                       std::to_string(ev.line) + ")");
+                        break;
+                    }
+                    eng::Vec2 c = target->Get<eng::UIRect>()->ScreenRect().center();
+                    e.input.PointerDown(c);
+                    tapHeld = true;
+                    eng::Log::Trace("tap", {{"name", ev.name}, {"x", std::to_string(c.x)}, {"y", std::to_string(c.y)}});
+                    break;
+                }
+            }
+        }
+    }
+
+    // Window events: the mouse acts as the primary finger; further fingers are touches.
+    void PollWindow(eng::Engine& e, eng::RenderBackend& backend) {
+        SDL_Event ev;
+        int h = e.screenHeight(), w = e.screenWidth();
+        while (SDL_PollEvent(&ev)) {
+            switch (ev.type) {
+                case SDL_QUIT: e.Quit(); break;
+                case SDL_WINDOWEVENT:
+                    if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
+                        backend.Resize(ev.window.data1, ev.window.data2);
+                        e.SetScreenSize(backend.width(), backend.height());
+                    }
+                    break;
+                case SDL_KEYDOWN:
+                    if (ev.key.repeat) break;
+                    if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_BACKSPACE ||
+                        ev.key.keysym.sym == SDLK_AC_BACK)
+                        e.input.Back();
+                    if (ev.key.keysym.sym == SDLK_F11) backend.ToggleFullscreen();
+                    break;
+                case SDL_MOUSEBUTTONDOWN:
+                    if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                    e.input.PointerDown(ToScreen(ev.button.x, ev.button.y, h));
+                    break;
+                case SDL_MOUSEMOTION:
+                    if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
+                    e.input.PointerMove(ToScreen(ev.motion.x, ev.motion.y, h));
+                    break;
+                case SDL_MOUSEBUTTONUP:
+                    if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
+                    e.input.PointerMove(ToScreen(ev.button.x, ev.button.y, h));
+                    e.input.PointerUp();
+                    break;
+                case SDL_FINGERDOWN:
+                case SDL_FINGERMOTION:
+                case SDL_FINGERUP: {
+                    eng::Vec2 p{ev.tfinger.x * w, (1 - ev.tfinger.y) * h};
+                    long id = static_cast<long>(ev.tfinger.fingerId);
+                    if (ev.type == SDL_FINGERDOWN && primaryFinger < 0) primaryFinger = id;
+                    if (id == primaryFinger) {
+                        if (ev.type == SDL_FINGERDOWN) e.input.PointerDown(p);
+                        else if (ev.type == SDL_FINGERMOTION) e.input.PointerMove(p);
+                        else {
+                            e.input.PointerMove(p);
+                            e.input.PointerUp();
+                            primaryFinger = -1;
+                        }
+                    } else {
+                        auto phase = ev.type == SDL_FINGERDOWN   ? eng::TouchPhase::Began
+                                     : ev.type == SDL_FINGERUP ? eng::TouchPhase::Ended
+                                                               : eng::TouchPhase::Moved;
+                        e.input.TouchEvent(id, phase, p);
+                    }
+                    break;
+                }
+                default: break;
+            }
+        }
+    }
+    static eng::Vec2 ToScreen(int x, int y, int h) { return {static_cast<float>(x), static_cast<float>(h - y)}; }
+};
+
+std::optional<std::string> ReadFile(const std::string& path) {
+    std::ifstream f(path, std::ios::binary);
+    if (!f) return std::nullopt;
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    auto parsed = ParseCommandLine(args, error);
+    if (!parsed) {
+        std::fprintf(stderr, "varnholt: %s\n%s", error.c_str(), Usage());
+        return 2;
+    }
+    App app;
+    app.cl = *parsed;
+    const CommandLine& cl = app.cl;
+    if (cl.help) {
+        std::fputs(Usage(), stdout);
+        return 0;
+    }
+    if (!cl.input.empty()) {
+        auto text = ReadFile(cl.input);
+        if (!text) {
+            std::fprintf(stderr, "varnholt: cannot read input script %s\n", cl.input.c_str());
+            return 2;
+        }
+        auto events = ParseInputScript(*text, error);
+        if (!events) {
+            std::fprintf(stderr, "varnholt: %s\n", error.c_str());
+            return 2;
+        }
+        app.script = std::move(*events);
+        std::stable_sort(app.script.begin(), app.script.end(),
+                         [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+    }
+    if (!cl.trace.empty() && !eng::Log::OpenTrace(cl.trace)) {
+        std::fprintf(stderr, "varnholt: cannot write trace file %s\n", cl.trace.c_str());
+        return 2;
+    }
+    auto startClock = Clock::now();
+    if (cl.seeded) eng::Random::Seed(cl.seed);
+    else eng::Random::Seed(static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()));
+    LaunchOptions::benchProjectiles = cl.benchProjectiles;
+    LaunchOptions::enemyNumber = cl.enemyNumber;
+
+    if (cl.headless) {
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
+        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    }
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "varnholt: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    auto backend = eng::RenderBackend::Create(cl.headless, cl.width, cl.height, "Varnholt", error);
+    if (!backend) {
+        std::fprintf(stderr, "varnholt: %s\n", error.c_str());
+        SDL_Quit();
+        return 1;
+    }
+    // Every asset the game cannot do without is checked up front and named when missing.
+    for (const char* needed : {"Sounds/music.wav", "Sounds/buttonClickSound.wav"}) {
+        std::string p = eng::Resources::AssetPath(needed);
+        if (!std::filesystem::exists(p)) {
+            std::fprintf(stderr, "varnholt: missing asset %s\n", p.c_str());
+            SDL_Quit();
+            return 1;
+        }
+    }
+
+    std::string dataDir = cl.dataDir.empty() ? eng::Resources::DefaultDataDir() : cl.dataDir;
+    std::error_code ec;
+    std::filesystem::create_directories(dataDir, ec);
+    auto settings = std::make_unique<eng::Settings>((std::filesystem::path(dataDir) / "settings.db").string());
+    eng::Settings::SetCurrent(settings.get());
+    auto audio = std::make_unique<eng::AudioDevice>(cl.headless);
+    eng::AudioDevice::SetCurrent(audio.get());
+    auto web = std::make_unique<eng::Web>();
+    eng::Web::SetCurrent(web.get());
+    auto host = eng::CreateHost(cl.host);
+
+    eng::Engine::Options opts;
+    opts.width = backend->width();
+    opts.height = backend->height();
+    opts.headless = cl.headless;
+    opts.render = !cl.headless;
+    opts.fixedFrameTime = cl.headless ? 1.0f / 60 : 0;
+    int exitCode = 0;
+    {
+        eng::Engine engine(opts);
+        engine.SetRenderBackend(backend.get());
+        engine.SetHost(host.get());
+        RegisterAllScenes(engine);
+        if (!engine.HasScene(cl.scene)) {
+            std::fprintf(stderr, "varnholt: unknown scene %s\n", cl.scene.c_str());
+            exitCode = 2;
+        } else {
+            engine.LoadScene(cl.scene);
+            engine.ApplyPendingScene();
+            long frame = 0;
+            double frameMsTotal = 0;
+            while (!engine.quitRequested()) {
+                if (cl.frames >= 0 && frame >= cl.frames) break;
+                auto t0 = Clock::now();
+                if (!cl.headless) app.PollWindow(engine, *backend);
+                app.ApplyScript(engine, frame);
+                engine.input.Commit();
+                // Headless runs draw only the frame that gets saved.
+                bool last = cl.frames >= 0 && frame == cl.frames - 1;
+                engine.SetRender(!cl.headless || (last && !cl.screenshot.empty()));
+                web->Pump();
+                engine.Frame();
+                if (!cl.headless) backend->Present();
+                frameMsTotal += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                ++frame;
+            }
+            if (!cl.screenshot.empty()) {
+                if (!engine.lastDrawList() || engine.lastDrawList()->commands().empty()) {
+                    engine.SetRender(true);
+                    engine.Frame();
+                }
+                if (!backend->SaveScreenshot(cl.screenshot)) {
+                    std::fprintf(stderr, "varnholt: cannot write screenshot %s\n", cl.screenshot.c_str());
+                    exitCode = 1;
+                }
+            }
+            if (cl.stats) {
+                double wall = std::chrono::duration<double, std::milli>(Clock::now() - startClock).count();
+                std::printf("frames %ld frame_ms %.4f physics_ms %.4f bodies %zu process_ms %.1f\n", frame,
+                            frame ? frameMsTotal / frame : 0.0, frame ? engine.physicsMs() / frame : 0.0,
+                            engine.physics().BodyCount(), wall);
+            }
+        }
+    }
+    eng::Log::CloseTrace();
+    eng::Settings::SetCurrent(nullptr);
+    eng::AudioDevice::SetCurrent(nullptr);
+    eng::Web::SetCurrent(nullptr);
+    audio.reset();
+    backend.reset();
+    SDL_Quit();
+    return exitCode;
+}

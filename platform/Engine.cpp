@@ -1,0 +1,565 @@
+#include "platform/Engine.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <chrono>
+
+#include "platform/Draw.h"
+#include "platform/Host.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
+#include "platform/RenderBackend.h"
+#include "platform/UI.h"
+#include "platform/Web.h"
+
+namespace eng {
+
+namespace {
+Engine* g_engine = nullptr;
+constexpr double kEps = 1e-6;
+int g_building = 0;  // scene or template builders running: new objects wait to be born
+
+double RealSeconds() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+}  // namespace
+
+Engine::Engine(Options opts) : opts_(opts), width_(opts.width), height_(opts.height) {
+    g_engine = this;
+    physics_ = std::make_unique<PhysicsWorld>(*this);
+    drawList_ = std::make_unique<DrawList>();
+    lastRealClock_ = RealSeconds();
+}
+
+Engine::~Engine() {
+    // Tear down in reverse creation order so children and bodies go before what they hang on.
+    for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
+        Object* o = it->get();
+        for (auto& c : o->components_)
+            if (c->awoken_) {
+                if (c->enableCalled_) {
+                    c->enableCalled_ = false;
+                    c->OnDisable();
+                }
+                c->OnDestroy();
+            }
+    }
+    coroutines_.clear();
+    objects_.clear();
+    physics_.reset();
+    if (g_engine == this) g_engine = nullptr;
+}
+
+Engine& Engine::Get() { return *g_engine; }
+bool Engine::Exists() { return g_engine != nullptr; }
+
+void Engine::CallHost(const std::string& method, const std::optional<std::string>& arg) {
+    Log::Trace("host", {{"method", method}, {"arg", arg.value_or("")}});
+    if (host_) host_->Call(method, arg);
+}
+
+void Engine::SetScreenSize(int w, int h) {
+    width_ = std::max(1, w);
+    height_ = std::max(1, h);
+}
+
+// ---- scenes ----
+
+void Engine::RegisterScene(const std::string& name, std::function<void(Engine&)> builder) {
+    scenes_[name] = std::move(builder);
+}
+
+bool Engine::HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+
+void Engine::LoadScene(const std::string& name) { pendingScene_ = name; }
+
+std::shared_ptr<AsyncLoad> Engine::LoadSceneAsync(const std::string& name) {
+    asyncLoad_ = std::make_shared<AsyncLoad>();
+    asyncLoad_->scene = name;
+    return asyncLoad_;
+}
+
+void Engine::DoSceneSwitch() {
+    std::string name = pendingScene_;
+    pendingScene_.clear();
+    auto it = scenes_.find(name);
+    if (it == scenes_.end()) {
+        Log::Line("Scene '" + name + "' couldn't be loaded: it is not registered");
+        return;
+    }
+    // Everything goes but the objects marked to survive (and what hangs below them).
+    std::vector<Object*> doomed;
+    for (auto& o : objects_)
+        if (!o->parent_ && !o->keepOnLoad && !o->destroyed_) doomed.push_back(o.get());
+    for (auto* o : doomed) Kill(o);
+    std::erase_if(objects_, [](const std::shared_ptr<Object>& o) { return o->destroyed_; });
+    // Delayed calls of the destroyed objects die with them; the rest go on.
+    scene_ = name;
+    ++sceneLoads_;
+    Log::Trace("scene", {{"name", name}});
+    size_t firstNew = objects_.size();
+    ++g_building;
+    it->second(*this);
+    --g_building;
+    std::vector<Object*> fresh;
+    for (size_t i = firstNew; i < objects_.size(); ++i)
+        if (!objects_[i]->parent_) fresh.push_back(objects_[i].get());
+    for (auto* o : fresh) Birth(o);
+    if (onSceneLoaded) onSceneLoaded(name);
+}
+
+// ---- objects ----
+
+void Engine::Register(std::shared_ptr<Object> o) {
+    o->engine_ = this;
+    objects_.push_back(std::move(o));
+}
+
+Object* Engine::CreateObject(const std::string& name, Object* parent) {
+    auto o = std::make_shared<Object>(name);
+    Object* raw = o.get();
+    Register(std::move(o));
+    if (parent) {
+        raw->parent_ = parent;
+        parent->children_.push_back(raw);
+    }
+    // Made at run time outside any builder: alive at once, like a new object in the editor.
+    if (g_building == 0 && (!parent || parent->born_)) raw->born_ = true;
+    return raw;
+}
+
+Object* Engine::Instantiate(const Template& t, Vec3 position, float rotation, Object* parent) {
+    ++g_building;
+    Object* root = CreateObject(t.name, parent);
+    root->born_ = false;
+    root->SetLocalPosition(position);
+    root->SetLocalRotation(rotation);
+    if (t.build) t.build(*root);
+    --g_building;
+    if (parent) {
+        // Position and rotation are world values, as for the editor's instantiate.
+        root->SetPosition(position);
+        root->SetRotation(rotation);
+    }
+    if (g_building == 0 || (parent && parent->born_)) Birth(root);
+    return root;
+}
+
+void Engine::Birth(Object* o) {
+    // Mark the whole tree first so that components created during Awake start normally.
+    std::vector<Object*> stack{o}, order;
+    while (!stack.empty()) {
+        Object* x = stack.back();
+        stack.pop_back();
+        if (x->born_ && x != o) continue;
+        x->born_ = true;
+        order.push_back(x);
+        for (auto it = x->children_.rbegin(); it != x->children_.rend(); ++it) stack.push_back(*it);
+    }
+    for (Object* x : order) {
+        if (x->destroyed_ || !x->activeInHierarchy()) continue;
+        for (size_t i = 0; i < x->components_.size(); ++i) {
+            Component* c = x->components_[i].get();
+            if (!c->awoken_) {
+                c->awoken_ = true;
+                c->Awake();
+            }
+            if (c->enabled_ && !c->enableCalled_ && !x->destroyed_ && x->activeInHierarchy()) {
+                c->enableCalled_ = true;
+                c->OnEnable();
+            }
+            if (!c->started_) toStart_.push_back(c);
+        }
+    }
+}
+
+void Engine::ActivateComponents(Object* o) {
+    if (!o->activeInHierarchy() || o->destroyed_) return;
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            c->Awake();
+        }
+        if (c->enabled_ && !c->enableCalled_) {
+            c->enableCalled_ = true;
+            c->OnEnable();
+            if (!c->started_) toStart_.push_back(c);
+        }
+    }
+    auto kids = o->children_;
+    for (auto* ch : kids)
+        if (ch->active_) ActivateComponents(ch);
+}
+
+void Engine::DeactivateComponents(Object* o) {
+    for (size_t i = 0; i < o->components_.size(); ++i) {
+        Component* c = o->components_[i].get();
+        if (c->enableCalled_) {
+            c->enableCalled_ = false;
+            c->OnDisable();
+        }
+        StopCoroutines(c);
+    }
+    auto kids = o->children_;
+    for (auto* ch : kids)
+        if (ch->active_) DeactivateComponents(ch);
+}
+
+void Engine::Destroy(Object* o, float delay) {
+    if (!o || o->destroyed_) return;
+    if (delay > 0) {
+        delayedDestroy_.push_back({time.time + delay, o->weak_from_this()});
+        return;
+    }
+    std::vector<Object*> stack{o};
+    while (!stack.empty()) {
+        Object* x = stack.back();
+        stack.pop_back();
+        x->destroyed_ = true;
+        for (auto* ch : x->children_) stack.push_back(ch);
+    }
+}
+
+void Engine::DestroyImmediate(Object* o) {
+    if (!o) return;
+    Kill(o);
+    std::erase_if(objects_, [](const std::shared_ptr<Object>& x) { return x->destroyed_; });
+}
+
+void Engine::Kill(Object* o) {
+    // Children first, so that what hangs on a body leaves before the body.
+    auto kids = o->children_;
+    for (auto* ch : kids) Kill(ch);
+    o->destroyed_ = true;
+    for (auto it = o->components_.rbegin(); it != o->components_.rend(); ++it) {
+        Component* c = it->get();
+        if (c->enableCalled_) {
+            c->enableCalled_ = false;
+            c->OnDisable();
+        }
+        StopCoroutines(c);
+        if (c->awoken_) c->OnDestroy();
+    }
+    std::erase_if(toStart_, [o](Component* c) { return c->object_ == o; });
+    if (o->parent_) {
+        std::erase(o->parent_->children_, o);
+        o->parent_ = nullptr;
+    }
+}
+
+Object* Engine::Find(const std::string& name) const {
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->name == name) return o.get();
+    return nullptr;
+}
+
+std::vector<Object*> Engine::FindAll(const std::string& name) const {
+    std::vector<Object*> out;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->name == name) out.push_back(o.get());
+    return out;
+}
+
+// ---- delayed calls ----
+
+void Engine::AddInvoke(Component* c, const std::string& name, float delay, float repeat) {
+    invokes_.push_back({c, c->object().weak_from_this(), name, time.time + std::max(0.0f, delay), repeat,
+                        ++invokeIds_});
+}
+
+void Engine::CancelInvokes(Component* c, const std::string* name) {
+    for (auto& inv : invokes_)
+        if (inv.owner == c && (!name || inv.name == *name)) inv.owner = nullptr;
+}
+
+bool Engine::Invoking(const Component* c, const std::string& name) const {
+    for (auto& inv : invokes_)
+        if (inv.owner == c && inv.name == name && !inv.alive.expired()) return true;
+    return false;
+}
+
+void Engine::RunInvokes() {
+    // Calls due now run in the order they come due; calls added while running wait a frame.
+    std::vector<long> due;
+    size_t n = invokes_.size();
+    std::vector<size_t> idx;
+    for (size_t i = 0; i < n; ++i)
+        if (invokes_[i].owner && time.time + kEps >= invokes_[i].at) idx.push_back(i);
+    std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return invokes_[a].at < invokes_[b].at; });
+    for (size_t i : idx) due.push_back(invokes_[i].id);
+    for (long id : due) {
+        auto it = std::find_if(invokes_.begin(), invokes_.end(), [id](const Invocation& v) { return v.id == id; });
+        if (it == invokes_.end() || !it->owner) continue;
+        auto alive = it->alive.lock();
+        Component* owner = it->owner;
+        std::string name = it->name;
+        if (!alive || alive->destroyed_) {
+            it->owner = nullptr;
+            continue;
+        }
+        if (it->repeat >= 0) {
+            it->at += std::max(it->repeat, 1e-4f);
+        } else {
+            it->owner = nullptr;
+        }
+        if (!owner->Call(name))
+            Log::Line("Trying to Invoke method: " + alive->name + "." + name + " couldn't be called.");
+    }
+    std::erase_if(invokes_, [](const Invocation& v) { return !v.owner || v.alive.expired(); });
+}
+
+// ---- timed sequences ----
+
+void Engine::StartCoroutine(Component* owner, Task task) {
+    if (!owner || task.done()) return;
+    if (!owner->object().activeInHierarchy() || owner->object().destroyed_) {
+        Log::Line("Coroutine couldn't be started because the game object '" + owner->object().name +
+                  "' is inactive!");
+        return;
+    }
+    coroutines_.push_back({owner, owner->object().weak_from_this(), std::move(task), {}, false});
+    Coroutine& c = coroutines_.back();  // deque: stays valid while others are added
+    c.ctx.resume = c.task.handle();
+    c.started = true;
+    // Runs at once up to its first wait, like the engine's own sequences.
+    TaskContext* prev = CurrentTaskContext();
+    CurrentTaskContext() = &c.ctx;
+    c.ctx.resume.resume();
+    CurrentTaskContext() = prev;
+    if (c.task.done())
+        c.owner = nullptr;
+    else
+        AnchorWait(c.ctx.wait);
+}
+
+void Engine::AnchorWait(WaitState& w) {
+    // Waits are written relative; the scheduler makes them absolute when they begin.
+    if (w.kind == WaitKind::GameSeconds)
+        w.until += time.time;
+    else if (w.kind == WaitKind::RealSeconds)
+        w.until += time.unscaledTime;
+    else
+        w.until = static_cast<double>(time.frameCount);
+}
+
+void Engine::StopCoroutines(Component* owner) {
+    for (auto& c : coroutines_)
+        if (c.owner == owner) c.owner = nullptr;  // destroyed in the next sweep
+}
+
+bool Engine::ReadyToResume(Coroutine& c, bool endOfFrame) {
+    const WaitState& w = c.ctx.wait;
+    switch (w.kind) {
+        case WaitKind::EndOfFrame: return endOfFrame;
+        case WaitKind::None:
+        case WaitKind::NextFrame: return !endOfFrame && time.frameCount > static_cast<long>(w.until);
+        case WaitKind::GameSeconds: return !endOfFrame && time.time + kEps >= w.until;
+        case WaitKind::RealSeconds: return !endOfFrame && time.unscaledTime + kEps >= w.until;
+        case WaitKind::Until:
+            return !endOfFrame && time.frameCount > static_cast<long>(w.until) && w.cond && w.cond();
+        case WaitKind::While:
+            return !endOfFrame && time.frameCount > static_cast<long>(w.until) && !(w.cond && w.cond());
+        case WaitKind::Web: return !endOfFrame && (!w.web || w.web->done);
+    }
+    return false;
+}
+
+void Engine::RunCoroutines(bool endOfFrame) {
+    size_t n = coroutines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Coroutine& c = coroutines_[i];
+        if (!c.owner || c.alive.expired()) {
+            c.owner = nullptr;
+            continue;
+        }
+        if (!ReadyToResume(c, endOfFrame)) continue;
+        TaskContext* prev = CurrentTaskContext();
+        CurrentTaskContext() = &c.ctx;
+        auto h = c.ctx.resume;
+        c.ctx.wait = {};
+        h.resume();
+        CurrentTaskContext() = prev;
+        // The deque may have grown (sequences started from this one): re-take the reference.
+        Coroutine& again = coroutines_[i];
+        if (again.task.done()) {
+            again.owner = nullptr;
+            continue;
+        }
+        AnchorWait(again.ctx.wait);
+    }
+    // Sweep finished or stopped sequences (destroying a suspended frame cancels it).
+    while (!coroutines_.empty() && !coroutines_.front().owner) coroutines_.pop_front();
+    if (coroutines_.size() > 64) {
+        std::deque<Coroutine> keep;
+        for (auto& c : coroutines_)
+            if (c.owner) keep.push_back(std::move(c));
+        coroutines_.swap(keep);
+    }
+}
+
+// ---- messages ----
+
+void Engine::PostMessage(const std::string& objectName, const std::string& op, const std::string& arg) {
+    messages_.push_back({objectName, op, arg});
+}
+
+bool Engine::DeliverMessage(const std::string& objectName, const std::string& op, const std::string& arg) {
+    Object* target = nullptr;
+    for (auto& o : objects_)
+        if (!o->destroyed_ && o->name == objectName && o->activeInHierarchy()) {
+            target = o.get();
+            break;
+        }
+    if (!target) {
+        Log::Line("SendMessage: object " + objectName + " not found for " + op);
+        return false;
+    }
+    if (!target->SendMessage(op, arg)) {
+        Log::Line("SendMessage " + op + " has no receiver on " + objectName + "!");
+        return false;
+    }
+    return true;
+}
+
+// ---- the frame ----
+
+void Engine::Frame() {
+    Log::SetFrame(time.frameCount);
+    // Host answers arrive between frames.
+    auto msgs = std::move(messages_);
+    messages_.clear();
+    for (auto& m : msgs) DeliverMessage(m.object, m.op, m.arg);
+
+    double now = RealSeconds();
+    float dt = opts_.fixedFrameTime > 0 ? opts_.fixedFrameTime
+                                        : static_cast<float>(std::min(0.1, std::max(0.0, now - lastRealClock_)));
+    lastRealClock_ = now;
+    time.unscaledDeltaTime = dt;
+    time.unscaledTime += dt;
+    time.deltaTime = dt * time.timeScale;
+    time.time += time.deltaTime;
+
+    // Start runs before the first update of each new component.
+    auto starting = std::move(toStart_);
+    toStart_.clear();
+    for (Component* c : starting) {
+        if (c->started_ || !c->isActiveAndEnabled()) {
+            if (!c->started_ && !c->object_->destroyed_) toStart_.push_back(c);  // waits until enabled
+            continue;
+        }
+        c->started_ = true;
+        c->Start();
+    }
+
+    Canvas::ProcessInput(*this);
+
+    // Fixed physics steps for the game time that passed.
+    physicsAccumulator_ += time.deltaTime;
+    int steps = 0;
+    while (physicsAccumulator_ + kEps >= time.fixedDeltaTime && steps < 5) {
+        physicsAccumulator_ -= time.fixedDeltaTime;
+        ++steps;
+        size_t n = objects_.size();
+        for (size_t i = 0; i < n; ++i) {
+            Object* o = objects_[i].get();
+            if (o->destroyed_ || !o->activeInHierarchy()) continue;
+            for (size_t k = 0; k < o->components_.size(); ++k) {
+                Component* c = o->components_[k].get();
+                if (c->started_ && c->enableCalled_) c->FixedUpdate();
+            }
+        }
+        auto t0 = std::chrono::steady_clock::now();
+        physics_->Step(time.fixedDeltaTime);
+        physicsMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        ++physicsSteps_;
+    }
+    if (steps == 5) physicsAccumulator_ = 0;
+
+    size_t n = objects_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Object* o = objects_[i].get();
+        if (o->destroyed_ || !o->activeInHierarchy()) continue;
+        for (size_t k = 0; k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (c->started_ && c->enableCalled_) c->Update();
+        }
+    }
+    RunInvokes();
+    RunCoroutines(false);
+    n = objects_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Object* o = objects_[i].get();
+        if (o->destroyed_ || !o->activeInHierarchy()) continue;
+        for (size_t k = 0; k < o->components_.size(); ++k) {
+            Component* c = o->components_[k].get();
+            if (c->started_ && c->enableCalled_) c->LateUpdate();
+        }
+    }
+
+    if (opts_.render) Render();
+    RunCoroutines(true);
+
+    // Removals at the end of the frame.
+    for (auto& [at, w] : delayedDestroy_)
+        if (time.time + kEps >= at)
+            if (auto o = w.lock()) Destroy(o.get());
+    std::erase_if(delayedDestroy_, [&](auto& d) { return d.second.expired() || time.time + kEps >= d.first; });
+    bool any = false;
+    for (auto& o : objects_)
+        if (o->destroyed_) {
+            any = true;
+            break;
+        }
+    if (any) {
+        std::vector<Object*> roots;
+        for (auto& o : objects_)
+            if (o->destroyed_ && (!o->parent_ || !o->parent_->destroyed_)) roots.push_back(o.get());
+        for (auto* o : roots) Kill(o);
+        std::erase_if(objects_, [](const std::shared_ptr<Object>& o) { return o->destroyed_; });
+    }
+
+    // Background load: ready at 0.9 after a few frames, then waits for its gate.
+    if (asyncLoad_ && !asyncLoad_->isDone) {
+        asyncLoad_->progress = std::min(0.9f, asyncLoad_->progress + 0.3f);
+        if (asyncLoad_->progress >= 0.9f && asyncLoad_->allowSceneActivation) {
+            pendingScene_ = asyncLoad_->scene;
+            asyncLoad_->progress = 1;
+            asyncLoad_->isDone = true;
+            asyncLoad_.reset();
+        }
+    }
+    if (!pendingScene_.empty()) DoSceneSwitch();
+    ++time.frameCount;
+}
+
+void Engine::RunSeconds(double seconds) {
+    int frames = static_cast<int>(std::ceil(seconds / std::max(1e-6f, opts_.fixedFrameTime > 0 ? opts_.fixedFrameTime : 1 / 60.0f) - 1e-6));
+    Frames(std::max(1, frames));
+}
+
+void Engine::Render() {
+    DrawList& dl = *drawList_;
+    dl.Clear();
+    Camera* cam = Camera::main;
+    Color clear = cam ? cam->background : Color(0, 0, 0);
+    if (cam) {
+        Affine w2s = cam->WorldToScreen();
+        std::vector<Renderer*> rs;
+        for (auto& o : objects_) {
+            if (o->destroyed_ || !o->activeInHierarchy()) continue;
+            for (auto& c : o->components_)
+                if (auto* r = dynamic_cast<Renderer*>(c.get()))
+                    if (r->enabled()) rs.push_back(r);
+        }
+        std::stable_sort(rs.begin(), rs.end(), [](Renderer* a, Renderer* b) { return a->sortingOrder < b->sortingOrder; });
+        for (auto* r : rs) r->Draw(dl, w2s);
+    }
+    Canvas::DrawAll(*this, dl);
+    if (backend_) backend_->Render(dl, clear);
+}
+
+}  // namespace eng

@@ -1,0 +1,619 @@
+#include "platform/Physics.h"
+
+#include <box2d/box2d.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+
+namespace eng {
+
+namespace {
+Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+
+bool FiltersMeet(const b2Filter& a, const b2Filter& b) {
+    if (a.groupIndex == b.groupIndex && a.groupIndex != 0) return a.groupIndex > 0;
+    return (a.maskBits & b.categoryBits) != 0 && (a.categoryBits & b.maskBits) != 0;
+}
+
+b2BodyType ToB2(BodyType t) {
+    switch (t) {
+        case BodyType::Static: return b2_staticBody;
+        case BodyType::Kinematic: return b2_kinematicBody;
+        case BodyType::Dynamic: return b2_dynamicBody;
+    }
+    return b2_dynamicBody;
+}
+
+bool Near(Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f; }
+}  // namespace
+
+struct PhysicsWorld::Impl : public b2ContactListener {
+    struct Event {
+        Collider* a;
+        Collider* b;
+        bool begin;
+    };
+    std::vector<Event> events;
+    std::vector<RigidBody*> bodies;
+    std::vector<Collider*> ownBodyColliders;
+    std::vector<HingeJoint*> joints;
+    std::set<std::pair<Collider*, Collider*>> touching;
+    std::map<std::pair<Collider*, Collider*>, long> swept;  // pair -> step of the swept hit
+    long step = 0;
+
+    static std::pair<Collider*, Collider*> Key(Collider* a, Collider* b) { return a < b ? std::pair{a, b} : std::pair{b, a}; }
+    void BeginContact(b2Contact* c) override {
+        events.push_back({ColliderOf(c->GetFixtureA()), ColliderOf(c->GetFixtureB()), true});
+    }
+    void EndContact(b2Contact* c) override {
+        events.push_back({ColliderOf(c->GetFixtureA()), ColliderOf(c->GetFixtureB()), false});
+    }
+};
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
+    world_ = std::make_unique<b2World>(b2Vec2(gravity.x, gravity.y));
+    world_->SetContactListener(impl_.get());
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    world_->SetContactListener(nullptr);
+    world_.reset();
+}
+
+void PhysicsWorld::SetGravity(Vec2 g) {
+    gravity = g;
+    world_->SetGravity(b2Vec2(g.x, g.y));
+}
+
+size_t PhysicsWorld::BodyCount() const { return static_cast<size_t>(world_->GetBodyCount()); }
+
+void PhysicsWorld::ForgetCollider(Collider* c) {
+    for (auto& e : impl_->events)
+        if (e.a == c || e.b == c) e.a = e.b = nullptr;
+    std::erase_if(impl_->touching, [c](auto& p) { return p.first == c || p.second == c; });
+    std::erase_if(impl_->swept, [c](auto& p) { return p.first.first == c || p.first.second == c; });
+}
+
+void PhysicsWorld::SyncBody(RigidBody* rb) {
+    if (!rb || !rb->body_) return;
+    Affine w = rb->object().WorldMatrix();
+    rb->body_->SetTransform(b2Vec2(w.tx, w.ty), w.RotationDeg() * kDeg2Rad);
+    rb->syncedVersion_ = rb->object().TransformVersion();
+}
+
+namespace {
+// Rebuilds a body's shapes when its object's world scale changed (a mirror, for instance).
+void RebuildShapesIfScaled(RigidBody* rb, Vec2& bodyScale, Vec2 now) {
+    if (Near(bodyScale, now)) return;
+    bodyScale = now;
+    for (auto* c : rb->object().GetAll<Collider>())
+        if (c->isActiveAndEnabled()) c->Rebuild();
+}
+}  // namespace
+
+void PhysicsWorld::Step(float dt) {
+    Impl& im = *impl_;
+    ++im.step;
+    // Bodies follow what scripts did to their objects.
+    for (RigidBody* rb : im.bodies) {
+        b2Body* b = rb->body_;
+        if (!b || !b->IsEnabled()) continue;
+        Object& o = rb->object();
+        Affine w = o.WorldMatrix();
+        RebuildShapesIfScaled(rb, rb->bodyScale_, w.ScaleXY());
+        unsigned v = o.TransformVersion();
+        if (rb->type == BodyType::Kinematic && (rb->hasMoveTarget_ || rb->hasRotTarget_)) {
+            b2Vec2 p = b->GetPosition();
+            if (rb->hasMoveTarget_)
+                b->SetLinearVelocity(b2Vec2((rb->moveTarget_.x - p.x) / dt, (rb->moveTarget_.y - p.y) / dt));
+            if (rb->hasRotTarget_) b->SetAngularVelocity((rb->rotTarget_ * kDeg2Rad - b->GetAngle()) / dt);
+        } else if (v != rb->syncedVersion_) {
+            b->SetTransform(b2Vec2(w.tx, w.ty), w.RotationDeg() * kDeg2Rad);
+            if (rb->type == BodyType::Kinematic) {
+                b->SetLinearVelocity(b2Vec2(0, 0));
+                b->SetAngularVelocity(0);
+            }
+            b->SetAwake(true);
+            rb->syncedVersion_ = v;
+        }
+        rb->lastPos_ = {b->GetPosition().x, b->GetPosition().y};
+        rb->lastAngle_ = b->GetAngle();
+    }
+    for (Collider* c : im.ownBodyColliders) {
+        if (!c->ownBody_ || c->fixtures_.empty()) continue;
+        Object& o = c->object();
+        unsigned v = o.TransformVersion();
+        if (v == c->ownSynced_) continue;
+        Affine w = o.WorldMatrix();
+        if (!Near(c->ownScale_, w.ScaleXY())) {
+            c->ownScale_ = w.ScaleXY();
+            c->Rebuild();
+        }
+        c->ownBody_->SetTransform(b2Vec2(w.tx, w.ty), w.RotationDeg() * kDeg2Rad);
+        c->ownSynced_ = v;
+    }
+
+    im.events.clear();
+    world_->Step(dt, velocityIterations, positionIterations);
+
+    // Objects follow their simulated bodies.
+    for (RigidBody* rb : im.bodies) {
+        b2Body* b = rb->body_;
+        if (!b || !b->IsEnabled()) continue;
+        bool moved = rb->type == BodyType::Dynamic ? b->IsAwake() : (rb->hasMoveTarget_ || rb->hasRotTarget_);
+        if (rb->type == BodyType::Kinematic && (rb->hasMoveTarget_ || rb->hasRotTarget_)) {
+            b->SetLinearVelocity(b2Vec2(0, 0));
+            b->SetAngularVelocity(0);
+            rb->hasMoveTarget_ = rb->hasRotTarget_ = false;
+        }
+        if (!moved) continue;
+        Object& o = rb->object();
+        Vec2 p{b->GetPosition().x, b->GetPosition().y};
+        Affine want = Affine::TRS(p, b->GetAngle() * kRad2Deg, rb->bodyScale_);
+        Affine parent = o.parent() ? o.parent()->WorldMatrix() : Affine{};
+        Affine local = parent.Inverse() * want;
+        o.SetLocalPosition({local.tx, local.ty, o.localPosition().z});
+        o.SetLocalRotation(local.RotationDeg());
+        rb->syncedVersion_ = o.TransformVersion();
+    }
+
+    // Sweeps: hits along the path of fast triggers, nearest first.
+    struct Hit {
+        Collider* self;
+        Collider* other;
+        float fraction;
+        RigidBody* rb;
+    };
+    std::vector<Hit> hits;
+    for (RigidBody* rb : im.bodies) {
+        if (!rb->sweepTriggers || rb->type != BodyType::Dynamic || !rb->body_ || !rb->body_->IsEnabled()) continue;
+        b2Body* b = rb->body_;
+        Vec2 now{b->GetPosition().x, b->GetPosition().y};
+        if (Distance(now, rb->lastPos_) < 0.02f) continue;
+        b2Transform oldXf(b2Vec2(rb->lastPos_.x, rb->lastPos_.y), b2Rot(rb->lastAngle_));
+        const b2Transform& newXf = b->GetTransform();
+        for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
+            if (!f->IsSensor()) continue;
+            Collider* self = ColliderOf(f);
+            std::vector<b2Vec2> samples;
+            if (f->GetType() == b2Shape::e_polygon) {
+                auto* poly = static_cast<b2PolygonShape*>(f->GetShape());
+                samples.push_back(poly->m_centroid);
+                for (int i = 0; i < poly->m_count; ++i) samples.push_back(poly->m_vertices[i]);
+            } else {
+                samples.push_back(b2Vec2(0, 0));
+            }
+            std::map<Collider*, float> best;
+            for (const b2Vec2& s : samples) {
+                b2Vec2 p1 = b2Mul(oldXf, s), p2 = b2Mul(newXf, s);
+                if (b2DistanceSquared(p1, p2) < 1e-8f) continue;
+                struct CB : b2RayCastCallback {
+                    b2Fixture* self;
+                    std::map<Collider*, float>* best;
+                    float ReportFixture(b2Fixture* other, const b2Vec2&, const b2Vec2&, float fr) override {
+                        if (other->GetBody() == self->GetBody()) return -1;
+                        if (!FiltersMeet(self->GetFilterData(), other->GetFilterData())) return -1;
+                        Collider* c = ColliderOf(other);
+                        auto it = best->find(c);
+                        if (it == best->end() || fr < it->second) (*best)[c] = fr;
+                        return 1;  // keep going: report everything on the path
+                    }
+                } cb;
+                cb.self = f;
+                cb.best = &best;
+                world_->RayCast(&cb, p1, p2);
+            }
+            for (auto& [other, fr] : best)
+                if (!im.touching.count(Impl::Key(self, other))) hits.push_back({self, other, fr, rb});
+        }
+    }
+    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+        return a.rb != b.rb ? a.rb < b.rb : a.fraction < b.fraction;
+    });
+
+    auto deliver = [&](Collider* a, Collider* b, bool begin) {
+        if (!a || !b) return;
+        Object& oa = a->object();
+        Object& ob = b->object();
+        if (begin && (!a->isActiveAndEnabled() || !b->isActiveAndEnabled() || a->fixtures_.empty() ||
+                      b->fixtures_.empty()))
+            return;
+        if (oa.destroyed() || ob.destroyed()) return;
+        bool trigger = a->isTrigger || b->isTrigger;
+        auto send = [&](Object& o, Collider& other) {
+            for (size_t i = 0; i < o.components().size(); ++i) {
+                Component* c = o.components()[i].get();
+                if (!c->isActiveAndEnabled()) continue;
+                if (trigger)
+                    begin ? c->OnTriggerEnter(other) : c->OnTriggerExit(other);
+                else
+                    begin ? c->OnCollisionEnter(other) : c->OnCollisionExit(other);
+            }
+        };
+        send(oa, *b);
+        if (!ob.destroyed()) send(ob, *a);
+    };
+
+    std::set<RigidBody*> stuck;
+    for (const Hit& h : hits) {
+        if (stuck.count(h.rb)) continue;
+        im.swept[Impl::Key(h.self, h.other)] = im.step;
+        deliver(h.self, h.other, true);
+        // A trigger that stopped at what it hit (switched off or no longer simulated) stays there.
+        b2Body* b = h.rb->body_;
+        bool stopped = !b || h.self->fixtures_.empty() || h.rb->type != BodyType::Dynamic || !h.rb->isActiveAndEnabled();
+        if (stopped) {
+            stuck.insert(h.rb);
+            if (b && h.rb->isActiveAndEnabled()) {
+                Vec2 now{b->GetPosition().x, b->GetPosition().y};
+                Vec2 at = h.rb->lastPos_ + (now - h.rb->lastPos_) * h.fraction;
+                h.rb->object().SetPosition({at.x, at.y, h.rb->object().position().z});
+                b->SetTransform(b2Vec2(at.x, at.y), b->GetAngle());
+                h.rb->syncedVersion_ = h.rb->object().TransformVersion();
+            }
+        }
+    }
+    auto events = std::move(im.events);
+    im.events.clear();
+    for (auto& e : events) {
+        if (!e.a || !e.b) continue;
+        auto key = Impl::Key(e.a, e.b);
+        if (e.begin) {
+            im.touching.insert(key);
+            auto it = im.swept.find(key);
+            if (it != im.swept.end() && im.step - it->second <= 2) continue;  // already told by the sweep
+            deliver(e.a, e.b, true);
+        } else {
+            im.touching.erase(key);
+            deliver(e.a, e.b, false);
+        }
+    }
+    if (im.swept.size() > 256) std::erase_if(im.swept, [&](auto& p) { return im.step - p.second > 2; });
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec2 from, Vec2 to) const {
+    std::vector<RaycastHit> out;
+    if (Distance(from, to) < 1e-6f) return out;
+    struct CB : b2RayCastCallback {
+        std::vector<RaycastHit>* out;
+        float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
+            out->push_back({ColliderOf(f), {p.x, p.y}, {n.x, n.y}, fr});
+            return 1;
+        }
+    } cb;
+    cb.out = &out;
+    world_->RayCast(&cb, b2Vec2(from.x, from.y), b2Vec2(to.x, to.y));
+    std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
+    return out;
+}
+
+// ---- RigidBody ----
+
+void RigidBody::Awake() {
+    PhysicsWorld& pw = engine().physics();
+    Affine w = object().WorldMatrix();
+    b2BodyDef def;
+    def.type = ToB2(type);
+    def.position.Set(w.tx, w.ty);
+    def.angle = w.RotationDeg() * kDeg2Rad;
+    def.gravityScale = gravityScale;
+    def.linearDamping = linearDamping;
+    def.angularDamping = angularDamping;
+    def.fixedRotation = fixedRotation;
+    def.enabled = false;  // switched on by OnEnable
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    body_ = pw.world().CreateBody(&def);
+    bodyScale_ = w.ScaleXY();
+    syncedVersion_ = object().TransformVersion();
+    pw.impl_->bodies.push_back(this);
+    // Colliders that woke before their body move onto it.
+    for (auto* c : object().GetAll<Collider>())
+        if (c->awake()) {
+            c->body_ = this;
+            if (c->ownBody_) {
+                c->DestroyFixtures();
+                pw.world().DestroyBody(c->ownBody_);
+                std::erase(pw.impl_->ownBodyColliders, c);
+                c->ownBody_ = nullptr;
+            }
+            if (c->isActiveAndEnabled()) c->Rebuild();
+        }
+    UpdateMassData();
+}
+
+void RigidBody::OnEnable() {
+    if (!body_) return;
+    engine().physics().SyncBody(this);
+    body_->SetEnabled(simulated_);
+}
+
+void RigidBody::OnDisable() {
+    if (body_) body_->SetEnabled(false);
+}
+
+void RigidBody::OnDestroy() {
+    if (!body_) return;
+    PhysicsWorld& pw = engine().physics();
+    for (auto* c : object().GetAll<Collider>())
+        if (c->body_ == this) {
+            pw.ForgetCollider(c);
+            c->fixtures_.clear();  // destroyed with the body
+            c->body_ = nullptr;
+        }
+    for (auto* j : pw.impl_->joints)
+        if (j->a_ == body_ || j->b_ == body_) {
+            j->joint_ = nullptr;
+            j->a_ = j->b_ = nullptr;
+        }
+    std::erase(pw.impl_->bodies, this);
+    pw.world().DestroyBody(body_);
+    body_ = nullptr;
+}
+
+void RigidBody::SetType(BodyType t) {
+    type = t;
+    if (body_ && body_->GetType() != ToB2(t)) {
+        body_->SetType(ToB2(t));
+        if (t == BodyType::Dynamic) UpdateMassData();
+        body_->SetAwake(true);
+    }
+}
+
+void RigidBody::SetSimulated(bool on) {
+    simulated_ = on;
+    if (body_ && isActiveAndEnabled()) {
+        if (on) engine().physics().SyncBody(this);
+        body_->SetEnabled(on);
+    }
+}
+
+void RigidBody::SetGravityScale(float g) {
+    gravityScale = g;
+    if (body_) {
+        body_->SetGravityScale(g);
+        body_->SetAwake(true);
+    }
+}
+
+void RigidBody::SetMass(float m) {
+    mass = m;
+    UpdateMassData();
+}
+
+void RigidBody::UpdateMassData() {
+    if (!body_) return;
+    float area = 0;
+    for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
+        b2MassData md;
+        f->GetShape()->ComputeMass(&md, 1);
+        area += md.mass;
+    }
+    if (area > 1e-9f) {
+        for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) f->SetDensity(mass / area);
+        body_->ResetMassData();
+    } else if (body_->GetType() == b2_dynamicBody) {
+        b2MassData md;
+        md.mass = mass;
+        md.center.SetZero();
+        md.I = mass * 0.05f;
+        body_->SetMassData(&md);
+    }
+}
+
+Vec2 RigidBody::velocity() const {
+    if (!body_) return {};
+    b2Vec2 v = body_->GetLinearVelocity();
+    return {v.x, v.y};
+}
+void RigidBody::SetVelocity(Vec2 v) {
+    if (body_) body_->SetLinearVelocity(b2Vec2(v.x, v.y));
+}
+float RigidBody::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRad2Deg : 0; }
+void RigidBody::SetAngularVelocity(float d) {
+    if (body_) body_->SetAngularVelocity(d * kDeg2Rad);
+}
+void RigidBody::AddImpulse(Vec2 j) {
+    if (body_) body_->ApplyLinearImpulseToCenter(b2Vec2(j.x, j.y), true);
+}
+void RigidBody::AddImpulseAt(Vec2 j, Vec2 p) {
+    if (body_) body_->ApplyLinearImpulse(b2Vec2(j.x, j.y), b2Vec2(p.x, p.y), true);
+}
+void RigidBody::AddTorqueImpulse(float t) {
+    if (body_) body_->ApplyAngularImpulse(t, true);
+}
+void RigidBody::AddForce(Vec2 f) {
+    if (body_) body_->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
+}
+void RigidBody::MovePosition(Vec2 p) {
+    if (type == BodyType::Kinematic) {
+        hasMoveTarget_ = true;
+        moveTarget_ = p;
+    } else {
+        object().SetPosition({p.x, p.y, object().position().z});
+    }
+}
+void RigidBody::MoveRotation(float deg) {
+    if (type == BodyType::Kinematic) {
+        hasRotTarget_ = true;
+        rotTarget_ = deg;
+    } else {
+        object().SetRotation(deg);
+    }
+}
+Vec2 RigidBody::bodyPosition() const {
+    if (!body_) return object().position().xy();
+    return {body_->GetPosition().x, body_->GetPosition().y};
+}
+float RigidBody::bodyRotation() const { return body_ ? body_->GetAngle() * kRad2Deg : object().rotation(); }
+
+// ---- Collider ----
+
+b2Body* Collider::TargetBody() const { return body_ ? body_->body_ : ownBody_; }
+
+void Collider::Awake() {
+    body_ = object().Get<RigidBody>();
+    if (body_ && !body_->body_) body_ = nullptr;  // its body wakes later and takes this collider
+    if (!body_ && !object().Get<RigidBody>()) {
+        PhysicsWorld& pw = engine().physics();
+        Affine w = object().WorldMatrix();
+        b2BodyDef def;
+        def.type = b2_kinematicBody;
+        def.position.Set(w.tx, w.ty);
+        def.angle = w.RotationDeg() * kDeg2Rad;
+        ownBody_ = pw.world().CreateBody(&def);
+        ownScale_ = w.ScaleXY();
+        ownSynced_ = object().TransformVersion();
+        pw.impl_->ownBodyColliders.push_back(this);
+    }
+}
+
+void Collider::OnEnable() { Rebuild(); }
+
+void Collider::OnDisable() {
+    if (!engine().physics().impl_) return;
+    engine().physics().ForgetCollider(this);
+    DestroyFixtures();
+}
+
+void Collider::OnDestroy() {
+    PhysicsWorld& pw = engine().physics();
+    pw.ForgetCollider(this);
+    DestroyFixtures();
+    if (ownBody_) {
+        std::erase(pw.impl_->ownBodyColliders, this);
+        pw.world().DestroyBody(ownBody_);
+        ownBody_ = nullptr;
+    }
+}
+
+void Collider::SetTrigger(bool t) {
+    isTrigger = t;
+    for (b2Fixture* f : fixtures_) f->SetSensor(t);
+}
+
+void Collider::DestroyFixtures() {
+    b2Body* b = TargetBody();
+    if (b)
+        for (b2Fixture* f : fixtures_) b->DestroyFixture(f);
+    fixtures_.clear();
+    if (body_) body_->UpdateMassData();
+}
+
+void Collider::Rebuild() {
+    b2Body* b = TargetBody();
+    if (!b) return;
+    DestroyFixtures();
+    Affine w = object().WorldMatrix();
+    Vec2 s = w.ScaleXY();
+    if (ownBody_) {
+        ownBody_->SetTransform(b2Vec2(w.tx, w.ty), w.RotationDeg() * kDeg2Rad);
+        ownScale_ = s;
+        ownSynced_ = object().TransformVersion();
+    }
+    area_ = 0;
+    CreateShapes(b, Affine::TRS({}, 0, s));
+    if (body_) body_->UpdateMassData();
+}
+
+void Collider::AddFixture(b2Body* body, const void* shape) {
+    b2FixtureDef def;
+    def.shape = static_cast<const b2Shape*>(shape);
+    def.density = 1;
+    def.friction = friction;
+    def.restitution = restitution;
+    def.isSensor = isTrigger;
+    def.filter.categoryBits = category;
+    def.filter.maskBits = mask;
+    def.filter.groupIndex = static_cast<int16>(groupIndex);
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
+    fixtures_.push_back(body->CreateFixture(&def));
+}
+
+void BoxCollider::CreateShapes(b2Body* body, const Affine& toBody) {
+    Affine local = toBody * Affine::TRS(offset, angle, {1, 1});
+    Vec2 h = size * 0.5f;
+    b2Vec2 v[4];
+    Vec2 corners[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
+    for (int i = 0; i < 4; ++i) {
+        Vec2 p = local.Apply(corners[i]);
+        v[i].Set(p.x, p.y);
+    }
+    b2PolygonShape shape;
+    shape.Set(v, 4);
+    area_ = std::fabs(size.x * size.y * toBody.Det());
+    AddFixture(body, &shape);
+}
+
+void CircleCollider::CreateShapes(b2Body* body, const Affine& toBody) {
+    b2CircleShape shape;
+    Vec2 c = toBody.Apply(offset);
+    shape.m_p.Set(c.x, c.y);
+    shape.m_radius = radius * toBody.Scale();
+    area_ = 3.14159265f * shape.m_radius * shape.m_radius;
+    AddFixture(body, &shape);
+}
+
+void EdgeCollider::CreateShapes(b2Body* body, const Affine& toBody) {
+    for (size_t i = 1; i < points.size(); ++i) {
+        Vec2 a = toBody.Apply(points[i - 1] + offset), b = toBody.Apply(points[i] + offset);
+        if (Distance(a, b) < 1e-4f) continue;
+        b2EdgeShape shape;
+        shape.SetTwoSided(b2Vec2(a.x, a.y), b2Vec2(b.x, b.y));
+        AddFixture(body, &shape);
+    }
+}
+
+// ---- HingeJoint ----
+
+void HingeJoint::Start() { Create(); }
+
+void HingeJoint::OnEnable() {
+    if (!joint_ && started_once_) Create();
+}
+
+void HingeJoint::OnDisable() { DestroyJoint(); }
+
+void HingeJoint::OnDestroy() {
+    DestroyJoint();
+    std::erase(engine().physics().impl_->joints, this);
+}
+
+void HingeJoint::Create() {
+    started_once_ = true;
+    DestroyJoint();
+    auto* own = object().Get<RigidBody>();
+    RigidBody* other = connectedBody.get();
+    if (!own || !other || !own->box2d() || !other->box2d()) return;
+    PhysicsWorld& pw = engine().physics();
+    pw.SyncBody(own);
+    pw.SyncBody(other);
+    Affine w = object().WorldMatrix();
+    Vec2 p = w.Apply(anchor);
+    b2RevoluteJointDef def;
+    def.Initialize(other->box2d(), own->box2d(), b2Vec2(p.x, p.y));
+    def.collideConnected = false;
+    def.enableLimit = useLimits;
+    // A mirrored limb bends the other way.
+    float lo = lowerAngle, hi = upperAngle;
+    if (w.Det() < 0) lo = -upperAngle, hi = -lowerAngle;
+    def.lowerAngle = lo * kDeg2Rad;
+    def.upperAngle = hi * kDeg2Rad;
+    joint_ = pw.world().CreateJoint(&def);
+    a_ = other->box2d();
+    b_ = own->box2d();
+    auto& js = pw.impl_->joints;
+    if (std::find(js.begin(), js.end(), this) == js.end()) js.push_back(this);
+}
+
+void HingeJoint::DestroyJoint() {
+    if (joint_) engine().physics().world().DestroyJoint(joint_);
+    joint_ = nullptr;
+    a_ = b_ = nullptr;
+}
+
+}  // namespace eng

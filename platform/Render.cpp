@@ -1,0 +1,214 @@
+#include "platform/Render.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/Engine.h"
+#include "platform/Random.h"
+
+namespace eng {
+
+Camera* Camera::main = nullptr;
+
+// ---- Gradient ----
+
+Color Gradient::Evaluate(float t) const {
+    if (keys.empty()) return Color();
+    if (t <= keys.front().time) return keys.front().color;
+    if (t >= keys.back().time) return keys.back().color;
+    for (size_t i = 1; i < keys.size(); ++i)
+        if (t <= keys[i].time) {
+            const Key &a = keys[i - 1], &b = keys[i];
+            float span = b.time - a.time;
+            return Lerp(a.color, b.color, span > 0 ? (t - a.time) / span : 1);
+        }
+    return keys.back().color;
+}
+
+// ---- Picture ----
+
+void Picture::Draw(DrawList& dl, Color tint) const {
+    for (const Shape& s : shapes) {
+        Color c = s.tinted ? s.color * tint : s.color.WithAlpha(s.color.a * tint.a);
+        switch (s.kind) {
+            case Shape::Polygon: dl.Polygon(s.points, c); break;
+            case Shape::Circle: dl.Circle(s.points.at(0), s.radius, c); break;
+            case Shape::Ring: dl.Ring(s.points.at(0), s.radius, s.width, c); break;
+            case Shape::Line: dl.Line(s.points.at(0), s.points.at(1), s.width, c); break;
+            case Shape::Polyline: dl.Polyline(s.points, s.width, c); break;
+            case Shape::RoundedRect: dl.RoundedRect(s.points.at(0), s.points.at(1), s.radius, c); break;
+        }
+    }
+}
+
+Picture& Picture::Poly(std::vector<Vec2> pts, Color c, bool tinted) {
+    shapes.push_back({Shape::Polygon, std::move(pts), 0, 0, c, tinted});
+    return *this;
+}
+Picture& Picture::Disc(Vec2 center, float r, Color c, bool tinted) {
+    shapes.push_back({Shape::Circle, {center}, r, 0, c, tinted});
+    return *this;
+}
+Picture& Picture::Circle(Vec2 center, float r, float width, Color c, bool tinted) {
+    shapes.push_back({Shape::Ring, {center}, r, width, c, tinted});
+    return *this;
+}
+Picture& Picture::Stroke(Vec2 a, Vec2 b, float width, Color c, bool tinted) {
+    shapes.push_back({Shape::Line, {a, b}, 0, width, c, tinted});
+    return *this;
+}
+Picture& Picture::Strokes(std::vector<Vec2> pts, float width, Color c, bool tinted) {
+    shapes.push_back({Shape::Polyline, std::move(pts), 0, width, c, tinted});
+    return *this;
+}
+Picture& Picture::Box(Vec2 min, Vec2 max, float radius, Color c, bool tinted) {
+    shapes.push_back({Shape::RoundedRect, {min, max}, radius, 0, c, tinted});
+    return *this;
+}
+
+// ---- Camera ----
+
+void Camera::Awake() {
+    if (!main) main = this;
+}
+void Camera::OnDestroy() {
+    if (main == this) main = nullptr;
+}
+
+float Camera::aspect() const {
+    const Engine& e = engine();
+    return static_cast<float>(e.screenWidth()) / static_cast<float>(e.screenHeight());
+}
+
+float Camera::pixelsPerUnit() const { return engine().screenHeight() / (2 * orthographicSize); }
+
+Affine Camera::WorldToScreen() const {
+    const Engine& e = engine();
+    float ppu = pixelsPerUnit();
+    Vec2 c = object().position().xy();
+    // World point p goes to ((p - c) * ppu + screen centre).
+    return {ppu, 0, 0, ppu, e.screenWidth() / 2.0f - c.x * ppu, e.screenHeight() / 2.0f - c.y * ppu};
+}
+
+Vec3 Camera::ScreenToWorldPoint(Vec3 screen) const {
+    Vec2 w = WorldToScreen().Inverse().Apply(screen.xy());
+    return {w.x, w.y, 0};
+}
+
+Vec3 Camera::WorldToScreenPoint(Vec3 world) const {
+    Vec2 s = WorldToScreen().Apply(world.xy());
+    return {s.x, s.y, 0};
+}
+
+// ---- renderers ----
+
+void PictureRenderer::Draw(DrawList& dl, const Affine& w2s) {
+    if (!picture) return;
+    dl.SetTransform(w2s * object().WorldMatrix());
+    picture->Draw(dl, material ? material->color * color : color);
+}
+
+void CustomRenderer::Draw(DrawList& dl, const Affine& w2s) {
+    if (!draw) return;
+    dl.SetTransform(w2s * object().WorldMatrix());
+    draw(dl);
+}
+
+void LineRenderer::SetPosition(int index, Vec3 p) {
+    if (index < 0) return;
+    if (index >= static_cast<int>(positions.size())) positions.resize(index + 1);
+    positions[index] = p;
+}
+
+Vec3 LineRenderer::GetPosition(int index) const {
+    if (index < 0 || index >= static_cast<int>(positions.size())) return {};
+    return positions[index];
+}
+
+void LineRenderer::Draw(DrawList& dl, const Affine& w2s) {
+    if (positions.size() < 2) return;
+    dl.SetTransform(useWorldSpace ? w2s : w2s * object().WorldMatrix());
+    std::vector<Vec2> pts;
+    pts.reserve(positions.size());
+    for (auto& p : positions) pts.push_back(p.xy());
+    Color c = material ? material->color * color : color;
+    // Width is in world units whatever the space of the points.
+    float w = useWorldSpace ? width : width / std::max(1e-6f, object().WorldMatrix().Scale());
+    dl.Polyline(pts, w, c, roundCaps);
+}
+
+void TrailRenderer::Update() {
+    double now = engine().time.time;
+    std::erase_if(points_, [&](const Point& p) { return now - p.born > time; });
+    if (!emitting) return;
+    Vec2 pos = object().position().xy();
+    if (points_.empty() || Distance(points_.back().pos, pos) > 0.02f) points_.push_back({pos, now});
+}
+
+void TrailRenderer::Draw(DrawList& dl, const Affine& w2s) {
+    if (points_.size() < 2) return;
+    double now = engine().time.time;
+    std::vector<Vec2> pts;
+    std::vector<float> widths;
+    std::vector<Color> colors;
+    Color base = material ? material->color * color : color;
+    for (auto& p : points_) {
+        float age = static_cast<float>(Clamp(static_cast<float>((now - p.born) / time), 0, 1));
+        pts.push_back(p.pos);
+        widths.push_back(Lerp(startWidth, endWidth, age));
+        colors.push_back(base.WithAlpha(base.a * (1 - age)));
+    }
+    dl.SetTransform(w2s);
+    dl.Ribbon(pts, widths, colors);
+}
+
+void ParticleBurst::Emit(int count) {
+    Vec2 origin = object().position().xy();
+    for (int i = 0; i < count; ++i) {
+        float ang = (directionDeg + Random::Range(-spreadDeg / 2, spreadDeg / 2)) * kDeg2Rad;
+        float sp = Random::Range(minSpeed, maxSpeed);
+        particles_.push_back({origin, {std::cos(ang) * sp, std::sin(ang) * sp}, Random::Range(minSize, maxSize), 0});
+    }
+}
+
+void ParticleBurst::Update() {
+    float dt = engine().time.deltaTime;
+    for (auto& p : particles_) {
+        p.vel.y -= gravity * dt;
+        p.pos += p.vel * dt;
+        p.age += dt;
+    }
+    std::erase_if(particles_, [&](const Particle& p) { return p.age >= lifetime; });
+}
+
+void ParticleBurst::Draw(DrawList& dl, const Affine& w2s) {
+    dl.SetTransform(w2s);
+    for (auto& p : particles_) {
+        float t = p.age / lifetime;
+        dl.Circle(p.pos, p.size * (1 - 0.5f * t), Lerp(startColor, endColor, t));
+    }
+}
+
+void TextRenderer::Draw(DrawList& dl, const Affine& w2s) {
+    if (text.empty()) return;
+    Affine m = w2s * object().WorldMatrix();
+    dl.SetTransform(Affine{});
+    TextItem item;
+    item.text = text;
+    item.pos = m.Apply({0, 0});
+    item.sizePx = size * m.Scale();
+    item.bold = bold;
+    if (outline.a > 0) {
+        TextItem o = item;
+        o.color = outline;
+        float d = std::max(1.0f, item.sizePx * 0.07f);
+        for (Vec2 off : {Vec2{d, 0}, Vec2{-d, 0}, Vec2{0, d}, Vec2{0, -d}, Vec2{d, d}, Vec2{-d, -d}}) {
+            o.pos = item.pos + off;
+            dl.Text(o);
+        }
+    }
+    item.color = color;
+    dl.Text(item);
+}
+
+}  // namespace eng

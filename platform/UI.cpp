@@ -1,0 +1,267 @@
+#include "platform/UI.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+#include "platform/ArabicShaper.h"
+#include "platform/Engine.h"
+#include "platform/Input.h"
+
+namespace eng {
+
+namespace {
+
+Canvas* CanvasOf(const Object* o) {
+    for (const Object* p = o; p; p = p->parent())
+        if (auto* c = p->Get<Canvas>()) return c;
+    return nullptr;
+}
+
+std::vector<Canvas*> ActiveCanvases(Engine& e) {
+    std::vector<Canvas*> cs;
+    for (auto* c : e.FindComponents<Canvas>())
+        if (c->isActiveAndEnabled() && !c->object().parent()) cs.push_back(c);
+    std::stable_sort(cs.begin(), cs.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
+    return cs;
+}
+
+// Depth-first, in drawing order.
+void CollectGraphics(Object* o, std::vector<UIGraphic*>& out) {
+    if (!o->activeInHierarchy() || o->destroyed()) return;
+    for (auto& c : o->components())
+        if (auto* g = dynamic_cast<UIGraphic*>(c.get()))
+            if (g->enabled()) out.push_back(g);
+    for (auto* ch : o->children()) CollectGraphics(ch, out);
+}
+
+struct PointerState {
+    Ref<UIButton> button;
+    Ref<UIDragRegion> region;
+    bool dragging = false;
+    Vec2 downPos, lastPos;
+};
+std::map<long, PointerState>& Pointers() {
+    static std::map<long, PointerState> p;
+    return p;
+}
+
+void PointerDownAt(Engine& e, long id, Vec2 pos) {
+    PointerState st;
+    st.downPos = st.lastPos = pos;
+    for (Object* o = Canvas::HitTest(e, pos); o; o = o->parent()) {
+        if (!st.button)
+            if (auto* b = o->Get<UIButton>(); b && b->isActiveAndEnabled()) {
+                if (b->interactable) st.button = b;
+                break;  // a button swallows the press, usable or not
+            }
+        if (auto* d = o->Get<UIDragRegion>(); d && d->isActiveAndEnabled()) {
+            st.region = d;
+            break;
+        }
+    }
+    if (st.button) st.button->SetPressed(true);
+    Pointers()[id] = st;
+}
+
+void PointerMoveTo(long id, Vec2 pos) {
+    auto it = Pointers().find(id);
+    if (it == Pointers().end()) return;
+    PointerState& st = it->second;
+    st.lastPos = pos;
+    if (auto* d = st.region.get()) {
+        PointerEvent ev{pos, id};
+        if (!st.dragging && Distance(pos, st.downPos) >= d->dragThreshold) {
+            st.dragging = true;
+            // The drag begins where the press was, then moves on to the pointer.
+            if (d->onBeginDrag) d->onBeginDrag(PointerEvent{st.downPos, id});
+        }
+        if (st.dragging && st.region && d->onDrag) d->onDrag(ev);
+    }
+}
+
+void PointerUpAt(Engine& e, long id, Vec2 pos) {
+    auto it = Pointers().find(id);
+    if (it == Pointers().end()) return;
+    PointerState st = it->second;
+    Pointers().erase(it);
+    if (auto* b = st.button.get()) {
+        b->SetPressed(false);
+        bool over = false;
+        for (Object* o = Canvas::HitTest(e, pos); o; o = o->parent())
+            if (o == &b->object()) over = true;
+        if (over && b->interactable && b->isActiveAndEnabled()) b->Click();
+    }
+    if (auto* d = st.region.get())
+        if (st.dragging && d->onEndDrag) d->onEndDrag(PointerEvent{pos, id});
+}
+
+}  // namespace
+
+// ---- UIRect ----
+
+Rect UIRect::ScreenRect() const {
+    Rect parentRect;
+    float s = 1;
+    const Object* p = object().parent();
+    Canvas* canvas = CanvasOf(&object());
+    if (canvas) s = canvas->ScaleFactor();
+    if (p) {
+        if (auto* pr = p->Get<UIRect>())
+            parentRect = pr->ScreenRect();
+        else if (auto* c = p->Get<Canvas>())
+            parentRect = c->ScreenRect();
+    } else if (auto* c = object().Get<Canvas>()) {
+        return c->ScreenRect();
+    }
+    float ax0 = parentRect.x + parentRect.w * anchorMin.x, ax1 = parentRect.x + parentRect.w * anchorMax.x;
+    float ay0 = parentRect.y + parentRect.h * anchorMin.y, ay1 = parentRect.y + parentRect.h * anchorMax.y;
+    float w = (ax1 - ax0) + sizeDelta.x * s, h = (ay1 - ay0) + sizeDelta.y * s;
+    float px = ax0 + (ax1 - ax0) * pivot.x + anchoredPosition.x * s;
+    float py = ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y * s;
+    w *= scale, h *= scale;
+    return {px - w * pivot.x, py - h * pivot.y, w, h};
+}
+
+// ---- Canvas ----
+
+float Canvas::ScaleFactor() const {
+    Engine& e = engine();
+    float lw = std::log(e.screenWidth() / referenceResolution.x), lh = std::log(e.screenHeight() / referenceResolution.y);
+    return std::exp(lw + (lh - lw) * matchWidthOrHeight);
+}
+
+Rect Canvas::ScreenRect() const {
+    return {0, 0, static_cast<float>(engine().screenWidth()), static_cast<float>(engine().screenHeight())};
+}
+
+void Canvas::DrawAll(Engine& e, DrawList& dl) {
+    dl.SetTransform(Affine{});
+    for (Canvas* c : ActiveCanvases(e)) {
+        float s = c->ScaleFactor();
+        std::vector<UIGraphic*> gs;
+        CollectGraphics(&c->object(), gs);
+        for (auto* g : gs) {
+            auto* r = g->object().Get<UIRect>();
+            Rect rect = r ? r->ScreenRect() : c->ScreenRect();
+            float scale = s * (r ? r->scale : 1);
+            g->DrawUI(dl, rect, scale);
+        }
+    }
+    dl.SetTransform(Affine{});
+}
+
+Object* Canvas::HitTest(Engine& e, Vec2 screen) {
+    auto canvases = ActiveCanvases(e);
+    for (auto it = canvases.rbegin(); it != canvases.rend(); ++it) {
+        std::vector<UIGraphic*> gs;
+        CollectGraphics(&(*it)->object(), gs);
+        for (auto g = gs.rbegin(); g != gs.rend(); ++g) {
+            if (!(*g)->raycastTarget) continue;
+            auto* r = (*g)->object().Get<UIRect>();
+            if (r && r->ScreenRect().Contains(screen)) return &(*g)->object();
+        }
+    }
+    return nullptr;
+}
+
+void Canvas::ProcessInput(Engine& e) {
+    const Input& in = e.input;
+    // The primary pointer is pointer -1, every further finger its own id.
+    if (in.GetMouseButtonDown()) PointerDownAt(e, -1, in.mousePosition());
+    if (in.GetMouseButton()) PointerMoveTo(-1, in.mousePosition());
+    if (in.GetMouseButtonUp()) PointerUpAt(e, -1, in.mousePosition());
+    for (const Touch& t : in.touches()) {
+        switch (t.phase) {
+            case TouchPhase::Began: PointerDownAt(e, t.id, t.position); break;
+            case TouchPhase::Moved: PointerMoveTo(t.id, t.position); break;
+            case TouchPhase::Stationary: break;
+            case TouchPhase::Ended: PointerUpAt(e, t.id, t.position); break;
+        }
+    }
+}
+
+// ---- graphics ----
+
+void UIPanel::DrawUI(DrawList& dl, const Rect& r, float scale) {
+    float rad = std::min(cornerRadius * scale, std::min(r.w, r.h) / 2);
+    if (shadow.a > 0) {
+        Vec2 o = shadowOffset * scale;
+        dl.RoundedRect({r.x + o.x, r.y + o.y}, {r.x + r.w + o.x, r.y + r.h + o.y}, rad, shadow);
+    }
+    if (outlineWidth > 0 && outline.a > 0) {
+        float ow = outlineWidth * scale;
+        dl.RoundedRect({r.x - ow, r.y - ow}, {r.x + r.w + ow, r.y + r.h + ow}, rad + ow, outline);
+    }
+    if (gradientTop.a > 0 && rad <= 0.5f) {
+        dl.GradientRect({r.x, r.y}, {r.x + r.w, r.y + r.h}, color, gradientTop);
+    } else if (gradientTop.a > 0) {
+        // Rounded gradient: the lower half in the base colour, a lighter band on top.
+        dl.RoundedRect({r.x, r.y}, {r.x + r.w, r.y + r.h}, rad, color);
+        float inset = std::max(2.0f, 3 * scale);
+        dl.RoundedRect({r.x + inset, r.y + r.h * 0.5f}, {r.x + r.w - inset, r.y + r.h - inset},
+                       std::max(0.0f, rad - inset), gradientTop);
+    } else {
+        dl.RoundedRect({r.x, r.y}, {r.x + r.w, r.y + r.h}, rad, color);
+    }
+}
+
+void UIImage::DrawUI(DrawList& dl, const Rect& r, float /*scale*/) {
+    Color tint = material ? material->color * color : color;
+    float amount = Clamp(fillAmount, 0, 1);
+    Rect fr = r;
+    if (fillMethod == Fill::Horizontal) fr.w *= amount;
+    if (fillMethod == Fill::Vertical) fr.h *= amount;
+    if (amount <= 0 && fillMethod != Fill::None) return;
+    if (!picture) {
+        if (fillMethod == Fill::Radial360) {
+            dl.Pie(r.center(), std::min(r.w, r.h) / 2, 90, 90 + 360 * amount, tint);
+        } else {
+            dl.Rect({fr.x, fr.y}, {fr.x + fr.w, fr.y + fr.h}, tint);
+        }
+        return;
+    }
+    float sx = r.w / pictureSize.x, sy = r.h / pictureSize.y;
+    if (preserveAspect) sx = sy = std::min(sx, sy);
+    Affine saved = dl.transform();
+    bool clip = fillMethod == Fill::Horizontal || fillMethod == Fill::Vertical;
+    if (clip) dl.SetClip(fr.x, fr.y, fr.w, fr.h);
+    dl.SetTransform(Affine::TRS(r.center(), 0, {sx, sy}));
+    picture->Draw(dl, tint);
+    dl.SetTransform(saved);
+    if (clip) dl.ClearClip();
+}
+
+void UILabel::DrawUI(DrawList& dl, const Rect& r, float scale) {
+    if (text.empty()) return;
+    if (shapedFor_ != text) {
+        shapedFor_ = text;
+        shaped_ = HasArabic(text) ? ShapeArabic(text) : text;
+    }
+    TextItem item;
+    item.text = shaped_;
+    item.sizePx = fontSize * scale;
+    item.color = color;
+    item.align = align;
+    item.bold = bold;
+    item.maxWidthPx = wrap ? r.w : 0;
+    float y = r.y + r.h / 2;
+    float x = align == TextAlign::Left ? r.x : align == TextAlign::Right ? r.x + r.w : r.x + r.w / 2;
+    if (outline.a > 0) {
+        TextItem o = item;
+        o.color = outline;
+        float d = std::max(1.0f, item.sizePx * 0.06f);
+        for (Vec2 off : {Vec2{d, 0}, Vec2{-d, 0}, Vec2{0, d}, Vec2{0, -d}}) {
+            o.pos = {x + off.x, y + off.y};
+            dl.Text(o);
+        }
+    }
+    item.pos = {x, y};
+    dl.Text(item);
+}
+
+void UIButton::Click() {
+    if (onClick) onClick();
+}
+
+}  // namespace eng

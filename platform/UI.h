@@ -1,0 +1,127 @@
+#pragma once
+// The UI toolkit: a canvas scaled from a reference resolution, rectangles anchored in their
+// parents, panels, labels, images with fill amount, buttons and drag regions.
+#include <functional>
+#include <string>
+
+#include "platform/Draw.h"
+#include "platform/Object.h"
+#include "platform/Render.h"
+
+namespace eng {
+
+struct Rect {
+    float x = 0, y = 0, w = 0, h = 0;  // screen pixels, origin bottom left
+    Vec2 center() const { return {x + w / 2, y + h / 2}; }
+    bool Contains(Vec2 p) const { return p.x >= x && p.x <= x + w && p.y >= y && p.y <= y + h; }
+};
+
+// Placement of a UI object in its parent's rectangle (or the whole screen for a canvas child).
+// Units are reference pixels of the canvas.
+class UIRect : public Component {
+public:
+    Vec2 anchorMin{0.5f, 0.5f}, anchorMax{0.5f, 0.5f};
+    Vec2 pivot{0.5f, 0.5f};
+    Vec2 anchoredPosition;
+    Vec2 sizeDelta{100, 100};
+    // Extra scale for effects (button press, pop-in animations).
+    float scale = 1;
+    Rect ScreenRect() const;
+    // Handy set-ups.
+    UIRect& Anchor(Vec2 anchor, Vec2 pos, Vec2 size) {
+        anchorMin = anchorMax = pivot = anchor;
+        anchoredPosition = pos;
+        sizeDelta = size;
+        return *this;
+    }
+    UIRect& Stretch(float inset = 0) {
+        anchorMin = {0, 0}, anchorMax = {1, 1}, pivot = {0.5f, 0.5f};
+        anchoredPosition = {}, sizeDelta = {-2 * inset, -2 * inset};
+        return *this;
+    }
+};
+
+class Canvas : public Component {
+public:
+    Vec2 referenceResolution{1280, 720};
+    float matchWidthOrHeight = 1;  // 0 scales with width, 1 with height
+    int sortOrder = 0;
+    float ScaleFactor() const;
+    Rect ScreenRect() const;
+    static void DrawAll(Engine& e, DrawList& dl);
+    // Routes this frame's pointer and touches to buttons and drag regions.
+    static void ProcessInput(Engine& e);
+    // Topmost graphic that accepts pointer input at a screen point, if any.
+    static Object* HitTest(Engine& e, Vec2 screen);
+};
+
+// Something drawn in a UI rectangle.
+class UIGraphic : public Component {
+public:
+    Color color;
+    bool raycastTarget = true;
+    virtual void DrawUI(DrawList& dl, const Rect& r, float scale) = 0;
+};
+
+class UIPanel : public UIGraphic {
+public:
+    float cornerRadius = 16;  // reference pixels
+    Color outline = Color(0, 0, 0, 0);
+    float outlineWidth = 0;
+    Color shadow = Color(0, 0, 0, 0);
+    Vec2 shadowOffset{0, -6};
+    Color gradientTop = Color(0, 0, 0, 0);  // when alpha > 0, a vertical gradient to this colour
+    void DrawUI(DrawList& dl, const Rect& r, float scale) override;
+};
+
+class UIImage : public UIGraphic {
+public:
+    enum class Fill { None, Horizontal, Vertical, Radial360 };
+    PictureRef picture;  // drawn to fit the rectangle; none draws a plain rectangle
+    bool preserveAspect = true;
+    Vec2 pictureSize{1, 1};  // the picture's own extent (its units), centred on its origin
+    Fill fillMethod = Fill::None;
+    float fillAmount = 1;
+    const Material* material = nullptr;
+    void DrawUI(DrawList& dl, const Rect& r, float scale) override;
+};
+
+class UILabel : public UIGraphic {
+public:
+    std::string text;
+    float fontSize = 32;  // reference pixels
+    TextAlign align = TextAlign::Center;
+    bool bold = false;
+    bool wrap = false;
+    Color outline = Color(0, 0, 0, 0);
+    UILabel() { raycastTarget = false; }
+    void DrawUI(DrawList& dl, const Rect& r, float scale) override;
+
+private:
+    std::string shapedFor_, shaped_;
+};
+
+class UIButton : public Component {
+public:
+    std::function<void()> onClick;
+    bool interactable = true;
+    bool pressed() const { return pressed_; }
+    void SetPressed(bool p) { pressed_ = p; }
+    void Click();  // what a finished tap does
+
+private:
+    bool pressed_ = false;
+};
+
+struct PointerEvent {
+    Vec2 position;  // screen pixels
+    long pointerId = -1;
+};
+
+class UIDragRegion : public Component {
+public:
+    std::function<void(const PointerEvent&)> onBeginDrag, onDrag, onEndDrag;
+    float dragThreshold = 10;  // pixels before a press becomes a drag
+};
+
+}  // namespace eng

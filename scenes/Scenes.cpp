@@ -1,0 +1,8 @@
+#include "scenes/Scenes.h"
+
+#include "platform/Engine.h"
+
+void RegisterAllScenes(eng::Engine& engine) {
+    RegisterSandboxScene(engine);
+    RegisterBenchScene(engine);
+}

@@ -1,0 +1,15 @@
+#pragma once
+// Every scene of the game, registered by name with the engine.
+namespace eng {
+class Engine;
+}
+
+// Launch settings that scenes read (from the command line).
+struct LaunchOptions {
+    static inline int benchProjectiles = 50;
+    static inline int enemyNumber = 0;  // 0: a fresh match
+};
+
+void RegisterAllScenes(eng::Engine& engine);
+void RegisterSandboxScene(eng::Engine& engine);
+void RegisterBenchScene(eng::Engine& engine);
