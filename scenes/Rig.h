@@ -1,0 +1,94 @@
+#pragma once
+// The look of the duel as scene data: stick-figure fighters with their bones, colliders, ragdoll
+// joints and animations, and every picture the duel shows. Templates in scenes/ put the game's
+// components on top of these trees.
+#include <string>
+#include <vector>
+
+#include "platform/Animation.h"
+#include "platform/Object.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
+
+namespace art {
+
+// Collision layers of the duel (category bits). A fighter's own projectiles never touch the
+// fighter's side, and the player's arrows fly through the player's own shield.
+enum Layer : unsigned short {
+    kWorld = 1 << 0,            // ground, walls, platforms, obstacle, dropped bows
+    kPlayerBody = 1 << 1,       // body parts tagged "Player"
+    kEnemyBody = 1 << 2,        // body parts tagged "Enemy"
+    kPlayerProjectile = 1 << 3, // the left player's arrows
+    kEnemyProjectile = 1 << 4,  // enemy arrows and thrown weapons (and the right-hand player's)
+    kCollectable = 1 << 5,
+    kShield = 1 << 6,
+};
+unsigned short MaskFor(Layer category);
+
+enum class Side { Player, Enemy };
+enum class Weapon { Bow, Spear, Axe, Knife, Bomb, Shuriken, Mace };
+
+// What a built fighter consists of. Names in quotes are the objects' names.
+struct FighterRig {
+    eng::Object* root = nullptr;  // the fighter's top object: dynamic box standing on its feet
+    eng::Object* body = nullptr;  // "Body": torso, physics body (the ragdoll's core)
+    eng::Object* head = nullptr;  // "Head"
+    eng::Object* legFront = nullptr;  // "leg"
+    eng::Object* legBack = nullptr;   // "LegB" on the player, "leg" on enemies
+    eng::Object* armBow = nullptr;    // the arm that holds the bow or weapon (turned with the aim)
+    eng::Object* armDraw = nullptr;   // the other arm (draw pose)
+    // Bow users.
+    eng::Object* bow = nullptr;           // the bow node: turns with the aim; first child is its picture
+    eng::Object* stringTop = nullptr;     // string reference nodes: top tip, middle at rest, bottom tip
+    eng::Object* stringMid = nullptr;
+    eng::Object* stringBottom = nullptr;
+    eng::Object* grip = nullptr;          // arrowSpawnPoint: where the pull is measured from
+    eng::Object* finger = nullptr;        // the drawing hand; follows the pull
+    eng::LineRenderer* bowString = nullptr;  // three points, on the bow node
+    eng::RigidBody* bowBody = nullptr;       // kinematic and not simulated while held
+    eng::EdgeCollider* bowCollider = nullptr;  // off while held
+    // Throwers.
+    eng::Object* thrower = nullptr;   // the thrower node: turns with the aim
+    eng::Object* weaponHold = nullptr;  // spearPos: where the raised weapon is held
+    // Health bar above the head: the bar and its fill (a picture whose parent is the bar).
+    eng::Object* healthBar = nullptr;
+    eng::Object* healthFill = nullptr;
+    eng::PictureRenderer* healthFillRenderer = nullptr;
+    // Animation: the whole-body animator (layer 0 idle, layer 1 draw pose or raise pose) and two
+    // small hit animators with states "legHitAnim" and "bodyhitAnim".
+    eng::Animator* animator = nullptr;
+    eng::Animator* legHitAnimator = nullptr;
+    eng::Animator* bodyHitAnimator = nullptr;
+    // The player's shield (hidden), in front of the archer.
+    eng::Object* shield = nullptr;
+};
+
+struct FighterLook {
+    Side side = Side::Player;
+    Weapon weapon = Weapon::Bow;
+    eng::Color skin = eng::Color::Hex(0x2b2d42);  // limb colour
+    eng::Color accent = eng::Color::Hex(0x3a86ff);  // headband, belt
+};
+
+// Builds a fighter under root (root at the hips, authored facing right, sized for scale 0.375).
+// Tags body parts "Player" or "Enemy" by side and puts their colliders in that side's layer,
+// with one negative collision group per fighter (pass a unique group per fighter).
+FighterRig BuildFighter(eng::Object& root, const FighterLook& look, int collisionGroup);
+
+// Pictures. Bows and arrows: five each, indexed like the shop catalogue.
+eng::PictureRef BowPicture(int index);
+eng::PictureRef ArrowPicture(int index);  // tip at +x, length 0.8 world units at scale 1
+eng::PictureRef EnemyProjectilePicture(Weapon kind);  // tip at -x (enemies shoot to the left)
+std::vector<eng::Color> WeaponColors();  // five: bow string by bow index, trail by arrow index
+eng::PictureRef PlatformPicture(eng::Vec2 size);
+eng::PictureRef ObstaclePicture(eng::Vec2 size);
+eng::PictureRef CollectablePicture(const std::string& kind);  // "Health", "Shield", "Freeze"
+eng::PictureRef ShieldPicture();
+eng::PictureRef IcePicture();
+eng::PictureRef BombBurstPicture();
+eng::PictureRef HandPicture();  // the tutorial hand
+eng::PictureRef DotPicture();   // a trajectory dot
+// The background: sky gradient, far hills, ground; drawn behind everything (sortingOrder -100).
+void BuildBackdrop(eng::Engine& e, float worldHeight, float aspect);
+
+}  // namespace art

@@ -1,0 +1,271 @@
+#include <gtest/gtest.h>
+
+#include "platform/Event.h"
+#include "platform/Physics.h"
+#include "platform/Task.h"
+#include "support/EngineFixture.h"
+
+using namespace eng;
+
+namespace {
+
+// Writes each lifecycle call into a shared journal.
+class Journal : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    std::string id;
+    void Awake() override { log->push_back(id + ":Awake"); }
+    void OnEnable() override { log->push_back(id + ":OnEnable"); }
+    void Start() override { log->push_back(id + ":Start"); }
+    void Update() override {
+        if (updates++ < 1) log->push_back(id + ":Update");
+    }
+    void OnDisable() override { log->push_back(id + ":OnDisable"); }
+    void OnDestroy() override { log->push_back(id + ":OnDestroy"); }
+    int updates = 0;
+};
+
+Template Journalled(std::vector<std::string>* log, std::string id) {
+    return {id, [log, id](Object& root) {
+                auto* j = root.Add<Journal>();
+                j->log = log;
+                j->id = id;
+                auto* child = root.AddChild("child");
+                auto* cj = child->Add<Journal>();
+                cj->log = log;
+                cj->id = id + ".child";
+            }};
+}
+
+}  // namespace
+
+TEST_F(EngineTest, LifecycleRunsInOrderAndSwitchingOnRerunsEnable) {
+    std::vector<std::string> log;
+    Scene("S", [](Engine&) {});
+    Object* o = engine->Instantiate(Journalled(&log, "a"));
+    // Awake and OnEnable run during Instantiate, for the whole tree, before anything else.
+    EXPECT_EQ(log, (std::vector<std::string>{"a:Awake", "a:OnEnable", "a.child:Awake", "a.child:OnEnable"}));
+    engine->Frame();
+    EXPECT_EQ(log[4], "a:Start");
+    EXPECT_EQ(log[5], "a.child:Start");
+    EXPECT_EQ(log[6], "a:Update");
+    log.clear();
+    o->SetActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"a:OnDisable", "a.child:OnDisable"}));
+    log.clear();
+    o->SetActive(true);
+    // Enable steps run again, Awake and Start do not.
+    EXPECT_EQ(log, (std::vector<std::string>{"a:OnEnable", "a.child:OnEnable"}));
+    log.clear();
+    Ref<Object> ref(o);
+    engine->Destroy(o);
+    EXPECT_TRUE(ref);  // gone only at the end of the frame
+    engine->Frame();
+    EXPECT_FALSE(ref);
+    EXPECT_EQ(log, (std::vector<std::string>{"a.child:OnDisable", "a.child:OnDestroy", "a:OnDisable", "a:OnDestroy"}));
+}
+
+namespace {
+class Timed : public Component {
+public:
+    int invoked = 0;
+    bool gameWaitDone = false, realWaitDone = false;
+    void Awake() override { Expose("Ping", [this] { ++invoked; }); }
+    Task GameWait() {
+        co_await WaitForSeconds(0.5);
+        gameWaitDone = true;
+    }
+    Task RealWait() {
+        co_await WaitForSecondsRealtime(0.5);
+        realWaitDone = true;
+    }
+};
+}  // namespace
+
+TEST_F(EngineTest, RateZeroStopsGameTimeButNotRealTime) {
+    Timed* t = nullptr;
+    Object* box = nullptr;
+    Scene("S", [&](Engine& e) {
+        t = e.CreateObject("timer")->Add<Timed>();
+        box = e.CreateObject("box");
+        box->SetLocalPosition({0, 5});
+        box->Add<RigidBody>();
+        box->Add<BoxCollider>();
+    });
+    engine->Frame();
+    t->Invoke("Ping", 0.25f);
+    engine->StartCoroutine(t, t->GameWait());
+    engine->StartCoroutine(t, t->RealWait());
+    float y0 = box->position().y;
+    engine->time.timeScale = 0;
+    engine->Frames(60);
+    EXPECT_EQ(t->invoked, 0);
+    EXPECT_FALSE(t->gameWaitDone);
+    EXPECT_TRUE(t->realWaitDone);
+    EXPECT_FLOAT_EQ(box->position().y, y0);  // physics stood still
+    engine->time.timeScale = 1;
+    engine->Frames(31);
+    EXPECT_EQ(t->invoked, 1);
+    EXPECT_TRUE(t->gameWaitDone);
+    EXPECT_LT(box->position().y, y0);
+}
+
+TEST_F(EngineTest, DelayedCallsCancelAndRepeat) {
+    Timed* t = nullptr;
+    Scene("S", [&](Engine& e) { t = e.CreateObject("timer")->Add<Timed>(); });
+    t->InvokeRepeating("Ping", 0.1f, 0.2f);
+    engine->RunSeconds(1.0);  // at 0.1, 0.3, 0.5, 0.7, 0.9
+    EXPECT_EQ(t->invoked, 5);
+    EXPECT_TRUE(t->IsInvoking("Ping"));
+    t->CancelInvoke("Ping");
+    engine->RunSeconds(1.0);
+    EXPECT_EQ(t->invoked, 5);
+    t->Invoke("Missing", 0);
+    engine->Frame();
+    EXPECT_TRUE(Logged("Missing"));
+}
+
+TEST_F(EngineTest, SceneReloadKeepsSurvivorsAndRebuildsTheRest) {
+    int builds = 0;
+    engine->RegisterScene("Match", [&](Engine& e) {
+        ++builds;
+        e.CreateObject("Enemy");
+        if (!e.Find("Music")) e.CreateObject("Music")->keepOnLoad = true;
+    });
+    engine->LoadScene("Match");
+    engine->ApplyPendingScene();
+    Ref<Object> enemy(engine->Find("Enemy"));
+    Ref<Object> music(engine->Find("Music"));
+    engine->LoadScene("Match");
+    engine->Frame();  // the switch happens at the end of the frame
+    EXPECT_EQ(builds, 2);
+    EXPECT_FALSE(enemy);
+    EXPECT_TRUE(music);
+    EXPECT_EQ(engine->FindAll("Music").size(), 1u);
+    EXPECT_NE(engine->Find("Enemy"), nullptr);
+}
+
+TEST(EventTest, ListenersRunInOrderAndMayUnsubscribeDuringTheCall) {
+    Event ev;
+    std::vector<int> calls;
+    int a, b, c;
+    ev.Add(&a, "f", [&] {
+        calls.push_back(1);
+        ev.Remove(&a, "f");  // itself
+        ev.Remove(&c, "f");  // one that has not run yet
+    });
+    ev.Add(&b, "f", [&] { calls.push_back(2); });
+    ev.Add(&c, "f", [&] { calls.push_back(3); });
+    ev.Invoke();
+    EXPECT_EQ(calls, (std::vector<int>{1, 2}));
+    calls.clear();
+    ev.Invoke();
+    EXPECT_EQ(calls, (std::vector<int>{2}));
+    EXPECT_EQ(ev.Count(), 1u);
+}
+
+namespace {
+class ContactLog : public Component {
+public:
+    std::vector<std::string> entered, exited;
+    void OnTriggerEnter(Collider& other) override {
+        entered.push_back(other.object().tag + "/" + other.object().name);
+    }
+    void OnTriggerExit(Collider& other) override { exited.push_back(other.object().name); }
+};
+
+Object* Solid(Engine& e, const std::string& name, const std::string& tag, Vec2 at, Vec2 size, BodyType type) {
+    Object* o = e.CreateObject(name);
+    o->tag = tag;
+    o->SetLocalPosition(at);
+    o->Add<RigidBody>()->type = type;
+    o->Add<BoxCollider>()->size = size;
+    o->Add<ContactLog>();
+    return o;
+}
+}  // namespace
+
+TEST_F(EngineTest, TriggerContactsReachBothSidesWithTagAndName) {
+    Object *proj = nullptr, *limb = nullptr, *ground = nullptr;
+    Scene("S", [&](Engine& e) {
+        limb = Solid(e, "Head", "Enemy", {2, 0}, {0.3f, 0.3f}, BodyType::Kinematic);
+        ground = Solid(e, "Ground", "Untagged", {0, -3}, {20, 1}, BodyType::Static);
+        proj = e.CreateObject("Arrow");
+        proj->tag = "Arrow";
+        auto* rb = proj->Add<RigidBody>();
+        rb->gravityScale = 0;
+        auto* box = proj->Add<BoxCollider>();
+        box->size = {0.8f, 0.1f};
+        box->isTrigger = true;
+        proj->Add<ContactLog>();
+    });
+    engine->Frame();
+    proj->Get<RigidBody>()->SetVelocity({6, 0});
+    engine->RunSeconds(0.5);
+    auto* pl = proj->Get<ContactLog>();
+    ASSERT_EQ(pl->entered.size(), 1u);
+    EXPECT_EQ(pl->entered[0], "Enemy/Head");
+    EXPECT_EQ(limb->Get<ContactLog>()->entered, std::vector<std::string>{"Arrow/Arrow"});
+    // Then down onto static ground.
+    proj->Get<RigidBody>()->SetVelocity({0, -8});
+    engine->RunSeconds(0.5);
+    EXPECT_EQ(pl->exited, std::vector<std::string>{"Head"});
+    EXPECT_EQ(pl->entered.back(), "Untagged/Ground");
+    EXPECT_EQ(ground->Get<ContactLog>()->entered, std::vector<std::string>{"Arrow/Arrow"});
+}
+
+TEST_F(EngineTest, FastTriggerCannotPassThroughAThinColliderBetweenSteps) {
+    Object *proj = nullptr, *limb = nullptr;
+    Scene("S", [&](Engine& e) {
+        limb = Solid(e, "leg", "Enemy", {3, 0}, {0.1f, 0.6f}, BodyType::Kinematic);
+        proj = e.CreateObject("Arrow");
+        auto* rb = proj->Add<RigidBody>();
+        rb->gravityScale = 0;
+        rb->sweepTriggers = true;
+        auto* box = proj->Add<BoxCollider>();
+        box->size = {0.8f, 0.1f};
+        box->isTrigger = true;
+        proj->Add<ContactLog>();
+    });
+    engine->Frame();
+    // 100 units/s moves 1.67 units a step: without the sweep the leg is never overlapped.
+    proj->Get<RigidBody>()->SetVelocity({100, 0});
+    engine->Frames(6);
+    EXPECT_EQ(proj->Get<ContactLog>()->entered, std::vector<std::string>{"Enemy/leg"});
+    EXPECT_EQ(limb->Get<ContactLog>()->entered.size(), 1u);
+}
+
+TEST_F(EngineTest, MessagesArriveBetweenFramesByObjectAndOperation) {
+    std::string got;
+    Scene("S", [&](Engine& e) {
+        auto* c = e.CreateObject("Ads")->Add<Timed>();
+        c->Expose("VideoEndedGood", [&got](const std::string& arg) { got = arg; });
+    });
+    engine->PostMessage("Ads", "VideoEndedGood", "Coins");
+    EXPECT_EQ(got, "");
+    engine->Frame();
+    EXPECT_EQ(got, "Coins");
+    engine->PostMessage("Nobody", "X", "");
+    engine->Frame();
+    EXPECT_TRUE(Logged("Nobody"));
+}
+
+TEST_F(EngineTest, MirroredParentMirrorsPositionsButKeepsRotationAngles) {
+    Object* child = nullptr;
+    Object* root = nullptr;
+    Scene("S", [&](Engine& e) {
+        root = e.CreateObject("Enemy");
+        child = e.CreateObject("Bow", root);
+        child->SetLocalPosition({1, 0.5f});
+    });
+    root->SetLocalScale({-0.5f, 0.5f, 0.5f});
+    root->SetLocalPosition({8, 0});
+    EXPECT_NEAR(child->position().x, 7.5f, 1e-5f);
+    EXPECT_NEAR(child->position().y, 0.25f, 1e-5f);
+    child->SetRotation(30);
+    EXPECT_NEAR(child->rotation(), 30, 1e-4f);
+    // Drawn mirrored: the bow's local +x axis points left and up.
+    Vec2 axis = child->WorldMatrix().ApplyVector({1, 0});
+    EXPECT_LT(axis.x, 0);
+    EXPECT_GT(axis.y, 0);
+}

@@ -1,0 +1,67 @@
+#pragma once
+// A headless engine for tests: fixed 1/60 s frames, no drawing, in-memory settings, a
+// recording host.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <unistd.h>
+
+#include "platform/Engine.h"
+#include "platform/Host.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
+
+class EngineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        eng::Log::SetQuiet(true);
+        eng::Log::ClearHistory();
+        eng::Random::Seed(1234);
+        settings = std::make_unique<eng::Settings>("");
+        eng::Settings::SetCurrent(settings.get());
+        eng::Engine::Options o;
+        o.width = 1280;
+        o.height = 720;
+        engine = std::make_unique<eng::Engine>(o);
+        engine->SetHost(&host);
+    }
+    void TearDown() override {
+        engine.reset();
+        eng::Settings::SetCurrent(nullptr);
+    }
+    // Loads a scene built by fn right away.
+    void Scene(const std::string& name, std::function<void(eng::Engine&)> fn) {
+        engine->RegisterScene(name, std::move(fn));
+        engine->LoadScene(name);
+        engine->ApplyPendingScene();
+    }
+    bool Logged(const std::string& part) const {
+        for (auto& l : eng::Log::History())
+            if (l.find(part) != std::string::npos) return true;
+        return false;
+    }
+    std::unique_ptr<eng::Settings> settings;
+    std::unique_ptr<eng::Engine> engine;
+    eng::RecordingHost host;
+};
+
+// A fresh temporary folder, removed at the end of the test.
+struct TempDir {
+    std::filesystem::path path;
+    TempDir() {
+        auto base = std::filesystem::temp_directory_path();
+        for (int i = 0;; ++i) {
+            path = base / ("varnholt-test-" + std::to_string(::getpid()) + "-" + std::to_string(i));
+            if (std::filesystem::create_directory(path)) break;
+        }
+    }
+    ~TempDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path, ec);
+    }
+    std::string operator/(const std::string& name) const { return (path / name).string(); }
+};
