@@ -1,0 +1,34 @@
+// Frame time of the fixed benchmark world, for 10, 50, 200 and 1000 projectiles: the whole frame
+// and the physics step alone (reported as the counter "physics_ms").
+#include <benchmark/benchmark.h>
+
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "platform/Settings.h"
+#include "scenes/Scenes.h"
+
+static void BM_BenchWorld(benchmark::State& state) {
+    eng::Log::SetQuiet(true);
+    eng::Random::Seed(7);
+    eng::Settings settings("");
+    eng::Settings::SetCurrent(&settings);
+    LaunchOptions::benchProjectiles = static_cast<int>(state.range(0));
+    eng::Engine::Options o;
+    eng::Engine engine(o);
+    RegisterAllScenes(engine);
+    engine.LoadScene("Bench");
+    engine.ApplyPendingScene();
+    engine.Frames(120);  // let the world settle into its rhythm
+    double physics0 = engine.physicsMs();
+    long steps0 = engine.physicsSteps();
+    for (auto _ : state) engine.Frame();
+    long steps = engine.physicsSteps() - steps0;
+    state.counters["physics_ms"] = steps ? (engine.physicsMs() - physics0) / steps : 0;
+    state.counters["bodies"] = static_cast<double>(engine.physics().BodyCount());
+    eng::Settings::SetCurrent(nullptr);
+}
+BENCHMARK(BM_BenchWorld)->Arg(10)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+BENCHMARK_MAIN();

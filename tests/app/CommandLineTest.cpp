@@ -1,0 +1,120 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+
+#include "support/EngineFixture.h"
+
+TEST(CommandLineTest, ParsesEveryOption) {
+    std::string err;
+    auto cl = ParseCommandLine({"--headless", "--frames", "300", "--seed", "42", "--size", "800x600", "--scene",
+                                "Bench", "--data-dir", "/tmp/x", "--screenshot", "s.png", "--input", "in.txt",
+                                "--trace", "t.jsonl", "--stats", "--bench-projectiles", "200", "--enemy-number", "7"},
+                               err);
+    ASSERT_TRUE(cl) << err;
+    EXPECT_TRUE(cl->headless);
+    EXPECT_EQ(cl->frames, 300);
+    EXPECT_EQ(cl->seed, 42u);
+    EXPECT_EQ(cl->width, 800);
+    EXPECT_EQ(cl->height, 600);
+    EXPECT_EQ(cl->scene, "Bench");
+    EXPECT_EQ(cl->benchProjectiles, 200);
+    EXPECT_EQ(cl->enemyNumber, 7);
+}
+
+TEST(CommandLineTest, RejectsUnknownFlagsAndBadValues) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--fly"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--size", "800"},
+        {"--size", "0x600"}, {"--size", "800x600x2"}, {"--seed", "1.5"}, {"--enemy-number", "0"},
+        {"--host", "android-please"}, {"--scene", ""}};
+    for (auto& args : bad) {
+        std::string err;
+        EXPECT_FALSE(ParseCommandLine(args, err)) << args[0];
+        EXPECT_FALSE(err.empty());
+    }
+}
+
+TEST(InputScriptTest, ParsesEventsAndComments) {
+    std::string err;
+    auto ev = ParseInputScript(
+        "# a comment\n"
+        "10 down 300 200\n"
+        "11 move 250.5 180   # pull back\n"
+        "\n"
+        "20 up\n"
+        "21 touch 3 down 900 400\n"
+        "22 key back\n"
+        "23 tap PauseGame\n"
+        "24 host Ads VideoEndedGood Coins and more\n"
+        "25 host Ads SetVideoTrue\n",
+        err);
+    ASSERT_TRUE(ev) << err;
+    ASSERT_EQ(ev->size(), 8u);
+    EXPECT_EQ((*ev)[0].kind, ScriptEvent::Down);
+    EXPECT_FLOAT_EQ((*ev)[1].x, 250.5f);
+    EXPECT_EQ((*ev)[3].kind, ScriptEvent::TouchDown);
+    EXPECT_EQ((*ev)[3].touchId, 3);
+    EXPECT_EQ((*ev)[5].name, "PauseGame");
+    EXPECT_EQ((*ev)[6].op, "VideoEndedGood");
+    EXPECT_EQ((*ev)[6].arg, "Coins and more");
+    EXPECT_EQ((*ev)[7].arg, "");
+}
+
+TEST(InputScriptTest, BadLineNamesItsNumber) {
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {"1 down 1 2\n2 dwon 3 4\n", "line 2"}, {"x down 1 2\n", "line 1"}, {"1 down 1\n", "line 1"},
+        {"\n\n5 touch a down 1 2\n", "line 3"}, {"1 key home\n", "line 1"}, {"1 up now\n", "line 1"},
+        {"1 host Ads\n", "line 1"}};
+    for (auto& [text, where] : bad) {
+        std::string err;
+        EXPECT_FALSE(ParseInputScript(text, err)) << text;
+        EXPECT_NE(err.find(where), std::string::npos) << err;
+    }
+}
+
+#ifdef VARNHOLT_EXE
+namespace {
+int Run(const std::string& args, std::string* out = nullptr) {
+    std::string cmd = std::string(VARNHOLT_EXE) + " " + args + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    if (!p) return -1;
+    char buf[512];
+    std::string all;
+    while (fgets(buf, sizeof buf, p)) all += buf;
+    int st = pclose(p);
+    if (out) *out = all;
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+}  // namespace
+
+TEST(ExecutableTest, ErrorsExitWithStatusAndMessage) {
+    TempDir dir;
+    std::string out;
+    EXPECT_EQ(Run("--bogus", &out), 2);
+    EXPECT_NE(out.find("usage"), std::string::npos);
+    EXPECT_EQ(Run("--frames many", &out), 2);
+    std::ofstream(dir / "in.txt") << "1 down 10 10\n2 sideways\n";
+    EXPECT_EQ(Run("--headless --frames 3 --data-dir " + dir.path.string() + " --input " + (dir / "in.txt"), &out), 2);
+    EXPECT_NE(out.find("line 2"), std::string::npos) << out;
+    EXPECT_EQ(Run("--headless --frames 2 --scene NoSuchScene --data-dir " + dir.path.string(), &out), 2);
+    EXPECT_EQ(Run("--help", &out), 0);
+}
+
+TEST(ExecutableTest, HeadlessRunWritesScreenshotAndTrace) {
+    TempDir dir;
+    std::string out;
+    std::ofstream(dir / "in.txt") << "2 tap DropCrate\n5 host Nobody Hello there\n";
+    int rc = Run("--headless --frames 10 --seed 3 --scene Sandbox --data-dir " + dir.path.string() +
+                     " --screenshot " + (dir / "s.png") + " --trace " + (dir / "t.jsonl") + " --input " + (dir / "in.txt"),
+                 &out);
+    ASSERT_EQ(rc, 0) << out;
+    EXPECT_TRUE(std::filesystem::file_size(dir / "s.png") > 1000);
+    std::ifstream t(dir / "t.jsonl");
+    std::string all((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
+    EXPECT_NE(all.find("\"kind\":\"scene\",\"name\":\"Sandbox\""), std::string::npos);
+    EXPECT_NE(all.find("\"kind\":\"tap\",\"name\":\"DropCrate\""), std::string::npos);
+    EXPECT_NE(all.find("Nobody"), std::string::npos);  // the undeliverable host message is logged
+}
+#endif
