@@ -208,8 +208,12 @@ void PhysicsWorld::Step(float dt) {
                 cb.best = &best;
                 world_->RayCast(&cb, p1, p2);
             }
-            for (auto& [other, fr] : best)
-                if (!im.touching.count(Impl::Key(self, other))) hits.push_back({self, other, fr, rb});
+            for (auto& [other, fr] : best) {
+                auto key = Impl::Key(self, other);
+                auto sw = im.swept.find(key);
+                bool recent = sw != im.swept.end() && im.step - sw->second <= 2;
+                if (!im.touching.count(key) && !recent) hits.push_back({self, other, fr, rb});
+            }
         }
     }
     std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {

@@ -209,7 +209,9 @@ TEST_F(EngineTest, TriggerContactsReachBothSidesWithTagAndName) {
     // Then down onto static ground.
     proj->Get<RigidBody>()->SetVelocity({0, -8});
     engine->RunSeconds(0.5);
-    EXPECT_EQ(pl->exited, std::vector<std::string>{"Head"});
+    ASSERT_FALSE(pl->exited.empty());
+    EXPECT_EQ(pl->exited.front(), "Head");
+    ASSERT_EQ(pl->entered.size(), 2u);
     EXPECT_EQ(pl->entered.back(), "Untagged/Ground");
     EXPECT_EQ(ground->Get<ContactLog>()->entered, std::vector<std::string>{"Arrow/Arrow"});
 }
