@@ -6,7 +6,7 @@
 namespace eng {
 
 class Resources {
-public:
+  public:
     // Folder that holds assets/ contents; found beside the executable, then in the source tree.
     static const std::string& AssetDir();
     static void SetAssetDir(const std::string& dir);
@@ -21,5 +21,7 @@ public:
 // Opens an address with the system; only http, https and market-style store addresses are
 // allowed. Returns false for anything else (nothing is opened).
 bool OpenUrl(const std::string& url);
+// The check OpenUrl makes: an http://, https:// or market:// address of printable ASCII only.
+bool IsOpenableUrl(const std::string& url);
 
 }  // namespace eng

@@ -1,0 +1,128 @@
+#include "platform/Resources.h"
+
+#include <SDL.h>
+
+#include <cctype>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace eng {
+
+namespace {
+
+bool IsDir(const fs::path& p) {
+    std::error_code ec;
+    return fs::is_directory(p, ec);
+}
+
+std::string FindAssetDir() {
+    std::error_code ec;
+    fs::path exe = fs::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+        fs::path beside = exe.parent_path() / "assets";
+        if (IsDir(beside)) return beside.string();
+    }
+#ifdef VARNHOLT_BUILD_ASSETS
+    if (IsDir(VARNHOLT_BUILD_ASSETS)) return VARNHOLT_BUILD_ASSETS;
+#endif
+#ifdef VARNHOLT_SOURCE_ASSETS
+    return VARNHOLT_SOURCE_ASSETS;
+#else
+    return "assets";
+#endif
+}
+
+std::string& AssetDirStorage() {
+    static std::string dir = FindAssetDir();
+    return dir;
+}
+
+// Asset paths come from game data (language names from the settings, for one): keep them inside
+// the asset folder.
+bool IsSafeRelative(const std::string& path) {
+    if (path.empty() || path.front() == '/' || path.front() == '\\') return false;
+    if (path.find('\0') != std::string::npos) return false;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find_first_of("/\\", start);
+        if (end == std::string::npos) end = path.size();
+        if (path.compare(start, end - start, "..") == 0) return false;
+        start = end + 1;
+    }
+    return true;
+}
+
+std::optional<std::string> ReadFile(const fs::path& p) {
+    std::error_code ec;
+    if (!fs::is_regular_file(p, ec)) return std::nullopt;
+    std::ifstream in(p, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return ss.str();
+}
+
+std::string HomeDir() {
+    const char* home = std::getenv("HOME");
+    if (home && *home) return home;
+    return ".";
+}
+
+}  // namespace
+
+const std::string& Resources::AssetDir() {
+    return AssetDirStorage();
+}
+
+void Resources::SetAssetDir(const std::string& dir) {
+    AssetDirStorage() = dir;
+}
+
+std::optional<std::string> Resources::LoadText(const std::string& path) {
+    if (!IsSafeRelative(path)) return std::nullopt;
+    const fs::path base(AssetDir());
+    if (auto text = ReadFile(base / path)) return text;
+    return ReadFile(base / (path + ".txt"));
+}
+
+std::string Resources::AssetPath(const std::string& relative) {
+    return (fs::path(AssetDir()) / relative).string();
+}
+
+std::string Resources::DefaultDataDir() {
+    fs::path dir;
+    // The XDG rules ignore a relative data home.
+    const char* xdg = std::getenv("XDG_DATA_HOME");
+    if (xdg && *xdg == '/')
+        dir = fs::path(xdg) / "varnholt";
+    else
+        dir = fs::path(HomeDir()) / ".local" / "share" / "varnholt";
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    return dir.string();
+}
+
+bool IsOpenableUrl(const std::string& url) {
+    // The opener gets the address as one argument, but a browser or store handed a control
+    // character, a space or an unexpected scheme is still asking for trouble.
+    for (unsigned char c : url)
+        if (c <= 0x20 || c >= 0x7F) return false;
+    const auto colon = url.find("://");
+    if (colon == std::string::npos || colon + 3 >= url.size()) return false;
+    std::string scheme = url.substr(0, colon);
+    for (auto& c : scheme) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return scheme == "http" || scheme == "https" || scheme == "market";
+}
+
+bool OpenUrl(const std::string& url) {
+    if (!IsOpenableUrl(url)) return false;
+    return SDL_OpenURL(url.c_str()) == 0;
+}
+
+}  // namespace eng
