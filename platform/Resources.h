@@ -6,7 +6,7 @@
 namespace eng {
 
 class Resources {
-  public:
+public:
     // Folder that holds assets/ contents; found beside the executable, then in the source tree.
     static const std::string& AssetDir();
     static void SetAssetDir(const std::string& dir);
