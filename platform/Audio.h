@@ -32,6 +32,8 @@ public:
     bool musicPlaying() const;
     void SetEffectsVolume(float v);
     bool real() const { return real_; }
+    // One-shots sounding right now (always 0 without a mixer): lets tests hear whether mute held.
+    int effectsPlaying() const;
     static AudioDevice* Current();
     static void SetCurrent(AudioDevice* d);
 
@@ -39,7 +41,9 @@ private:
     bool open_ = false, real_ = false;
     std::vector<ClipRef> loaded_;
     void* music_ = nullptr;
+    ClipRef musicClip_;  // the mixer streams music from the clip's bytes: keep them alive
     bool musicPlaying_ = false;
+    void* ChunkOf(const ClipRef& clip);
 };
 
 // An audio source: music (clip + loop) or effects (one-shots). Mute silences what it plays.
@@ -58,6 +62,7 @@ public:
     void Start() override;
     // Every audible sound is traced as kind "sound" with its clip; muted ones carry "muted".
 private:
+    void Update() override;  // a music source muted while playing stops
     bool playing_ = false;
 };
 
