@@ -87,7 +87,7 @@ Settings::Settings(const std::string& path) : path_(path) {
 Settings::~Settings() {
     if (g_current == this) g_current = nullptr;
     // Closing without a flush on purpose: only the game's own flush points make writes durable.
-    if (db_) sqlite3_close(db_);
+    if (db_) sqlite3_close_v2(db_);
 }
 
 // Tries to open path_ and load every value; on failure db_ stays null and values_ empty.
@@ -101,13 +101,13 @@ static OpenError TryOpen(const std::string& path, sqlite3** out,
     if (rc != SQLITE_OK) {
         err.status = OpenStatus::Unusable;
         err.reason = "open: " + ErrText(db, rc);
-        sqlite3_close(db);
+        sqlite3_close_v2(db);
         return err;
     }
     sqlite3_extended_result_codes(db, 1);
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
     auto fail = [&]() {
-        sqlite3_close(db);
+        sqlite3_close_v2(db);
         values.clear();
         return err;
     };
