@@ -27,7 +27,7 @@ struct TextItem {
 };
 
 class DrawList {
-public:
+  public:
     // A command is either a run of triangles or a text item, kept in drawing order.
     struct Command {
         bool isText = false;
@@ -40,6 +40,8 @@ public:
     void Clear();
     void SetTransform(const Affine& t) { xf_ = t; }
     const Affine& transform() const { return xf_; }
+    // The clip goes through the current transform too (its bounding box, if rotated). Changing it
+    // starts a new command.
     void SetClip(float x, float y, float w, float h);
     void ClearClip();
 
@@ -51,7 +53,9 @@ public:
     void GradientRect(Vec2 min, Vec2 max, Color bottom, Color top);
     void RoundedRect(Vec2 min, Vec2 max, float radius, Color col);
     void Circle(Vec2 center, float radius, Color col);
+    // Rings and arcs are centred on radius: they reach from radius - width/2 to radius + width/2.
     void Ring(Vec2 center, float radius, float width, Color col);
+    // Angles in degrees, counterclockwise from +x in source coordinates; toDeg < fromDeg sweeps back.
     void Arc(Vec2 center, float radius, float width, float fromDeg, float toDeg, Color col);
     // A pie slice from fromDeg to toDeg (for wheel sectors and fill amounts).
     void Pie(Vec2 center, float radius, float fromDeg, float toDeg, Color col);
@@ -59,18 +63,27 @@ public:
     void Line(Vec2 a, Vec2 b, float width, Color col, bool roundCaps = true);
     void Polyline(const std::vector<Vec2>& pts, float width, Color col, bool roundCaps = true);
     // Width and colour along the line, for trails.
-    void Ribbon(const std::vector<Vec2>& pts, const std::vector<float>& widths, const std::vector<Color>& colors);
-    // Text at a point in the transform's source coordinates; size in pixels.
+    void Ribbon(const std::vector<Vec2>& pts, const std::vector<float>& widths,
+                const std::vector<Color>& colors);
+    // Text at a point in the transform's source coordinates; size in pixels. Empty or fully
+    // transparent text is dropped.
     void Text(const TextItem& item);
 
     const std::vector<Vertex>& vertices() const { return verts_; }
     const std::vector<int>& indices() const { return indices_; }
     const std::vector<Command>& commands() const { return cmds_; }
 
-private:
+  private:
     Command& Geometry();
     Vec2 P(Vec2 p) const { return xf_.Apply(p); }
     int SegmentsFor(float radiusPx) const;
+    float RadiusPx(float r) const;
+    int AddVertex(Vec2 px, Color c);
+    void AddTriangle(int a, int b, int c);
+    void Close(Command& g);
+    void FanPx(int centerIndex, Vec2 centerPx, Vec2 fromOffset, float sweepRad, Color col);
+    void StrokePx(const Vec2* px, size_t n, float half, Color col, bool roundCaps);
+    std::vector<Vec2> scratch_;
     std::vector<Vertex> verts_;
     std::vector<int> indices_;
     std::vector<Command> cmds_;

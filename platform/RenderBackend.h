@@ -14,8 +14,17 @@ struct WindowEvents {
     int width = 0, height = 0;
 };
 
+// The font files text is drawn with. Latin covers everything but Arabic, which gets its own font
+// (it lacks most Latin letters, so each line is split into runs by script).
+struct FontPaths {
+    std::string latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+    std::string latinBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::string arabic = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
+    std::string arabicBold = "/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf";
+};
+
 class RenderBackend {
-public:
+  public:
     virtual ~RenderBackend() = default;
     virtual int width() const = 0;
     virtual int height() const = 0;
@@ -26,10 +35,21 @@ public:
     virtual bool SaveScreenshot(const std::string& path) = 0;
     virtual void ToggleFullscreen() {}
     virtual bool headless() const = 0;
-    // Fonts: the Latin font and the Arabic font; a missing font file is an error reported by
-    // Create with the file's name.
+    // The window's output size changed (windowed: the size is read back from the renderer, w and
+    // h are only a fallback) or, headless, the memory screen should become w x h.
+    virtual void Resize(int w, int h) = 0;
+    // One pixel of the last rendered frame, screen pixels with origin bottom left (for tests and
+    // tools). False outside the screen.
+    virtual bool ReadPixel(int x, int y, Color& out) = 0;
+    // The SDL_Window behind a windowed backend, for platform code only; nullptr headless.
+    virtual void* nativeWindow() const { return nullptr; }
+    // Headless w or h <= 0 means 1280x720. Fonts come from fontPaths(); a missing or unreadable
+    // font file makes Create fail with the file's name in error.
     static std::unique_ptr<RenderBackend> Create(bool headless, int w, int h, const std::string& title,
                                                  std::string& error);
+    // Fonts used by backends created afterwards.
+    static void SetFontPaths(const FontPaths& paths);
+    static FontPaths fontPaths();
 };
 
 }  // namespace eng

@@ -1,0 +1,754 @@
+#include "platform/RenderBackend.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <fstream>
+#include <list>
+#include <unordered_map>
+#include <vector>
+
+namespace eng {
+
+namespace {
+
+FontPaths& CurrentFontPaths() {
+    static FontPaths paths;
+    return paths;
+}
+
+Uint8 Byte(float v) {
+    return static_cast<Uint8>(std::lround(Clamp(v, 0, 1) * 255));
+}
+SDL_Color ToSdl(Color c) {
+    return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
+}
+
+// ---- UTF-8 and scripts ----
+
+// Decodes one code point at s[i], advancing i; malformed bytes come out as U+FFFD.
+char32_t NextCodePoint(const std::string& s, size_t& i) {
+    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    unsigned char c = b(i);
+    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
+    if (len == 0 || i + len > s.size()) {
+        ++i;
+        return 0xFFFD;
+    }
+    char32_t cp = len == 1 ? c : c & (0x7F >> len);
+    for (int k = 1; k < len; ++k) {
+        if ((b(i + k) & 0xC0) != 0x80) {
+            ++i;
+            return 0xFFFD;
+        }
+        cp = (cp << 6) | (b(i + k) & 0x3F);
+    }
+    i += len;
+    return cp;
+}
+
+bool IsArabic(char32_t cp) {
+    return (cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) ||
+           (cp >= 0x08A0 && cp <= 0x08FF) || (cp >= 0xFB50 && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFE);
+}
+
+// Spaces, digits and punctuation belong to whichever script surrounds them.
+bool IsNeutral(char32_t cp) {
+    if (cp < 0x80) return !((cp | 0x20) >= 'a' && (cp | 0x20) <= 'z');
+    return (cp >= 0xA0 && cp <= 0xBF) || (cp >= 0x2000 && cp <= 0x206F);
+}
+
+bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    std::streamoff size = in.tellg();
+    if (size <= 0) return false;
+    out.resize(static_cast<size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
+}
+
+struct Run {
+    bool arabic = false;
+    std::string text;
+};
+
+// ---- headless rasterizer ----
+// SDL's software triangle filler tests every pixel of each triangle's bounding box, which makes
+// long thin strokes and full-screen quads cost many milliseconds. The memory screen is filled
+// here instead, one scanline span at a time.
+
+struct ClipBox {
+    int x0, y0, x1, y1;  // top-down pixels, ends exclusive
+};
+
+struct RasterVertex {
+    float x, y;  // top-down pixels
+    float c[4];  // 0..255
+};
+
+// x where the edge crosses the scanline; p is the endpoint with the smaller y. Both triangles on
+// a shared edge get the same bits, so spans meet without gaps or double blending.
+inline float EdgeX(const RasterVertex& p, float slope, float py) {
+    return p.x + (py - p.y) * slope;
+}
+
+// ceil for values already clamped to the screen (std::ceil is a library call without SSE4.1).
+inline int CeilInt(float v) {
+    int i = static_cast<int>(v);
+    return i + (v > static_cast<float>(i));
+}
+
+inline Uint32 Pack(unsigned r, unsigned g, unsigned b, unsigned a) {
+    Uint8 bytes[4] = {static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b),
+                      static_cast<Uint8>(a)};
+    Uint32 v;
+    std::memcpy(&v, bytes, 4);
+    return v;
+}
+
+// dst = (src * a + dst * (255 - a)) / 255 on all four bytes, two at a time in 16-bit lanes. The
+// source is opaque, so the alpha byte comes out as a + dstA * (255 - a) / 255 like SDL's blend.
+inline Uint32 BlendPacked(Uint32 dst, Uint32 srcRB, Uint32 srcAG, unsigned ia) {
+    Uint32 rb = (dst & 0x00FF00FFu) * ia + srcRB + 0x00800080u;
+    Uint32 ag = ((dst >> 8) & 0x00FF00FFu) * ia + srcAG + 0x00800080u;
+    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
+    return rb | ag;
+}
+
+// Fills one triangle on an RGBA32 surface with per-vertex colours, blended by alpha. Pixel
+// centres inside the half-open spans are covered; either winding works.
+void FillTriangle(SDL_Surface* s, const ClipBox& clip, RasterVertex v0, RasterVertex v1, RasterVertex v2) {
+    if (!(std::isfinite(v0.x) && std::isfinite(v0.y) && std::isfinite(v1.x) && std::isfinite(v1.y) &&
+          std::isfinite(v2.x) && std::isfinite(v2.y)))
+        return;
+    if (v1.y < v0.y) std::swap(v0, v1);
+    if (v2.y < v1.y) std::swap(v1, v2);
+    if (v1.y < v0.y) std::swap(v0, v1);
+    float top = std::max(v0.y, static_cast<float>(clip.y0)),
+          bottom = std::min(v2.y, static_cast<float>(clip.y1));
+    if (!(bottom > top)) return;
+    int row0 = std::max(clip.y0, CeilInt(top - 0.5f));
+    int row1 = std::min(clip.y1, CeilInt(bottom - 0.5f));
+    if (row1 <= row0) return;
+
+    float d1x = v1.x - v0.x, d1y = v1.y - v0.y, d2x = v2.x - v0.x, d2y = v2.y - v0.y;
+    float det = d1x * d2y - d2x * d1y;
+    if (det == 0) return;
+    bool flat = true;
+    for (int k = 0; k < 4; ++k) flat = flat && v0.c[k] == v1.c[k] && v0.c[k] == v2.c[k];
+    float dcdx[4] = {0, 0, 0, 0}, dcdy[4] = {0, 0, 0, 0};
+    if (!flat && std::fabs(det) > 1e-3f) {
+        for (int k = 0; k < 4; ++k) {
+            float e1 = v1.c[k] - v0.c[k], e2 = v2.c[k] - v0.c[k];
+            dcdx[k] = (e1 * d2y - e2 * d1y) / det;
+            dcdy[k] = (e2 * d1x - e1 * d2x) / det;
+        }
+    }
+    float slopeLong = (v2.x - v0.x) / (v2.y - v0.y);
+    float slopeA = v1.y > v0.y ? (v1.x - v0.x) / (v1.y - v0.y) : 0;
+    float slopeB = v2.y > v1.y ? (v2.x - v1.x) / (v2.y - v1.y) : 0;
+    const float cx0 = static_cast<float>(clip.x0), cx1 = static_cast<float>(clip.x1);
+
+    auto byte = [](float v) { return static_cast<unsigned>(Clamp(v, 0, 255) + 0.5f); };
+    unsigned fa = byte(v0.c[3]);
+    if (flat && fa == 0) return;
+    Uint32 src = Pack(byte(v0.c[0]), byte(v0.c[1]), byte(v0.c[2]), 255);
+    Uint32 srcRB = (src & 0x00FF00FFu) * fa, srcAG = ((src >> 8) & 0x00FF00FFu) * fa;
+    for (int row = row0; row < row1; ++row) {
+        float py = row + 0.5f;
+        float xa = EdgeX(v0, slopeLong, py);
+        float xb = py < v1.y ? EdgeX(v0, slopeA, py) : EdgeX(v1, slopeB, py);
+        float xl = std::clamp(std::min(xa, xb), cx0, cx1), xr = std::clamp(std::max(xa, xb), cx0, cx1);
+        if (!(xr > xl)) continue;  // also drops spans of non-finite edges
+        int ix0 = std::max(CeilInt(xl - 0.5f), clip.x0), ix1 = std::min(CeilInt(xr - 0.5f), clip.x1);
+        if (ix1 <= ix0) continue;
+        Uint32* p =
+            reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(row) * s->pitch);
+        if (flat) {
+            if (fa == 255) {
+                std::fill(p + ix0, p + ix1, src);
+            } else {
+                for (int x = ix0; x < ix1; ++x) p[x] = BlendPacked(p[x], srcRB, srcAG, 255 - fa);
+            }
+            continue;
+        }
+        // Colours in 16.16 fixed point along the span; the ends are clamped so the steps between
+        // them never leave 0..255.
+        int n = ix1 - ix0;
+        float dy = py - v0.y;
+        int c[4], step[4];
+        for (int k = 0; k < 4; ++k) {
+            float first = Clamp(v0.c[k] + dcdx[k] * (ix0 + 0.5f - v0.x) + dcdy[k] * dy, 0, 255);
+            float last = Clamp(first + dcdx[k] * (n - 1), 0, 255);
+            c[k] = static_cast<int>(first * 65536 + 32768);
+            step[k] = n > 1 ? static_cast<int>((last - first) * 65536 / (n - 1)) : 0;
+        }
+        for (int x = ix0; x < ix1; ++x) {
+            unsigned a = static_cast<unsigned>(c[3] >> 16);
+            Uint32 px = Pack(c[0] >> 16, c[1] >> 16, c[2] >> 16, 255);
+            if (a >= 255) {
+                p[x] = px;
+            } else if (a > 0) {
+                p[x] = BlendPacked(p[x], (px & 0x00FF00FFu) * a, ((px >> 8) & 0x00FF00FFu) * a, 255 - a);
+            }
+            for (int k = 0; k < 4; ++k) c[k] += step[k];
+        }
+    }
+}
+
+// ---- text layout ----
+
+struct LineTexture {
+    SDL_Texture* tex = nullptr;
+    int w = 0, h = 0;
+    int baseline = 0;  // from the texture's top
+};
+
+class SdlBackend final : public RenderBackend {
+public:
+    ~SdlBackend() override {
+        for (auto& e : lru_) SDL_DestroyTexture(e.second.tex);
+        lru_.clear();
+        if (target_) SDL_DestroyTexture(target_);
+        for (auto& f : fonts_) TTF_CloseFont(f.second.font);
+        fonts_.clear();
+        if (renderer_) SDL_DestroyRenderer(renderer_);
+        if (surface_) SDL_FreeSurface(surface_);
+        if (window_) {
+            SDL_DestroyWindow(window_);
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+        if (ttfInit_) TTF_Quit();
+    }
+
+    bool Init(bool headless, int w, int h, const std::string& title, std::string& error) {
+        headless_ = headless;
+        if (TTF_Init() != 0) {
+            error = std::string("TTF_Init: ") + TTF_GetError();
+            return false;
+        }
+        ttfInit_ = true;
+        const FontPaths paths = fontPaths();
+        const std::string* files[4] = {&paths.latin, &paths.latinBold, &paths.arabic, &paths.arabicBold};
+        for (int i = 0; i < 4; ++i) {
+            if (!ReadFile(*files[i], faces_[i])) {
+                error = "font file missing or unreadable: " + *files[i];
+                return false;
+            }
+            if (!Font(i, 16)) {
+                error = "cannot load font " + *files[i] + ": " + TTF_GetError();
+                return false;
+            }
+        }
+        if (headless) {
+            if (w <= 0 || h <= 0) w = 1280, h = 720;
+            return MakeSurface(w, h, error);
+        }
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            error = std::string("SDL video: ") + SDL_GetError();
+            return false;
+        }
+        window_ =
+            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w > 0 ? w : 1280,
+                             h > 0 ? h : 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+        if (!window_) {
+            error = std::string("SDL_CreateWindow: ") + SDL_GetError();
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+            return false;
+        }
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+        if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (!renderer_) {
+            error = std::string("SDL_CreateRenderer: ") + SDL_GetError();
+            return false;
+        }
+        Resize(w, h);
+        return true;
+    }
+
+    int width() const override { return w_; }
+    int height() const override { return h_; }
+    bool headless() const override { return headless_; }
+    void* nativeWindow() const override { return window_; }
+
+    void Resize(int w, int h) override {
+        if (headless_) {
+            if (w <= 0 || h <= 0 || (w == w_ && h == h_)) return;
+            // Textures belong to the renderer that made them: drop them before it goes.
+            SDL_Surface* oldSurface = surface_;
+            SDL_Renderer* oldRenderer = renderer_;
+            std::string error;
+            ForgetTextures();
+            if (!MakeSurface(w, h, error)) return;  // keep drawing on the old screen
+            SDL_DestroyRenderer(oldRenderer);
+            SDL_FreeSurface(oldSurface);
+            return;
+        }
+        int ow = w, oh = h;
+        if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) ow = w, oh = h;
+        if (ow <= 0 || oh <= 0) return;
+        if (ow == w_ && oh == h_ && (target_ || noTarget_)) return;
+        w_ = ow, h_ = oh;
+        // Frames are drawn into a texture and copied to the window on Present, so a screenshot
+        // can read the frame back whenever it is asked for, even after Present.
+        if (target_) SDL_DestroyTexture(target_);
+        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w_, h_);
+        noTarget_ = target_ == nullptr;
+    }
+
+    void ToggleFullscreen() override {
+        if (!window_) return;
+        bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;
+        SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+        Resize(w_, h_);
+    }
+
+    float MeasureText(const std::string& text, float sizePx, bool bold) override {
+        int size = PixelSize(sizePx);
+        std::string key = Key(text, size, bold);
+        if (auto it = widths_.find(key); it != widths_.end()) return it->second;
+        float w = 0;
+        size_t start = 0;
+        while (start <= text.size()) {
+            size_t end = text.find('\n', start);
+            if (end == std::string::npos) end = text.size();
+            w = std::max(w, static_cast<float>(LineWidth(text.substr(start, end - start), size, bold)));
+            start = end + 1;
+        }
+        if (widths_.size() > 4096) widths_.clear();
+        widths_.emplace(std::move(key), w);
+        return w;
+    }
+
+    void Render(const DrawList& list, Color clear) override {
+        if (!headless_) Resize(w_, h_);
+        if (target_) SDL_SetRenderTarget(renderer_, target_);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+        SDL_Color cc = ToSdl(clear);
+        const auto& verts = list.vertices();
+        const float H = static_cast<float>(h_);
+        if (headless_) {
+            SDL_RenderFlush(renderer_);
+            SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, cc.r, cc.g, cc.b, 255));
+            rasterVerts_.resize(verts.size());
+            for (size_t i = 0; i < verts.size(); ++i) {
+                const Vertex& v = verts[i];
+                rasterVerts_[i] = {v.pos.x,
+                                   H - v.pos.y,
+                                   {Clamp(v.color.r, 0, 1) * 255, Clamp(v.color.g, 0, 1) * 255,
+                                    Clamp(v.color.b, 0, 1) * 255, Clamp(v.color.a, 0, 1) * 255}};
+            }
+        } else {
+            SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
+            SDL_RenderClear(renderer_);
+            sdlVerts_.resize(verts.size());
+            for (size_t i = 0; i < verts.size(); ++i) {
+                sdlVerts_[i].position = {verts[i].pos.x, H - verts[i].pos.y};
+                sdlVerts_[i].color = ToSdl(verts[i].color);
+                sdlVerts_[i].tex_coord = {0, 0};
+            }
+        }
+        const std::vector<int>& indices = list.indices();
+        const int nverts = static_cast<int>(verts.size());
+        ClipBox box{0, 0, w_, h_};
+        float lastClip[4] = {0, 0, -1, -1};
+        bool queued = false;  // SDL drawing waits in the renderer's queue (headless text)
+        for (const auto& cmd : list.commands()) {
+            if (!std::equal(cmd.clip, cmd.clip + 4, lastClip)) {
+                std::copy(cmd.clip, cmd.clip + 4, lastClip);
+                box = {0, 0, w_, h_};
+                if (cmd.clip[2] >= 0) {
+                    SDL_Rect r = ClipRect(cmd.clip);
+                    box = {std::max(0, r.x), std::max(0, r.y), std::min(w_, r.x + r.w),
+                           std::min(h_, r.y + r.h)};
+                    SDL_Rect sr{box.x0, box.y0, std::max(0, box.x1 - box.x0), std::max(0, box.y1 - box.y0)};
+                    SDL_RenderSetClipRect(renderer_, &sr);
+                } else {
+                    SDL_RenderSetClipRect(renderer_, nullptr);
+                }
+            }
+            if (box.x1 <= box.x0 || box.y1 <= box.y0) continue;
+            if (cmd.isText) {
+                DrawText(cmd.text);
+                queued = true;
+            } else if (cmd.indexCount > 0 && headless_) {
+                if (queued) SDL_RenderFlush(renderer_);
+                queued = false;
+                size_t end = std::min(indices.size(), cmd.firstIndex + cmd.indexCount);
+                for (size_t i = cmd.firstIndex; i + 3 <= end; i += 3) {
+                    int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+                    if (a < 0 || b < 0 || c < 0 || a >= nverts || b >= nverts || c >= nverts) continue;
+                    FillTriangle(surface_, box, rasterVerts_[a], rasterVerts_[b], rasterVerts_[c]);
+                }
+            } else if (cmd.indexCount > 0) {
+                SDL_RenderGeometry(renderer_, nullptr, sdlVerts_.data(), nverts,
+                                   indices.data() + cmd.firstIndex, static_cast<int>(cmd.indexCount));
+            }
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (headless_) SDL_RenderFlush(renderer_);
+    }
+
+    void Present() override {
+        if (headless_) {
+            SDL_RenderFlush(renderer_);
+            return;
+        }
+        if (target_) {
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+        }
+        SDL_RenderPresent(renderer_);
+    }
+
+    bool SaveScreenshot(const std::string& path) override {
+        SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w_, h_, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!shot) return false;
+        bool ok = ReadRect({0, 0, w_, h_}, shot->pixels, shot->pitch) && IMG_SavePNG(shot, path.c_str()) == 0;
+        SDL_FreeSurface(shot);
+        return ok;
+    }
+
+    bool ReadPixel(int x, int y, Color& out) override {
+        if (x < 0 || y < 0 || x >= w_ || y >= h_) return false;
+        Uint8 px[4] = {0, 0, 0, 0};
+        if (!ReadRect({x, h_ - 1 - y, 1, 1}, px, 4)) return false;
+        out = {px[0] / 255.0f, px[1] / 255.0f, px[2] / 255.0f, px[3] / 255.0f};
+        return true;
+    }
+
+private:
+    struct FontSlot {
+        TTF_Font* font = nullptr;
+        long lastUse = 0;
+    };
+    using Lru = std::list<std::pair<std::string, LineTexture>>;
+    static constexpr size_t kMaxTextures = 512;
+    static constexpr size_t kMaxTextureBytes = 64u << 20;
+    static constexpr size_t kMaxFonts = 32;
+
+    // On success surface_ and renderer_ are the new pair; on failure nothing is left allocated.
+    bool MakeSurface(int w, int h, std::string& error) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        if (!s) {
+            error = std::string("SDL_CreateRGBSurface: ") + SDL_GetError();
+            return false;
+        }
+        SDL_Renderer* r = SDL_CreateSoftwareRenderer(s);
+        if (!r) {
+            error = std::string("SDL_CreateSoftwareRenderer: ") + SDL_GetError();
+            SDL_FreeSurface(s);
+            return false;
+        }
+        surface_ = s, renderer_ = r;
+        w_ = w, h_ = h;
+        return true;
+    }
+
+    bool ReadRect(SDL_Rect r, void* pixels, int pitch) {
+        SDL_Texture* prev = SDL_GetRenderTarget(renderer_);
+        if (target_) SDL_SetRenderTarget(renderer_, target_);
+        bool ok = SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, pixels, pitch) == 0;
+        if (target_) SDL_SetRenderTarget(renderer_, prev);
+        return ok;
+    }
+
+    SDL_Rect ClipRect(const float* c) const {
+        int x0 = static_cast<int>(std::lround(c[0])), x1 = static_cast<int>(std::lround(c[0] + c[2]));
+        int y0 = static_cast<int>(std::lround(c[1])), y1 = static_cast<int>(std::lround(c[1] + c[3]));
+        return {x0, h_ - y1, x1 - x0, y1 - y0};
+    }
+
+    static int PixelSize(float sizePx) { return static_cast<int>(std::lround(Clamp(sizePx, 1, 1000))); }
+
+    static std::string Key(const std::string& text, int size, bool bold) {
+        std::string k = std::to_string(size);
+        k += bold ? 'b' : 'r';
+        k += '\x1f';
+        k += text;
+        return k;
+    }
+
+    // Face 0 Latin, 1 Latin bold, 2 Arabic, 3 Arabic bold.
+    TTF_Font* Font(int face, int size) {
+        int key = face * 4096 + size;
+        auto it = fonts_.find(key);
+        if (it != fonts_.end()) {
+            it->second.lastUse = ++fontClock_;
+            return it->second.font;
+        }
+        if (fonts_.size() >= kMaxFonts) {
+            auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](auto& a, auto& b) {
+                return a.second.lastUse < b.second.lastUse;
+            });
+            TTF_CloseFont(oldest->second.font);
+            fonts_.erase(oldest);
+        }
+        const auto& data = faces_[face];
+        SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+        TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
+        if (!f) return nullptr;
+        // The text arrives shaped and in display order: lay every run out left to right.
+        TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
+        if (face >= 2) TTF_SetFontScriptName(f, "Arab");
+        fonts_[key] = {f, ++fontClock_};
+        return f;
+    }
+
+    std::vector<Run> SplitRuns(const std::string& line, int size, bool bold) {
+        struct Cp {
+            char32_t cp;
+            size_t begin, end;
+            int cls;  // 0 Latin, 1 Arabic, -1 not yet decided
+        };
+        std::vector<Cp> cps;
+        for (size_t i = 0; i < line.size();) {
+            size_t b = i;
+            char32_t cp = NextCodePoint(line, i);
+            if (cp == 0xFEFF) continue;  // zero-width leftovers of ligature shaping
+            cps.push_back({cp, b, i, IsArabic(cp) ? 1 : IsNeutral(cp) ? -1 : 0});
+        }
+        int prev = -1;
+        for (auto& c : cps) {
+            if (c.cls >= 0)
+                prev = c.cls;
+            else
+                c.cls = prev;
+        }
+        int next = 0;
+        for (auto it = cps.rbegin(); it != cps.rend(); ++it) {
+            if (it->cls >= 0)
+                next = it->cls;
+            else
+                it->cls = next;
+        }
+        TTF_Font* ar = Font(bold ? 3 : 2, size);
+        std::vector<Run> runs;
+        for (auto& c : cps) {
+            bool arabic = c.cls == 1 && (IsArabic(c.cp) || (ar && TTF_GlyphIsProvided32(ar, c.cp)));
+            if (runs.empty() || runs.back().arabic != arabic) runs.push_back({arabic, {}});
+            runs.back().text.append(line, c.begin, c.end - c.begin);
+        }
+        return runs;
+    }
+
+    int LineWidth(const std::string& line, int size, bool bold) {
+        int total = 0;
+        for (const Run& r : SplitRuns(line, size, bold)) {
+            TTF_Font* f = Font(r.arabic ? (bold ? 3 : 2) : (bold ? 1 : 0), size);
+            int w = 0, h = 0;
+            if (f && TTF_SizeUTF8(f, r.text.c_str(), &w, &h) == 0) total += w;
+        }
+        return total;
+    }
+
+    // Word wrap. Right-to-left text arrives in display order, so its first words are on the right:
+    // those lines fill from the right end.
+    std::vector<std::string> Wrap(const std::string& para, int size, bool bold, float maxW) {
+        if (maxW <= 0 || LineWidth(para, size, bold) <= maxW) return {para};
+        std::vector<std::string> words;
+        size_t s = 0;
+        while (s <= para.size()) {
+            size_t e = para.find(' ', s);
+            if (e == std::string::npos) e = para.size();
+            if (e > s) words.push_back(para.substr(s, e - s));
+            s = e + 1;
+        }
+        int arabic = 0, latin = 0;
+        for (size_t i = 0; i < para.size();) {
+            char32_t cp = NextCodePoint(para, i);
+            if (IsArabic(cp))
+                ++arabic;
+            else if (!IsNeutral(cp))
+                ++latin;
+        }
+        bool rtl = arabic > latin;
+        if (rtl) std::reverse(words.begin(), words.end());
+        std::vector<std::string> lines;
+        std::string cur;
+        for (const auto& w : words) {
+            std::string cand = cur.empty() ? w : rtl ? w + " " + cur : cur + " " + w;
+            if (!cur.empty() && LineWidth(cand, size, bold) > maxW) {
+                lines.push_back(cur);
+                cur = w;
+            } else {
+                cur = std::move(cand);
+            }
+        }
+        if (!cur.empty() || lines.empty()) lines.push_back(cur);
+        return lines;
+    }
+
+    const std::vector<std::string>& Layout(const TextItem& item, int size) {
+        std::string key = Key(item.text, size, item.bold);
+        key += '\x1f';
+        key += std::to_string(item.maxWidthPx > 0 ? std::lround(item.maxWidthPx) : 0);
+        auto it = layouts_.find(key);
+        if (it != layouts_.end()) return it->second;
+        if (layouts_.size() > 1024) layouts_.clear();
+        std::vector<std::string> lines;
+        size_t start = 0;
+        while (start <= item.text.size()) {
+            size_t end = item.text.find('\n', start);
+            if (end == std::string::npos) end = item.text.size();
+            for (auto& l : Wrap(item.text.substr(start, end - start), size, item.bold, item.maxWidthPx))
+                lines.push_back(std::move(l));
+            start = end + 1;
+        }
+        return layouts_.emplace(std::move(key), std::move(lines)).first->second;
+    }
+
+    // One line rendered white (tinted when drawn), from the cache when it has been drawn before.
+    const LineTexture* Line(const std::string& line, int size, bool bold) {
+        std::string key = Key(line, size, bold);
+        if (auto it = index_.find(key); it != index_.end()) {
+            lru_.splice(lru_.begin(), lru_, it->second);
+            return &it->second->second;
+        }
+        LineTexture lt = MakeLine(line, size, bold);
+        if (!lt.tex) return nullptr;
+        lru_.emplace_front(key, lt);
+        index_[key] = lru_.begin();
+        textureBytes_ += static_cast<size_t>(lt.w) * lt.h * 4;
+        while (lru_.size() > 1 && (lru_.size() > kMaxTextures || textureBytes_ > kMaxTextureBytes)) {
+            auto& old = lru_.back();
+            textureBytes_ -= static_cast<size_t>(old.second.w) * old.second.h * 4;
+            SDL_DestroyTexture(old.second.tex);
+            index_.erase(old.first);
+            lru_.pop_back();
+        }
+        return &lru_.front().second;
+    }
+
+    LineTexture MakeLine(const std::string& line, int size, bool bold) {
+        struct Piece {
+            SDL_Surface* s;
+            int ascent;
+        };
+        std::vector<Piece> pieces;
+        int top = 0, bottom = 0, width = 0;
+        for (const Run& r : SplitRuns(line, size, bold)) {
+            TTF_Font* f = Font(r.arabic ? (bold ? 3 : 2) : (bold ? 1 : 0), size);
+            if (!f) continue;
+            SDL_Surface* s = TTF_RenderUTF8_Blended(f, r.text.c_str(), SDL_Color{255, 255, 255, 255});
+            if (!s) continue;
+            int asc = TTF_FontAscent(f);
+            pieces.push_back({s, asc});
+            top = std::max(top, asc);
+            bottom = std::max(bottom, s->h - asc);
+            width += s->w;
+        }
+        LineTexture lt;
+        if (pieces.empty() || width <= 0) {
+            for (auto& p : pieces) SDL_FreeSurface(p.s);
+            return lt;
+        }
+        SDL_Surface* out = pieces[0].s;
+        if (pieces.size() > 1) {
+            out = SDL_CreateRGBSurfaceWithFormat(0, width, top + bottom, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (out) {
+                SDL_FillRect(out, nullptr, 0);
+                int x = 0;
+                for (auto& p : pieces) {
+                    // Runs sit side by side on one baseline; copying (not blending) keeps the
+                    // coverage in alpha with white colour, as a single run has it.
+                    SDL_SetSurfaceBlendMode(p.s, SDL_BLENDMODE_NONE);
+                    SDL_Rect dst{x, top - p.ascent, p.s->w, p.s->h};
+                    SDL_BlitSurface(p.s, nullptr, out, &dst);
+                    x += p.s->w;
+                }
+            }
+            for (auto& p : pieces) SDL_FreeSurface(p.s);
+            if (!out) return lt;
+        } else {
+            top = pieces[0].ascent;
+        }
+        lt.tex = SDL_CreateTextureFromSurface(renderer_, out);
+        lt.w = out->w, lt.h = out->h, lt.baseline = top;
+        SDL_FreeSurface(out);
+        if (lt.tex) SDL_SetTextureBlendMode(lt.tex, SDL_BLENDMODE_BLEND);
+        return lt;
+    }
+
+    void DrawText(const TextItem& item) {
+        int size = PixelSize(item.sizePx);
+        TTF_Font* latin = Font(item.bold ? 1 : 0, size);
+        if (!latin) return;
+        // The line's vertical middle is the middle of the Latin font's ascent-to-descent box, so
+        // labels sit the same whatever script they hold.
+        float ascent = static_cast<float>(TTF_FontAscent(latin)),
+              descent = static_cast<float>(-TTF_FontDescent(latin));
+        float skip = static_cast<float>(TTF_FontLineSkip(latin));
+        const auto& lines = Layout(item, size);
+        int n = static_cast<int>(lines.size());
+        SDL_Color c = ToSdl(item.color);
+        for (int k = 0; k < n; ++k) {
+            if (lines[k].empty()) continue;
+            const LineTexture* lt = Line(lines[k], size, item.bold);
+            if (!lt) continue;
+            float middleUp = item.pos.y + ((n - 1) / 2.0f - k) * skip;
+            float baseline = (h_ - middleUp) + (ascent - descent) / 2;
+            float x = item.pos.x;
+            if (item.align == TextAlign::Center) x -= lt->w / 2.0f;
+            if (item.align == TextAlign::Right) x -= lt->w;
+            SDL_Rect dst{static_cast<int>(std::lround(x)),
+                         static_cast<int>(std::lround(baseline)) - lt->baseline, lt->w, lt->h};
+            SDL_SetTextureColorMod(lt->tex, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(lt->tex, c.a);
+            SDL_RenderCopy(renderer_, lt->tex, nullptr, &dst);
+        }
+    }
+
+    void ForgetTextures() {
+        for (auto& e : lru_) SDL_DestroyTexture(e.second.tex);
+        lru_.clear();
+        index_.clear();
+        textureBytes_ = 0;
+    }
+
+    bool headless_ = true;
+    bool ttfInit_ = false;
+    bool noTarget_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_Surface* surface_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* target_ = nullptr;
+    int w_ = 0, h_ = 0;
+    std::vector<unsigned char> faces_[4];
+    std::unordered_map<int, FontSlot> fonts_;
+    long fontClock_ = 0;
+    Lru lru_;
+    std::unordered_map<std::string, Lru::iterator> index_;
+    size_t textureBytes_ = 0;
+    std::unordered_map<std::string, std::vector<std::string>> layouts_;
+    std::unordered_map<std::string, float> widths_;
+    std::vector<SDL_Vertex> sdlVerts_;
+    std::vector<RasterVertex> rasterVerts_;
+};
+
+}  // namespace
+
+void RenderBackend::SetFontPaths(const FontPaths& paths) {
+    CurrentFontPaths() = paths;
+}
+FontPaths RenderBackend::fontPaths() {
+    return CurrentFontPaths();
+}
+
+std::unique_ptr<RenderBackend> RenderBackend::Create(bool headless, int w, int h, const std::string& title,
+                                                     std::string& error) {
+    auto b = std::make_unique<SdlBackend>();
+    if (!b->Init(headless, w, h, title, error)) return nullptr;
+    error.clear();
+    return b;
+}
+
+}  // namespace eng
