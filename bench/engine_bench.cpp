@@ -21,11 +21,13 @@ static void BM_BenchWorld(benchmark::State& state) {
     engine.LoadScene("Bench");
     engine.ApplyPendingScene();
     engine.Frames(120);  // let the world settle into its rhythm
-    double physics0 = engine.physicsMs();
+    double lib0 = engine.physics().libraryStepMs(), step0 = engine.physicsMs();
     long steps0 = engine.physicsSteps();
     for (auto _ : state) engine.Frame();
     long steps = engine.physicsSteps() - steps0;
-    state.counters["physics_ms"] = steps ? (engine.physicsMs() - physics0) / steps : 0;
+    // The physics library's step alone, and with the engine's work around it.
+    state.counters["physics_ms"] = steps ? (engine.physics().libraryStepMs() - lib0) / steps : 0;
+    state.counters["step_ms"] = steps ? (engine.physicsMs() - step0) / steps : 0;
     state.counters["bodies"] = static_cast<double>(engine.physics().BodyCount());
     eng::Settings::SetCurrent(nullptr);
 }

@@ -43,7 +43,8 @@ public:
         std::string current;
         float time = 0;
     };
-    std::vector<Layer> layers{Layer{"Base Layer"}};
+    std::vector<Layer> layers;
+    Animator() : layers(1) { layers[0].name = "Base Layer"; }
     float speed = 1;
 
     // Set-up.

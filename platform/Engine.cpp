@@ -149,6 +149,7 @@ Object* Engine::Instantiate(const Template& t, Vec3 position, float rotation, Ob
 }
 
 void Engine::Birth(Object* o) {
+    BumpStructure();
     // Mark the whole tree first so that components created during Awake start normally.
     std::vector<Object*> stack{o}, order;
     while (!stack.empty()) {
@@ -211,10 +212,12 @@ void Engine::DeactivateComponents(Object* o) {
 
 void Engine::Destroy(Object* o, float delay) {
     if (!o || o->destroyed_) return;
+    BumpStructure();
     if (delay > 0) {
         delayedDestroy_.push_back({time.time + delay, o->weak_from_this()});
         return;
     }
+    pendingDestroys_ = true;
     std::vector<Object*> stack{o};
     while (!stack.empty()) {
         Object* x = stack.back();
@@ -231,6 +234,7 @@ void Engine::DestroyImmediate(Object* o) {
 }
 
 void Engine::Kill(Object* o) {
+    BumpStructure();
     // Children first, so that what hangs on a body leaves before the body.
     auto kids = o->children_;
     for (auto* ch : kids) Kill(ch);
@@ -284,6 +288,13 @@ bool Engine::Invoking(const Component* c, const std::string& name) const {
 
 void Engine::RunInvokes() {
     // Calls due now run in the order they come due; calls added while running wait a frame.
+    bool anyDue = false;
+    for (auto& inv : invokes_)
+        if (time.time + kEps >= inv.at) {
+            anyDue = true;
+            break;
+        }
+    if (!anyDue) return;
     std::vector<long> due;
     size_t n = invokes_.size();
     std::vector<size_t> idx;
@@ -452,6 +463,7 @@ void Engine::Frame() {
             continue;
         }
         c->started_ = true;
+        BumpStructure();
         c->Start();
     }
 
@@ -463,15 +475,9 @@ void Engine::Frame() {
     while (physicsAccumulator_ + kEps >= time.fixedDeltaTime && steps < 5) {
         physicsAccumulator_ -= time.fixedDeltaTime;
         ++steps;
-        size_t n = objects_.size();
-        for (size_t i = 0; i < n; ++i) {
-            Object* o = objects_[i].get();
-            if (o->destroyed_ || !o->activeInHierarchy()) continue;
-            for (size_t k = 0; k < o->components_.size(); ++k) {
-                Component* c = o->components_[k].get();
-                if (c->started_ && c->enableCalled_) c->FixedUpdate();
-            }
-        }
+        RefreshRunLists();
+        for (Component* c : fixedRunners_)
+            if (c->enableCalled_ && !c->skipFixedUpdate_ && !c->object_->destroyed_) c->FixedUpdate();
         auto t0 = std::chrono::steady_clock::now();
         physics_->Step(time.fixedDeltaTime);
         physicsMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
@@ -479,26 +485,14 @@ void Engine::Frame() {
     }
     if (steps == 5) physicsAccumulator_ = 0;
 
-    size_t n = objects_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Object* o = objects_[i].get();
-        if (o->destroyed_ || !o->activeInHierarchy()) continue;
-        for (size_t k = 0; k < o->components_.size(); ++k) {
-            Component* c = o->components_[k].get();
-            if (c->started_ && c->enableCalled_) c->Update();
-        }
-    }
+    RefreshRunLists();
+    for (Component* c : updateRunners_)
+        if (c->enableCalled_ && !c->skipUpdate_ && !c->object_->destroyed_) c->Update();
     RunInvokes();
     RunCoroutines(false);
-    n = objects_.size();
-    for (size_t i = 0; i < n; ++i) {
-        Object* o = objects_[i].get();
-        if (o->destroyed_ || !o->activeInHierarchy()) continue;
-        for (size_t k = 0; k < o->components_.size(); ++k) {
-            Component* c = o->components_[k].get();
-            if (c->started_ && c->enableCalled_) c->LateUpdate();
-        }
-    }
+    RefreshRunLists();
+    for (Component* c : lateRunners_)
+        if (c->enableCalled_ && !c->skipLateUpdate_ && !c->object_->destroyed_) c->LateUpdate();
 
     if (opts_.render) Render();
     RunCoroutines(true);
@@ -508,13 +502,8 @@ void Engine::Frame() {
         if (time.time + kEps >= at)
             if (auto o = w.lock()) Destroy(o.get());
     std::erase_if(delayedDestroy_, [&](auto& d) { return d.second.expired() || time.time + kEps >= d.first; });
-    bool any = false;
-    for (auto& o : objects_)
-        if (o->destroyed_) {
-            any = true;
-            break;
-        }
-    if (any) {
+    if (pendingDestroys_) {
+        pendingDestroys_ = false;
         std::vector<Object*> roots;
         for (auto& o : objects_)
             if (o->destroyed_ && (!o->parent_ || !o->parent_->destroyed_)) roots.push_back(o.get());
@@ -534,6 +523,26 @@ void Engine::Frame() {
     }
     if (!pendingScene_.empty()) DoSceneSwitch();
     ++time.frameCount;
+}
+
+void Engine::RefreshRunLists() {
+    // The lists are copies: a pass goes on over its list even when a call changes the structure,
+    // and each entry is checked again before it runs.
+    if (runListsVersion_ == StructureVersion()) return;
+    fixedRunners_.clear();
+    updateRunners_.clear();
+    lateRunners_.clear();
+    for (auto& o : objects_) {
+        if (o->destroyed_ || !o->activeInHierarchy()) continue;
+        for (auto& cp : o->components_) {
+            Component* c = cp.get();
+            if (!c->started_ || !c->enableCalled_) continue;
+            if (!c->skipFixedUpdate_) fixedRunners_.push_back(c);
+            if (!c->skipUpdate_) updateRunners_.push_back(c);
+            if (!c->skipLateUpdate_) lateRunners_.push_back(c);
+        }
+    }
+    runListsVersion_ = StructureVersion();
 }
 
 void Engine::RunSeconds(double seconds) {

@@ -176,6 +176,9 @@ private:
     bool ReadyToResume(Coroutine& c, bool endOfFrame);
     void AnchorWait(WaitState& w);
     void Render();
+    void RefreshRunLists();
+    std::vector<Component*> fixedRunners_, updateRunners_, lateRunners_;
+    unsigned runListsVersion_ = 0;
     void AddInvoke(Component* c, const std::string& name, float delay, float repeat);
     void CancelInvokes(Component* c, const std::string* name);
     bool Invoking(const Component* c, const std::string& name) const;
@@ -202,6 +205,7 @@ private:
     std::vector<Message> messages_;
     std::vector<std::pair<double, std::weak_ptr<Object>>> delayedDestroy_;
     bool quit_ = false;
+    bool pendingDestroys_ = false;
     double physicsAccumulator_ = 0;
     double physicsMs_ = 0;
     long physicsSteps_ = 0;

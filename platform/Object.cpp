@@ -10,13 +10,18 @@ unsigned& GlobalVersion() {
     static unsigned v = 1;
     return v;
 }
+unsigned g_structure = 1;
 }  // namespace
+
+void BumpStructure() { ++g_structure; }
+unsigned StructureVersion() { return g_structure; }
 
 // ---- Component ----
 
 void Component::SetEnabled(bool on) {
     if (enabled_ == on) return;
     enabled_ = on;
+    BumpStructure();
     if (!object_ || !object_->born_ || object_->destroyed_ || !object_->activeInHierarchy()) return;
     if (on) {
         if (!awoken_) {
@@ -70,6 +75,7 @@ bool Object::activeInHierarchy() const {
 
 void Object::SetActive(bool on) {
     if (active_ == on) return;
+    BumpStructure();
     bool was = activeInHierarchy();
     active_ = on;
     bool now = activeInHierarchy();
@@ -107,6 +113,7 @@ void Object::SetParent(Object* newParent, bool keepWorld) {
         transform_.localScale = Vec3(ls.x, ls.y, transform_.localScale.z);
     }
     MarkTransformChanged();
+    BumpStructure();
     bool isActive = activeInHierarchy();
     if (born_ && !destroyed_ && engine_ && wasActive != isActive) {
         if (isActive)
@@ -192,6 +199,7 @@ Vec2 Object::lossyScale() const {
 void Object::AttachComponent(std::unique_ptr<Component> c) {
     Component* raw = c.get();
     raw->object_ = this;
+    BumpStructure();
     components_.push_back(std::move(c));
     if (born_ && !destroyed_ && engine_ && activeInHierarchy()) {
         raw->awoken_ = true;

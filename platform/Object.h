@@ -50,6 +50,11 @@ struct Transform {
 // Operation table: the named operations a component accepts for delayed calls and messages.
 using Operation = std::function<void(const std::string&)>;
 
+// Bumped whenever what runs each frame may have changed (components switched, started, added or
+// removed, objects shown, hidden or destroyed); the frame rebuilds its run lists then.
+void BumpStructure();
+unsigned StructureVersion();
+
 class Component {
 public:
     virtual ~Component() = default;
@@ -59,9 +64,10 @@ public:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void FixedUpdate() {}
-    virtual void LateUpdate() {}
+    // The base versions note that a component does not use them, so the frame skips it later.
+    virtual void Update() { skipUpdate_ = true, BumpStructure(); }
+    virtual void FixedUpdate() { skipFixedUpdate_ = true, BumpStructure(); }
+    virtual void LateUpdate() { skipLateUpdate_ = true, BumpStructure(); }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
     // Contacts, dispatched after the physics step to components on both colliders' objects.
@@ -106,6 +112,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableCalled_ = false;  // OnEnable ran and OnDisable has not yet
+    bool skipUpdate_ = false, skipFixedUpdate_ = false, skipLateUpdate_ = false;
     std::unordered_map<std::string, Operation> ops_;
 };
 
@@ -127,6 +134,9 @@ public:
     void SetLocalPosition(Vec3 p) { transform_.localPosition = p, MarkTransformChanged(); }
     void SetLocalRotation(float deg) { transform_.localRotation = deg, MarkTransformChanged(); }
     void SetLocalScale(Vec3 s) { transform_.localScale = s, MarkTransformChanged(); }
+    void SetLocalPose(Vec3 p, float deg) {
+        transform_.localPosition = p, transform_.localRotation = deg, MarkTransformChanged();
+    }
 
     // Active switch of this object alone, and whether it and all its parents are active.
     bool activeSelf() const { return active_; }

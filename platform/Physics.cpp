@@ -3,6 +3,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <map>
 #include <set>
@@ -103,23 +104,39 @@ void PhysicsWorld::Step(float dt) {
     for (RigidBody* rb : im.bodies) {
         b2Body* b = rb->body_;
         if (!b || !b->IsEnabled()) continue;
+        rb->turning_ = false;
         Object& o = rb->object();
-        Affine w = o.WorldMatrix();
-        RebuildShapesIfScaled(rb, rb->bodyScale_, w.ScaleXY());
         unsigned v = o.TransformVersion();
-        if (rb->type == BodyType::Kinematic && (rb->hasMoveTarget_ || rb->hasRotTarget_)) {
-            b2Vec2 p = b->GetPosition();
-            if (rb->hasMoveTarget_)
-                b->SetLinearVelocity(b2Vec2((rb->moveTarget_.x - p.x) / dt, (rb->moveTarget_.y - p.y) / dt));
-            if (rb->hasRotTarget_) b->SetAngularVelocity((rb->rotTarget_ * kDeg2Rad - b->GetAngle()) / dt);
-        } else if (v != rb->syncedVersion_) {
-            b->SetTransform(b2Vec2(w.tx, w.ty), w.RotationDeg() * kDeg2Rad);
-            if (rb->type == BodyType::Kinematic) {
-                b->SetLinearVelocity(b2Vec2(0, 0));
-                b->SetAngularVelocity(0);
+        bool targets = rb->hasMoveTarget_ || rb->hasRotTarget_;
+        if (v != rb->syncedVersion_ || targets) {
+            Affine w = o.WorldMatrix();
+            RebuildShapesIfScaled(rb, rb->bodyScale_, w.ScaleXY());
+            if (rb->type == BodyType::Kinematic && targets) {
+                b2Vec2 p = b->GetPosition();
+                if (rb->hasMoveTarget_)
+                    b->SetLinearVelocity(b2Vec2((rb->moveTarget_.x - p.x) / dt, (rb->moveTarget_.y - p.y) / dt));
+                if (rb->hasRotTarget_) b->SetAngularVelocity((rb->rotTarget_ * kDeg2Rad - b->GetAngle()) / dt);
+            } else if (v != rb->syncedVersion_) {
+                float angle = w.RotationDeg() * kDeg2Rad;
+                b2Vec2 p = b->GetPosition();
+                bool samePlace = std::fabs(p.x - w.tx) < 1e-5f && std::fabs(p.y - w.ty) < 1e-5f;
+                if (samePlace && rb->type == BodyType::Dynamic && rb->onlyTriggers()) {
+                    // A trigger turned in place (a projectile along its path): turn it during the
+                    // step instead of teleporting, which would move it in the broad phase twice.
+                    float d = std::remainder(angle - b->GetAngle(), 2 * 3.14159265f);
+                    rb->savedOmega_ = b->GetAngularVelocity();
+                    b->SetAngularVelocity(d / dt);
+                    rb->turning_ = true;
+                } else {
+                    b->SetTransform(b2Vec2(w.tx, w.ty), angle);
+                    if (rb->type == BodyType::Kinematic) {
+                        b->SetLinearVelocity(b2Vec2(0, 0));
+                        b->SetAngularVelocity(0);
+                    }
+                }
+                b->SetAwake(true);
+                rb->syncedVersion_ = v;
             }
-            b->SetAwake(true);
-            rb->syncedVersion_ = v;
         }
         rb->lastPos_ = {b->GetPosition().x, b->GetPosition().y};
         rb->lastAngle_ = b->GetAngle();
@@ -139,14 +156,18 @@ void PhysicsWorld::Step(float dt) {
     }
 
     im.events.clear();
+    auto t0 = std::chrono::steady_clock::now();
     world_->Step(dt, velocityIterations, positionIterations);
+    libraryStepMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
     // Objects follow their simulated bodies.
     for (RigidBody* rb : im.bodies) {
         b2Body* b = rb->body_;
         if (!b || !b->IsEnabled()) continue;
-        bool moved = rb->type == BodyType::Dynamic ? b->IsAwake() : (rb->hasMoveTarget_ || rb->hasRotTarget_);
-        if (rb->type == BodyType::Kinematic && (rb->hasMoveTarget_ || rb->hasRotTarget_)) {
+        if (rb->turning_) b->SetAngularVelocity(rb->savedOmega_);
+        bool targets = rb->hasMoveTarget_ || rb->hasRotTarget_;
+        bool moved = rb->type == BodyType::Dynamic ? b->IsAwake() : targets;
+        if (rb->type == BodyType::Kinematic && targets) {
             b->SetLinearVelocity(b2Vec2(0, 0));
             b->SetAngularVelocity(0);
             rb->hasMoveTarget_ = rb->hasRotTarget_ = false;
@@ -154,11 +175,15 @@ void PhysicsWorld::Step(float dt) {
         if (!moved) continue;
         Object& o = rb->object();
         Vec2 p{b->GetPosition().x, b->GetPosition().y};
-        Affine want = Affine::TRS(p, b->GetAngle() * kRad2Deg, rb->bodyScale_);
-        Affine parent = o.parent() ? o.parent()->WorldMatrix() : Affine{};
-        Affine local = parent.Inverse() * want;
-        o.SetLocalPosition({local.tx, local.ty, o.localPosition().z});
-        o.SetLocalRotation(local.RotationDeg());
+        float deg = b->GetAngle() * kRad2Deg;
+        if (!o.parent() && rb->bodyScale_.x * rb->bodyScale_.y > 0) {
+            o.SetLocalPose({p.x, p.y, o.localPosition().z}, deg);
+        } else {
+            Affine want = Affine::TRS(p, deg, rb->bodyScale_);
+            Affine parent = o.parent() ? o.parent()->WorldMatrix() : Affine{};
+            Affine local = parent.Inverse() * want;
+            o.SetLocalPose({local.tx, local.ty, o.localPosition().z}, local.RotationDeg());
+        }
         rb->syncedVersion_ = o.TransformVersion();
     }
 
@@ -456,6 +481,13 @@ Vec2 RigidBody::bodyPosition() const {
 float RigidBody::bodyRotation() const { return body_ ? body_->GetAngle() * kRad2Deg : object().rotation(); }
 
 // ---- Collider ----
+
+bool RigidBody::onlyTriggers() const {
+    if (!body_ || !body_->GetFixtureList()) return false;
+    for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext())
+        if (!f->IsSensor()) return false;
+    return true;
+}
 
 b2Body* Collider::TargetBody() const { return body_ ? body_->body_ : ownBody_; }
 

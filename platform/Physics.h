@@ -64,7 +64,10 @@ private:
     friend class PhysicsWorld;
     friend class Collider;
     void UpdateMassData();
+    bool onlyTriggers() const;
     b2Body* body_ = nullptr;
+    bool turning_ = false;
+    float savedOmega_ = 0;
     bool simulated_ = true;
     bool implicit_ = false;  // made by the engine for a collider with no body of its own
     bool hasMoveTarget_ = false, hasRotTarget_ = false;
@@ -189,6 +192,8 @@ public:
     std::vector<RaycastHit> RaycastAll(Vec2 from, Vec2 to) const;
     b2World& world() { return *world_; }
     size_t BodyCount() const;
+    // Time spent inside the physics library's own step, accumulated (milliseconds).
+    double libraryStepMs() const { return libraryStepMs_; }
 
     // Destroyed bodies must leave every pending contact.
     void ForgetCollider(Collider* c);
@@ -203,6 +208,7 @@ private:
     Engine& engine_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Impl> impl_;
+    double libraryStepMs_ = 0;
 };
 
 }  // namespace eng

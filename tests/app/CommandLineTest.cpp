@@ -76,7 +76,7 @@ TEST(InputScriptTest, BadLineNamesItsNumber) {
 
 #ifdef VARNHOLT_EXE
 namespace {
-int Run(const std::string& args, std::string* out = nullptr) {
+int RunGame(const std::string& args, std::string* out = nullptr) {
     std::string cmd = std::string(VARNHOLT_EXE) + " " + args + " 2>&1";
     FILE* p = popen(cmd.c_str(), "r");
     if (!p) return -1;
@@ -92,21 +92,21 @@ int Run(const std::string& args, std::string* out = nullptr) {
 TEST(ExecutableTest, ErrorsExitWithStatusAndMessage) {
     TempDir dir;
     std::string out;
-    EXPECT_EQ(Run("--bogus", &out), 2);
+    EXPECT_EQ(RunGame("--bogus", &out), 2);
     EXPECT_NE(out.find("usage"), std::string::npos);
-    EXPECT_EQ(Run("--frames many", &out), 2);
+    EXPECT_EQ(RunGame("--frames many", &out), 2);
     std::ofstream(dir / "in.txt") << "1 down 10 10\n2 sideways\n";
-    EXPECT_EQ(Run("--headless --frames 3 --data-dir " + dir.path.string() + " --input " + (dir / "in.txt"), &out), 2);
+    EXPECT_EQ(RunGame("--headless --frames 3 --data-dir " + dir.path.string() + " --input " + (dir / "in.txt"), &out), 2);
     EXPECT_NE(out.find("line 2"), std::string::npos) << out;
-    EXPECT_EQ(Run("--headless --frames 2 --scene NoSuchScene --data-dir " + dir.path.string(), &out), 2);
-    EXPECT_EQ(Run("--help", &out), 0);
+    EXPECT_EQ(RunGame("--headless --frames 2 --scene NoSuchScene --data-dir " + dir.path.string(), &out), 2);
+    EXPECT_EQ(RunGame("--help", &out), 0);
 }
 
 TEST(ExecutableTest, HeadlessRunWritesScreenshotAndTrace) {
     TempDir dir;
     std::string out;
     std::ofstream(dir / "in.txt") << "2 tap DropCrate\n5 host Nobody Hello there\n";
-    int rc = Run("--headless --frames 10 --seed 3 --scene Sandbox --data-dir " + dir.path.string() +
+    int rc = RunGame("--headless --frames 10 --seed 3 --scene Sandbox --data-dir " + dir.path.string() +
                      " --screenshot " + (dir / "s.png") + " --trace " + (dir / "t.jsonl") + " --input " + (dir / "in.txt"),
                  &out);
     ASSERT_EQ(rc, 0) << out;
