@@ -2,8 +2,13 @@
 // The match controller of the match scene, and the match-wide values that the duel, the match
 // and the menu share. The class-wide values live as long as the game and survive scene loads.
 #include <cstdint>
+#include <string>
 
 #include "platform/Object.h"
+#include "platform/Render.h"
+#include "platform/UI.h"
+
+class PlayerControl;
 
 class GameUIControl : public eng::Component {
 public:
@@ -30,4 +35,82 @@ public:
         if (auto* o = s_tutorialDots.get()) o->SetActive(state);
     }
     static void StopTutorial() { isTutorial = false; }
+
+    // Counters of this run of the game: fresh match starts since the last start-of-match
+    // interstitial, and ways home from a match.
+    static inline int32_t replaysCounter = 0;
+    static inline int32_t homeCunter = 0;
+
+    // ---- Scene references, set by the scene builder ----
+    // Panels.
+    eng::Ref<eng::Object> gameMenu, multiplayerGameMenu, pauseMenu, pauseMenuMultiplayer, gameOverMenu,
+        GameOverMenuRewInt, multiplayerGameOverMenu, exitMenu;
+    // Labels.
+    eng::Ref<eng::UILabel> scoreDisplay, coinDisplay, pauseMenuScoreDisplay, gameOverMenuTitle,
+        gameOverMenuRewIntTitle, gameOverScoreDisplay, gameOverBestScoreDisplay, leftPlayerScoreDisplay,
+        rightPlayerScoreDisplay, timerDisplay, multiplayerLeftPlayerScore, multiplayerRightPlayerScore,
+        CountDown;
+    // Sound button.
+    eng::Ref<eng::UIImage> soundIndicatorImage;
+    eng::PictureRef soundOnSprite, soundOffSprite;
+    // Boundaries placed at the screen edges at set-up.
+    eng::Ref<eng::Object> topWall, botWall, leftWall, rightWall;
+    // Power-ups.
+    eng::Ref<PlayerControl> player;
+    int32_t healthPrice = 50, shieldPrice = 75, icePrice = 100;
+    eng::Ref<eng::Object> ice, healEffect;
+    eng::Ref<eng::Object> freeHealth, freeShield, freeFreeze;
+    eng::Ref<eng::UILabel> freeHealthDisplay, freeShieldDisplay, freeFreezeDisplay;
+    // Revive offer.
+    eng::Ref<eng::Object> watchVideoButton;
+    // Tutorial hint and dots.
+    eng::Ref<eng::Object> tutororialMenu, tutorialDots;
+
+    // ---- Per-match state ----
+    int32_t coins = 0;
+    int32_t leftPlayerScore = 0, rightPlayerScore = 0;
+    int32_t timeLeft = 180;
+    float second = 0;
+    int32_t tmpSeconds = 0;
+    std::string tmpSecondsString;
+    int32_t countD = 6;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDisable() override;
+
+    // Events.
+    void OnEnemyDeath();
+    void OnPlayerDeath();
+    void GameOver();
+
+    // Buttons.
+    void PauseGame();
+    void ResumeGame();
+    void Resume();
+    void Replay();
+    void GoHome();
+    void DelayRate();
+    void ToggleMusic();
+    void PlayClickSound();
+
+    // Power-ups.
+    void HealPlayer();
+    void ActivateShield();
+    void FreezeEnemy();
+    void DeactivateIce();
+    void BuyHealth();
+    void BuyShield();
+    void BuyFreeze();
+
+    // What game over shows after its short delay.
+    void CheckRewIntDelay();
+    void CheckForVideoDelay();
+    void CancelRewInt();
+
+private:
+    void AskForAds();
+    void ShowTimer();
+    bool subscribed_ = false;
 };

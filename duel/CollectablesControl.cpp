@@ -1,0 +1,38 @@
+#include "duel/CollectablesControl.h"
+
+#include "match/GameUIControl.h"
+#include "platform/Random.h"
+
+void CollectablesControl::Awake() {
+    Expose("SpawnCollectable", [this] { SpawnCollectable(); });
+    Expose("DeactivateCollectables", [this] { DeactivateCollectables(); });
+}
+
+void CollectablesControl::Start() {
+    if (GameUIControl::isMultiplayer) return;
+    InvokeRepeating("SpawnCollectable", 5, 3);
+}
+
+void CollectablesControl::SpawnCollectable() {
+    if (collectableActive || GameUIControl::isTutorial) return;
+    collectableActive = true;
+    if (eng::Random::RangeExclusive(0, 100) > 50) {
+        int kind = eng::Random::RangeExclusive(0, 3);
+        eng::Object* shown = kind == 0   ? shieldCollectable.get()
+                             : kind == 1 ? healthCollectable.get()
+                                         : freezeCollectable.get();
+        if (shown) {
+            eng::Vec3 own = object().position();
+            shown->SetPosition({own.x + eng::Random::Range(-2, 2), own.y, 0});
+            shown->SetActive(true);
+        }
+    }
+    // An offer lasts its full time even when the draw showed nothing, which spaces offers out.
+    Invoke("DeactivateCollectables", 10);
+}
+
+void CollectablesControl::DeactivateCollectables() {
+    collectableActive = false;
+    for (eng::Object* o : {shieldCollectable.get(), healthCollectable.get(), freezeCollectable.get()})
+        if (o) o->SetActive(false);
+}

@@ -1,0 +1,329 @@
+#include "scenes/Theme.h"
+
+#include <cmath>
+#include <map>
+#include <memory>
+#include <vector>
+
+namespace theme {
+
+using namespace eng;
+
+namespace {
+
+constexpr float kStroke = 0.24f;  // the one stroke weight of every line icon
+
+std::vector<Vec2> ArcPoints(Vec2 c, float r, float fromDeg, float toDeg, int n) {
+    std::vector<Vec2> pts;
+    for (int i = 0; i <= n; ++i) {
+        float a = (fromDeg + (toDeg - fromDeg) * i / n) * kDeg2Rad;
+        pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
+    }
+    return pts;
+}
+
+std::shared_ptr<Picture> Build(Icon icon) {
+    auto p = std::make_shared<Picture>();
+    const Color w(1, 1, 1);
+    switch (icon) {
+        case Icon::Pause:
+            p->Box({-0.55f, -0.7f}, {-0.13f, 0.7f}, 0.13f, w);
+            p->Box({0.13f, -0.7f}, {0.55f, 0.7f}, 0.13f, w);
+            break;
+        case Icon::Play: {
+            std::vector<Vec2> tri{{-0.42f, -0.68f}, {0.72f, 0}, {-0.42f, 0.68f}};
+            p->Poly(tri, w);
+            auto closed = tri;
+            closed.push_back(tri[0]);
+            p->Strokes(closed, 0.16f, w);  // rounds the corners
+            break;
+        }
+        case Icon::Replay: {
+            p->Strokes(ArcPoints({0, 0}, 0.6f, 110, 400, 28), kStroke, w);
+            // Arrow head at the open end, pointing along the turn.
+            Vec2 end{0.6f * std::cos(110 * kDeg2Rad), 0.6f * std::sin(110 * kDeg2Rad)};
+            p->Poly({{end.x - 0.34f, end.y + 0.02f},
+                     {end.x + 0.16f, end.y + 0.36f},
+                     {end.x + 0.2f, end.y - 0.3f}},
+                    w);
+            break;
+        }
+        case Icon::Home:
+            p->Strokes({{-0.78f, 0.02f}, {0, 0.76f}, {0.78f, 0.02f}}, kStroke, w);
+            p->Strokes({{-0.5f, 0.1f}, {-0.5f, -0.72f}, {0.5f, -0.72f}, {0.5f, 0.1f}}, kStroke, w);
+            p->Box({-0.16f, -0.72f}, {0.16f, -0.22f}, 0.05f, w);
+            break;
+        case Icon::SoundOn:
+        case Icon::SoundOff:
+            p->Poly({{-0.82f, -0.28f},
+                     {-0.42f, -0.28f},
+                     {0.02f, -0.68f},
+                     {0.02f, 0.68f},
+                     {-0.42f, 0.28f},
+                     {-0.82f, 0.28f}},
+                    w);
+            if (icon == Icon::SoundOn) {
+                p->Strokes(ArcPoints({0.06f, 0}, 0.36f, -48, 48, 10), 0.15f, w);
+                p->Strokes(ArcPoints({0.06f, 0}, 0.7f, -50, 50, 14), 0.15f, w);
+            } else {
+                p->Stroke({0.3f, -0.32f}, {0.86f, 0.32f}, 0.17f, w);
+                p->Stroke({0.3f, 0.32f}, {0.86f, -0.32f}, 0.17f, w);
+            }
+            break;
+        case Icon::Heart: {
+            const Color red = kRed, dark = Color::Hex(0xb8332d);
+            p->Disc({-0.4f, 0.26f}, 0.46f, dark, false).Disc({0.4f, 0.26f}, 0.46f, dark, false);
+            p->Poly({{-0.83f, 0.1f}, {0, -0.86f}, {0.83f, 0.1f}, {0, 0.3f}}, dark, false);
+            p->Disc({-0.4f, 0.28f}, 0.38f, red, false).Disc({0.4f, 0.28f}, 0.38f, red, false);
+            p->Poly({{-0.74f, 0.12f}, {0, -0.72f}, {0.74f, 0.12f}, {0, 0.32f}}, red, false);
+            p->Disc({-0.44f, 0.4f}, 0.13f, Color(1, 1, 1, 0.75f), false);
+            break;
+        }
+        case Icon::Shield: {
+            std::vector<Vec2> outer{{0, 0.88f}, {0.74f, 0.6f},    {0.68f, -0.08f},
+                                    {0, -0.9f}, {-0.68f, -0.08f}, {-0.74f, 0.6f}};
+            std::vector<Vec2> inner{{0, 0.72f},  {0.58f, 0.5f},    {0.53f, -0.04f},
+                                    {0, -0.72f}, {-0.53f, -0.04f}, {-0.58f, 0.5f}};
+            p->Poly(outer, Color::Hex(0x2856a8), false);
+            p->Poly(inner, kShieldBlue, false);
+            p->Poly({{0, 0.72f}, {0.58f, 0.5f}, {0.53f, -0.04f}, {0, -0.72f}}, Color::Hex(0x74a9fb), false);
+            break;
+        }
+        case Icon::Snowflake: {
+            const Color ice = Color::Hex(0x3aa6d6);
+            for (int k = 0; k < 3; ++k) {
+                float a = (90 + 60 * k) * kDeg2Rad;
+                Vec2 d{std::cos(a), std::sin(a)};
+                p->Stroke(d * -0.82f, d * 0.82f, 0.17f, ice, false);
+            }
+            for (int k = 0; k < 6; ++k) {
+                float a = (90 + 60 * k) * kDeg2Rad;
+                Vec2 d{std::cos(a), std::sin(a)}, n{-d.y, d.x};
+                Vec2 b = d * 0.5f;
+                p->Strokes({b + d * 0.26f + n * 0.22f, b, b + d * 0.26f - n * 0.22f}, 0.14f, ice, false);
+            }
+            p->Disc({0, 0}, 0.16f, ice, false);
+            break;
+        }
+        case Icon::Coin:
+            p->Disc({0, -0.06f}, 0.9f, kGoldDark, false);
+            p->Disc({0, 0.04f}, 0.86f, kGold, false);
+            p->Circle({0, 0.04f}, 0.62f, 0.1f, kGoldDark, false);
+            p->Box({-0.12f, -0.32f}, {0.12f, 0.4f}, 0.1f, kGoldDark, false);
+            p->Disc({-0.34f, 0.38f}, 0.1f, Color(1, 1, 1, 0.7f), false);
+            break;
+        case Icon::Star: {
+            std::vector<Vec2> pts;
+            for (int i = 0; i < 10; ++i) {
+                float a = (90 + 36 * i) * kDeg2Rad, r = i % 2 ? 0.4f : 0.92f;
+                pts.push_back({r * std::cos(a), r * std::sin(a) - 0.04f});
+            }
+            p->Poly(pts, w);
+            break;
+        }
+        case Icon::Clock:
+            p->Circle({0, 0}, 0.72f, kStroke, w);
+            p->Strokes({{0, 0.42f}, {0, 0}, {0.32f, -0.2f}}, 0.18f, w);
+            break;
+        case Icon::Close:
+            p->Stroke({-0.55f, -0.55f}, {0.55f, 0.55f}, kStroke + 0.04f, w);
+            p->Stroke({-0.55f, 0.55f}, {0.55f, -0.55f}, kStroke + 0.04f, w);
+            break;
+        case Icon::Person:
+            p->Disc({0, 0.46f}, 0.3f, w);
+            p->Box({-0.56f, -0.78f}, {0.56f, 0.04f}, 0.36f, w);
+            break;
+        case Icon::Duo:
+            p->Disc({-0.4f, 0.44f}, 0.24f, w).Disc({0.4f, 0.44f}, 0.24f, w);
+            p->Box({-0.84f, -0.7f}, {-0.02f, 0.08f}, 0.3f, w);
+            p->Box({0.02f, -0.7f}, {0.84f, 0.08f}, 0.3f, w);
+            break;
+        case Icon::Target:
+            p->Circle({0, 0}, 0.72f, 0.18f, w);
+            p->Circle({0, 0}, 0.38f, 0.18f, w);
+            p->Disc({0, 0}, 0.12f, w);
+            break;
+    }
+    p->name = "Icon";
+    return p;
+}
+
+UIRect* AddRect(Object* o, Vec2 anchor, Vec2 pos, Vec2 size) {
+    auto* r = o->Add<UIRect>();
+    r->Anchor(anchor, pos, size);
+    return r;
+}
+
+}  // namespace
+
+PictureRef IconPicture(Icon icon) {
+    static std::map<Icon, PictureRef> cache;
+    auto& slot = cache[icon];
+    if (!slot) slot = Build(icon);
+    return slot;
+}
+
+Object* MakeCanvas(Engine& e, const std::string& name, int sortOrder) {
+    Object* o = e.CreateObject(name);
+    auto* c = o->Add<Canvas>();
+    c->referenceResolution = {1280, 720};
+    c->matchWidthOrHeight = 1;
+    c->sortOrder = sortOrder;
+    return o;
+}
+
+Object* Rect(Engine& e, Object* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+    Object* o = e.CreateObject(name, parent);
+    AddRect(o, anchor, pos, size);
+    return o;
+}
+
+UIPanel* Panel(Engine& e, Object* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+               Color color, float radius) {
+    Object* o = Rect(e, parent, name, anchor, pos, size);
+    auto* p = o->Add<UIPanel>();
+    p->color = color;
+    p->cornerRadius = radius;
+    return p;
+}
+
+UILabel* Label(Engine& e, Object* parent, const std::string& name, const std::string& text, Vec2 anchor,
+               Vec2 pos, Vec2 size, float fontSize, Color color, bool bold, TextAlign align) {
+    Object* o = Rect(e, parent, name, anchor, pos, size);
+    auto* l = o->Add<UILabel>();
+    l->text = text;
+    l->fontSize = fontSize;
+    l->color = color;
+    l->bold = bold;
+    l->align = align;
+    return l;
+}
+
+UIImage* Image(Engine& e, Object* parent, const std::string& name, PictureRef picture, Vec2 anchor, Vec2 pos,
+               Vec2 size, Color color) {
+    Object* o = Rect(e, parent, name, anchor, pos, size);
+    auto* img = o->Add<UIImage>();
+    img->picture = std::move(picture);
+    img->pictureSize = {2, 2};
+    img->color = color;
+    img->raycastTarget = false;
+    return img;
+}
+
+ButtonStyle Green() {
+    return {kGreen, kGreenTop, kCream};
+}
+ButtonStyle Orange() {
+    return {kOrange, kOrangeTop, kCream};
+}
+ButtonStyle Blue() {
+    return {kBlue, kBlueTop, kCream};
+}
+ButtonStyle Red() {
+    return {kRed, kRedTop, kCream};
+}
+ButtonStyle Light() {
+    return {kCream, Color::Hex(0xffffff), kInk};
+}
+
+namespace {
+Object* ButtonBase(Engine& e, Object* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
+                   float radius, ButtonStyle style, std::function<void()> onClick) {
+    Object* o = Rect(e, parent, name, anchor, pos, size);
+    auto* face = o->Add<UIPanel>();
+    face->color = style.face;
+    face->gradientTop = style.faceTop;
+    face->cornerRadius = radius;
+    face->outline = kCardEdge.WithAlpha(0.85f);
+    face->outlineWidth = 3;
+    face->shadow = Color(0, 0, 0, 0.3f);
+    face->shadowOffset = {0, -6};
+    auto* b = o->Add<UIButton>();
+    b->onClick = std::move(onClick);
+    o->Add<ButtonFeel>();
+    return o;
+}
+}  // namespace
+
+Object* RoundButton(Engine& e, Object* parent, const std::string& name, Icon icon, Vec2 anchor, Vec2 pos,
+                    float diameter, ButtonStyle style, std::function<void()> onClick) {
+    Object* o = ButtonBase(e, parent, name, anchor, pos, {diameter, diameter}, diameter / 2, style,
+                           std::move(onClick));
+    Image(e, o, "Icon", IconPicture(icon), {0.5f, 0.5f}, {0, 0}, {diameter * 0.5f, diameter * 0.5f},
+          style.iconColor);
+    return o;
+}
+
+Object* PillButton(Engine& e, Object* parent, const std::string& name, Icon icon, const std::string& caption,
+                   Vec2 anchor, Vec2 pos, Vec2 size, ButtonStyle style, std::function<void()> onClick) {
+    Object* o = ButtonBase(e, parent, name, anchor, pos, size, size.y / 2, style, std::move(onClick));
+    float iconSize = size.y * 0.48f;
+    Image(e, o, "Icon", IconPicture(icon), {0, 0.5f}, {size.y * 0.3f, 0}, {iconSize, iconSize},
+          style.iconColor);
+    auto* l = Label(e, o, "Caption", caption, {0.5f, 0.5f}, {iconSize * 0.45f, 0},
+                    {size.x - iconSize * 1.6f, size.y}, size.y * 0.36f, style.iconColor);
+    l->outline = style.iconColor == kCream ? kInk.WithAlpha(0.35f) : Color(0, 0, 0, 0);
+    return o;
+}
+
+Object* Modal(Engine& e, Object* canvas, const std::string& name, Vec2 cardSize, const std::string& title,
+              UILabel** titleLabel, Object** cardOut, Color ribbon, Color ribbonTop) {
+    Object* dim = e.CreateObject(name, canvas);
+    dim->Add<UIRect>()->Stretch();
+    auto* dp = dim->Add<UIPanel>();
+    dp->color = kDim;
+    dp->cornerRadius = 0;  // swallows every touch behind the card
+    UIPanel* card = Panel(e, dim, "Card", {0.5f, 0.5f}, {0, -10}, cardSize, kCard, 34);
+    card->gradientTop = kCardTop;
+    card->outline = kCardEdge;
+    card->outlineWidth = 5;
+    card->shadow = Color(0, 0, 0, 0.35f);
+    card->shadowOffset = {0, -10};
+    // The title ribbon sits across the top edge of the card.
+    UIPanel* rib =
+        Panel(e, &card->object(), "Ribbon", {0.5f, 1}, {0, 8}, {cardSize.x * 0.7f, 88}, ribbon, 44);
+    rib->gradientTop = ribbonTop;
+    rib->outline = kCardEdge;
+    rib->outlineWidth = 4;
+    rib->shadow = Color(0, 0, 0, 0.25f);
+    rib->object().Get<UIRect>()->pivot = {0.5f, 0.5f};
+    UILabel* t = Label(e, &rib->object(), "Title", title, {0.5f, 0.5f}, {0, 2}, {cardSize.x * 0.68f, 80}, 44);
+    t->outline = kInk.WithAlpha(0.5f);
+    if (titleLabel) *titleLabel = t;
+    if (cardOut) *cardOut = &card->object();
+    auto* pop = dim->Add<PopIn>();
+    pop->target = card->object().Get<UIRect>();
+    return dim;
+}
+
+UIPanel* HudPill(Engine& e, Object* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
+    UIPanel* p = Panel(e, parent, name, anchor, pos, size, kHud, size.y / 2);
+    p->outline = Color(1, 1, 1, 0.18f);
+    p->outlineWidth = 2;
+    p->raycastTarget = false;
+    return p;
+}
+
+void ButtonFeel::Update() {
+    auto* b = GetComponent<UIButton>();
+    auto* r = GetComponent<UIRect>();
+    if (!b || !r) return;
+    float target = b->pressed() ? 0.93f : 1.0f;
+    r->scale = MoveTowards(r->scale, target, engine().time.unscaledDeltaTime * 1.6f);
+}
+
+void PopIn::OnEnable() {
+    t_ = 0;
+    if (target) target->scale = 0.82f;
+}
+
+void PopIn::Update() {
+    if (!target || t_ >= 1) return;
+    t_ = std::min(1.0f, t_ + engine().time.unscaledDeltaTime / duration);
+    // Ease out with a small overshoot.
+    float k = 1 - t_;
+    float s = 1 + 0.06f * std::sin(t_ * 3.14159f) - 0.18f * k * k * k;
+    target->scale = s;
+}
+
+}  // namespace theme
