@@ -213,7 +213,7 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dataDir, ec);
     auto settings = std::make_unique<eng::Settings>((std::filesystem::path(dataDir) / "settings.db").string());
     eng::Settings::SetCurrent(settings.get());
-    auto audio = std::make_unique<eng::AudioDevice>(cl.headless);
+    auto audio = std::make_unique<eng::AudioDevice>(cl.headless, cl.headless);
     eng::AudioDevice::SetCurrent(audio.get());
     auto web = std::make_unique<eng::Web>();
     eng::Web::SetCurrent(web.get());

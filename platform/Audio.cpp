@@ -67,7 +67,8 @@ void TraceSound(const ClipRef& clip, bool muted) {
 
 }  // namespace
 
-AudioDevice::AudioDevice(bool headless) {
+AudioDevice::AudioDevice(bool headless, bool silent) {
+    if (silent) return;
     if (!headless && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         if (OpenMixer()) {
             open_ = true;

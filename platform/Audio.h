@@ -20,7 +20,10 @@ class AudioDevice {
 public:
     // Opens the sound device; with headless (or when no device answers) a silent dummy device is
     // used so that everything still runs.
-    explicit AudioDevice(bool headless);
+    explicit AudioDevice(bool headless) : AudioDevice(headless, false) {}
+    // silent: open nothing at all; sounds are only traced (the game's headless runs, which must
+    // not wait for an audio thread at start or exit).
+    AudioDevice(bool headless, bool silent);
     ~AudioDevice();
     AudioDevice(const AudioDevice&) = delete;
     AudioDevice& operator=(const AudioDevice&) = delete;
