@@ -2,6 +2,7 @@
 #include <SDL.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -132,6 +133,26 @@ struct App {
     static eng::Vec2 ToScreen(int x, int y, int h) { return {static_cast<float>(x), static_cast<float>(h - y)}; }
 };
 
+// The font list shipped in assets/fonts.txt: "regular|bold|arabic|arabic-bold PATH" lines.
+void ApplyFontList() {
+    auto text = eng::Resources::LoadText("fonts.txt");
+    if (!text) return;
+    eng::FontPaths fp = eng::RenderBackend::fontPaths();
+    std::istringstream in(*text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ls(line);
+        std::string role, path;
+        if (!(ls >> role >> path)) continue;
+        if (role == "regular") fp.latin = path;
+        else if (role == "bold") fp.latinBold = path;
+        else if (role == "arabic") fp.arabic = path;
+        else if (role == "arabic-bold") fp.arabicBold = path;
+    }
+    eng::RenderBackend::SetFontPaths(fp);
+}
+
 std::optional<std::string> ReadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     if (!f) return std::nullopt;
@@ -182,6 +203,9 @@ int main(int argc, char** argv) {
     LaunchOptions::benchProjectiles = cl.benchProjectiles;
     LaunchOptions::enemyNumber = cl.enemyNumber;
 
+    // Another asset folder (for trying other art, and for tests of missing files).
+    if (const char* dir = std::getenv("VARNHOLT_ASSET_DIR")) eng::Resources::SetAssetDir(dir);
+    ApplyFontList();
     if (cl.headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");

@@ -102,6 +102,29 @@ TEST(ExecutableTest, ErrorsExitWithStatusAndMessage) {
     EXPECT_EQ(RunGame("--help", &out), 0);
 }
 
+TEST(ExecutableTest, MissingFontOrAssetIsNamedAndExitsOne) {
+    TempDir dir;
+    std::string out;
+    std::filesystem::create_directories(dir.path / "assets" / "Sounds");
+    std::ofstream(dir / "assets/fonts.txt") << "regular /nonexistent/Missing-Font.ttf\n";
+    std::string env = "VARNHOLT_ASSET_DIR=" + (dir / "assets") + " ";
+    std::string cmd = env + VARNHOLT_EXE + " --headless --frames 2 --data-dir " + dir.path.string() + " 2>&1";
+    FILE* p = popen(cmd.c_str(), "r");
+    char buf[512];
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    int st = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(st), 1);
+    EXPECT_NE(out.find("Missing-Font.ttf"), std::string::npos) << out;
+    // With the fonts found, the first missing sound is named.
+    std::filesystem::remove(dir / "assets/fonts.txt");
+    out.clear();
+    p = popen(cmd.c_str(), "r");
+    while (fgets(buf, sizeof buf, p)) out += buf;
+    st = pclose(p);
+    EXPECT_EQ(WEXITSTATUS(st), 1);
+    EXPECT_NE(out.find("music.wav"), std::string::npos) << out;
+}
+
 TEST(ExecutableTest, HeadlessRunWritesScreenshotAndTrace) {
     TempDir dir;
     std::string out;
