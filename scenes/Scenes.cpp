@@ -5,4 +5,5 @@
 void RegisterAllScenes(eng::Engine& engine) {
     RegisterSandboxScene(engine);
     RegisterBenchScene(engine);
+    RegisterGameOnePlayerScene(engine);
 }

@@ -13,3 +13,4 @@ struct LaunchOptions {
 void RegisterAllScenes(eng::Engine& engine);
 void RegisterSandboxScene(eng::Engine& engine);
 void RegisterBenchScene(eng::Engine& engine);
+void RegisterGameOnePlayerScene(eng::Engine& engine);

@@ -1,0 +1,150 @@
+#include "duel/ArrowScript.h"
+
+#include <cmath>
+
+#include "duel/EnemyArrowControl.h"
+#include "duel/EnemyControl.h"
+#include "duel/PlayerControl.h"
+#include "frontend/AudioManager.h"
+#include "match/GameUIControl.h"
+#include "platform/Engine.h"
+#include "platform/Random.h"
+
+using namespace eng;
+
+int ArrowScript::DamageOf(const std::string& kindName) {
+    if (kindName == "Arrow") return 15;
+    if (kindName == "Spear") return 50;
+    if (kindName == "Axe") return 35;
+    if (kindName == "Knife") return 25;
+    if (kindName == "Bomb") return 80;
+    if (kindName == "Shuriken") return 40;
+    if (kindName == "Mace") return 80;
+    return 0;
+}
+
+void ArrowScript::Awake() {
+    Expose("DestroyArrow", [this] { DestroyArrow(); });
+    Expose("UnfreezeEnemy", [this] { UnfreezeEnemy(); });
+}
+
+void ArrowScript::Init() {
+    if (!bloodEffect)
+        if (Object* b = engine().Find("BloodEffect")) bloodEffect = b->Get<ParticleBurst>();
+    if (!searched_) {
+        searched_ = true;
+        if (!tRend) {
+            auto trails = object().GetInChildren<TrailRenderer>();
+            if (!trails.empty()) tRend = trails[0];
+        }
+        if (!thisRb) thisRb = GetComponent<RigidBody>();
+        if (!boxCollider) boxCollider = GetComponent<BoxCollider>();
+    }
+    if (tRend) tRend->SetEnabled(false);
+    object().SetParent(nullptr);
+    object().SetActive(true);
+    if (thisRb) {
+        thisRb->SetKinematic(false);
+        thisRb->SetGravityScale(0);
+        thisRb->SetVelocity({0, 0});
+    }
+    if (boxCollider) boxCollider->SetEnabled(false);
+    directionMultiplier = enemyArrow ? -1.0f : 1.0f;
+}
+
+void ArrowScript::Shoot(Vec2 force) {
+    if (tRend) {
+        tRend->Clear();
+        tRend->SetEnabled(true);
+    }
+    if (boxCollider) boxCollider->SetEnabled(true);
+    if (thisRb) {
+        thisRb->AddImpulse(force);
+        if (useTorque) thisRb->AddTorqueImpulse(10);
+        thisRb->SetGravityScale(1);
+    }
+    moving = true;
+}
+
+void ArrowScript::RotateWithBow(float angle) {
+    object().SetRotation(angle);
+}
+
+void ArrowScript::DropArrow() {
+    if (thisRb) thisRb->SetKinematic(false);
+    object().SetParent(nullptr);
+    if (boxCollider) boxCollider->SetEnabled(false);
+    if (thisRb) thisRb->SetGravityScale(1);
+}
+
+void ArrowScript::DestroyArrow() {
+    engine().Destroy(&object());
+}
+
+void ArrowScript::UnfreezeEnemy() {
+    EnemyControl::isFrozen = false;
+}
+
+void ArrowScript::FixedUpdate() {
+    if (!moving || !thisRb || useTorque) return;
+    Vec2 v = thisRb->velocity() * directionMultiplier;
+    if (v.LengthSquared() < 1e-10f) return;
+    object().SetRotation(std::atan2(v.y, v.x) * kRad2Deg);
+}
+
+void ArrowScript::Bleed(Vec2 at) {
+    if (ParticleBurst* blood = bloodEffect.get()) {
+        blood->object().SetPosition({at.x, at.y, 0});
+        blood->Emit(Random::RangeInclusive(10, 24));
+    }
+}
+
+void ArrowScript::Stick(Collider& other) {
+    // Rides along with what it hit, and takes part in nothing more.
+    object().SetParent(&other.object());
+    if (boxCollider) boxCollider->SetEnabled(false);
+    if (thisRb) {
+        thisRb->SetKinematic(true);
+        thisRb->SetVelocity({0, 0});
+        thisRb->SetAngularVelocity(0);
+    }
+    if (tRend) tRend->SetEnabled(false);
+}
+
+void ArrowScript::OnTriggerEnter(Collider& other) {
+    if (boxCollider && !boxCollider->isActiveAndEnabled()) return;  // already stuck this step
+    Object& hit = other.object();
+    if (hit.tag == kArrowTag) return;
+    int damage = DamageOf(object().name);
+    Vec2 force = thisRb ? thisRb->velocity() : Vec2{};
+    if (hit.tag == kEnemyTag && !enemyArrow) {
+        if (auto* enemy = hit.root()->Get<EnemyControl>()) {
+            if (GameUIControl::isTutorial) enemy->TakeDamage(&object(), force, &other, 100);
+            enemy->TakeDamage(&object(), force, &other, PlayerControl::damageToDeal);
+        }
+        moving = false;
+        Bleed(hit.position().xy());
+        Stick(other);
+        if (GameUIControl::isTutorial) {
+            // The first hit ends the tutorial.
+            GameUIControl::isTutorial = false;
+            GameUIControl::ActivateOrDeactivateTutorialMenu(false);
+        }
+    } else if (hit.tag == kPlayerTag && enemyArrow) {
+        if (auto* player = hit.root()->Get<PlayerControl>()) player->TakeDamage(force, &other, damage);
+        moving = false;
+        Bleed(object().position().xy());
+        Stick(other);
+    } else {
+        moving = false;
+        Stick(other);
+        if (GameUIControl::isTutorial) GameUIControl::ActivateOrDeactivateTutorialMenu(true);
+    }
+    if (AudioManager::Instance) AudioManager::Instance->PlayEnemyHitSound();
+    Invoke("DestroyArrow", 5);
+    if (useExplosion) {
+        if (EnemyArrowControl::Instance)
+            EnemyArrowControl::Instance->ShowBombEffect(object().position().xy());
+        object().SetActive(false);
+    }
+}

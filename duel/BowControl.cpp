@@ -1,0 +1,140 @@
+#include "duel/BowControl.h"
+
+#include <cmath>
+
+#include "duel/ArrowScript.h"
+#include "duel/PlayerControl.h"
+#include "economy/SaveKeys.h"
+#include "frontend/AudioManager.h"
+#include "match/GameUIControl.h"
+#include "platform/Settings.h"
+
+using namespace eng;
+
+namespace {
+constexpr float kMinForce = 20;
+constexpr float kMultiplayerPower = 3;
+constexpr float kFullDrawDistance = 1.6f;
+}  // namespace
+
+void BowControl::Awake() {
+    cam = Camera::main;
+    if (!lineRend) lineRend = GetComponent<LineRenderer>();
+    SetDefaultLineRendPositions();
+    if (!dragAim) {
+        if (Object* aim = engine().Find("Aim")) {
+            dragAim = aim;
+            dragLine = aim->Get<LineRenderer>();
+            if (!dragLine) {
+                auto lines = aim->GetInChildren<LineRenderer>();
+                if (!lines.empty()) dragLine = lines[0];
+            }
+        }
+    }
+    if (Object* aim = dragAim.get()) aim->SetActive(false);
+    Settings& s = Settings::Current();
+    usedArrow = s.GetInt(SaveKeys::usedArrow, SaveKeys::usedArrowDefault);
+    bowPower = PowerOf(s.GetInt(SaveKeys::usedBow, SaveKeys::usedBowDefault));
+}
+
+void BowControl::OnEnable() {
+    PlayerControl::OnPlayerDeath.Add(this, "DropArrow", [this] { DropArrow(); });
+}
+
+void BowControl::OnDisable() {
+    PlayerControl::OnPlayerDeath.Remove(this, "DropArrow");
+}
+
+Vec2 BowControl::ToWorld(Vec2 screen) {
+    if (!cam) cam = Camera::main;
+    return cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy() : screen;
+}
+
+void BowControl::DrawBow(Vec2 _mousePos) {
+    Vec3 at = finger ? finger->position() : object().position();
+    Object* arrow = engine().Instantiate(arrowPrefab, at, object().rotation());
+    newArrow = arrow->Get<ArrowScript>();
+    if (Object* pic = arrow->ChildAt(0))
+        if (auto* r = pic->Get<PictureRenderer>())
+            if (usedArrow >= 0 && usedArrow < static_cast<int>(arrowsSprites.size()))
+                r->picture = arrowsSprites[usedArrow];
+    arrow->name = "Arrow";
+    angle = object().rotation();
+    SetLineRendPositionsAndOffsetArrow({0, 0, 0});
+    if (ArrowScript* a = newArrow.get()) a->Init();
+    arrow->SetActive(true);
+    startPos = ToWorld(_mousePos);
+    if (Object* aim = dragAim.get()) {
+        aim->SetPosition({startPos.x, startPos.y, 0});
+        if (LineRenderer* line = dragLine.get()) {
+            line->SetPosition(0, {startPos.x, startPos.y, 0});
+            line->SetPosition(1, {startPos.x, startPos.y, 0});
+        }
+        aim->SetActive(true);
+    }
+    hasArrow = true;
+    if (AudioManager::Instance) AudioManager::Instance->PlayDrawBowSound();
+}
+
+void BowControl::AimBow(Vec2 _mousePos) {
+    currentPos = ToWorld(_mousePos);
+    Vec2 pull = startPos - currentPos;
+    vel = {pull.x, pull.y, 0};
+    angle = Clamp(std::atan2(vel.y, vel.x) * kRad2Deg, -45, 90);
+    object().SetRotation(angle);
+    if (ArrowScript* a = newArrow.get()) a->RotateWithBow(object().rotation());
+    SetLineRendPositionsAndOffsetArrow(vel);
+    if (armHolder) armHolder->SetRotation(object().rotation());
+    if (LineRenderer* line = dragLine.get()) line->SetPosition(1, {currentPos.x, currentPos.y, 0});
+}
+
+void BowControl::SetLineRendPositionsAndOffsetArrow(Vec3 midOffset) {
+    if (lineRendPositions.size() < 3) return;
+    midLinePoint = lineRendPositions[1]->position() - midOffset * 0.1f;
+    Vec2 grip = arrowSpawnPoint ? arrowSpawnPoint->position().xy() : object().position().xy();
+    distance = Distance(grip, midLinePoint.xy());
+    if (lineRend) lineRend->SetPosition(0, lineRendPositions[0]->position());
+    if (charAnimator) charAnimator->SetLayerWeight(1, distance / kFullDrawDistance);
+    Vec3 hand = finger ? finger->position() : lineRendPositions[1]->position();
+    if (lineRend) lineRend->SetPosition(1, hand);
+    if (ArrowScript* a = newArrow.get()) a->object().SetPosition(hand);
+    if (lineRend) lineRend->SetPosition(2, lineRendPositions[2]->position());
+}
+
+void BowControl::SetDefaultLineRendPositions() {
+    if (!lineRend || lineRendPositions.size() < 3) return;
+    for (int i = 0; i < 3; ++i) lineRend->SetPosition(i, lineRendPositions[i]->position());
+}
+
+void BowControl::ReleseBow() {
+    SetLineRendPositionsAndOffsetArrow({0, 0, 0});
+    float m = GameUIControl::isMultiplayer ? kMultiplayerPower : bowPower;
+    // The force takes the drag as it is, not the clamped angle.
+    Vec2 force = GetForceFrom(startPos, currentPos) * m;
+    ShootArrow(force);
+    if (charAnimator) charAnimator->SetLayerWeight(1, 0);
+    startPos = {0, 0};
+    if (lineRend && lineRendPositions.size() >= 3) lineRend->SetPosition(1, lineRendPositions[1]->position());
+    if (LineRenderer* line = dragLine.get()) line->SetPosition(1, {startPos.x, startPos.y, 0});
+    if (Object* aim = dragAim.get()) aim->SetActive(false);
+    hasArrow = false;
+}
+
+void BowControl::ShootArrow(Vec2 force) {
+    float len = force.Length();
+    if (len < kMinForce && !GameUIControl::isTutorial && len > 0) force = force * (kMinForce / len);
+    // No arrow flies backwards: a backward pull shoots straight up or down instead.
+    if (force.x < 0) force.x = 0;
+    if (AudioManager::Instance) AudioManager::Instance->PlayFireArrowSound();
+    if (ArrowScript* a = newArrow.get()) a->Shoot(force);
+}
+
+void BowControl::DropArrow() {
+    if (!hasArrow) return;
+    if (ArrowScript* a = newArrow.get()) a->DropArrow();
+}
+
+void BowControl::DestroyCurrentArrow() {
+    if (!hasArrow) return;
+    if (ArrowScript* a = newArrow.get()) engine().Destroy(&a->object());
+}

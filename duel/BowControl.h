@@ -1,0 +1,59 @@
+#pragma once
+// The player's bow: nocks an arrow when the draw begins, turns with the drag, pulls the string
+// and the archer's draw pose with the pull, and looses the arrow with a force from the drag.
+#include <vector>
+
+#include "platform/Animation.h"
+#include "platform/Engine.h"
+#include "platform/Object.h"
+#include "platform/Render.h"
+
+class ArrowScript;
+
+class BowControl : public eng::Component {
+public:
+    eng::Camera* cam = nullptr;
+    // Top tip, middle of the string at rest, bottom tip.
+    std::vector<eng::Object*> lineRendPositions;
+    eng::LineRenderer* lineRend = nullptr;
+    eng::Object* arrowSpawnPoint = nullptr;
+    eng::Object* finger = nullptr;
+    eng::Animator* charAnimator = nullptr;
+    eng::Object* armHolder = nullptr;
+    eng::Template arrowPrefab;
+    eng::Ref<ArrowScript> newArrow;
+    std::vector<eng::PictureRef> arrowsSprites;
+    int usedArrow = 0;
+
+    // The drag indicator shared by all player bows (scene object "Aim") and its two-point line.
+    static inline eng::Ref<eng::Object> dragAim;
+    static inline eng::Ref<eng::LineRenderer> dragLine;
+    static inline float bowPower = 3;
+    static inline eng::Vec3 vel;
+
+    eng::Vec2 startPos, currentPos;
+    float angle = 0;
+    bool hasArrow = false;
+    eng::Vec3 midLinePoint;
+    float distance = 0;
+
+    // Shot multiplier of a bow by its index.
+    static float PowerOf(int bowIndex) { return (bowIndex + 1) * 0.5f + 2.5f; }
+
+    void DrawBow(eng::Vec2 _mousePos);
+    void AimBow(eng::Vec2 _mousePos);
+    void ReleseBow();
+    void ShootArrow(eng::Vec2 force);
+    void SetLineRendPositionsAndOffsetArrow(eng::Vec3 midOffset);
+    void SetDefaultLineRendPositions();
+    void DestroyCurrentArrow();
+    void DropArrow();
+    static eng::Vec2 GetForceFrom(eng::Vec2 fromPos, eng::Vec2 toPos) { return fromPos - toPos; }
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    eng::Vec2 ToWorld(eng::Vec2 screen);
+};

@@ -1,0 +1,135 @@
+#include "duel/EnemyBow.h"
+
+#include <cmath>
+
+#include "duel/ArrowScript.h"
+#include "duel/EnemyArrowControl.h"
+#include "duel/EnemyControl.h"
+#include "frontend/AudioManager.h"
+#include "match/GameUIControl.h"
+#include "platform/Engine.h"
+
+using namespace eng;
+
+namespace {
+constexpr float kSinglePlayerPower = 3;
+constexpr float kMultiplayerPower = 5;
+constexpr float kMinForce = 20;
+constexpr float kFullDrawDistance = 1.6f;
+}  // namespace
+
+void EnemyBow::OnEnable() {
+    cam = Camera::main;
+    if (!lineRend) lineRend = GetComponent<LineRenderer>();
+    SetDefaultLineRendPositions();
+    EnemyControl::OnDeath.Add(this, "DropArrow", [this] { DropArrow(); });
+    if (!dragAim) {
+        if (Object* aim = engine().Find("SecondAim")) {
+            dragAim = aim;
+            dragLine = aim->Get<LineRenderer>();
+            if (!dragLine) {
+                auto lines = aim->GetInChildren<LineRenderer>();
+                if (!lines.empty()) dragLine = lines[0];
+            }
+        }
+    }
+    if (Object* aim = dragAim.get()) aim->SetActive(false);
+}
+
+void EnemyBow::OnDisable() {
+    EnemyControl::OnDeath.Remove(this, "DropArrow");
+}
+
+Vec2 EnemyBow::ToWorld(Vec2 screen) {
+    if (!cam) cam = Camera::main;
+    return cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy() : screen;
+}
+
+void EnemyBow::DrawBow(Vec2 _mousePos) {
+    startPos = ToWorld(_mousePos);
+    if (GameUIControl::isMultiplayer)
+        if (Object* aim = dragAim.get()) {
+            aim->SetPosition({startPos.x, startPos.y, 0});
+            if (LineRenderer* line = dragLine.get()) {
+                line->SetPosition(0, {startPos.x, startPos.y, 0});
+                line->SetPosition(1, {startPos.x, startPos.y, 0});
+            }
+            aim->SetActive(true);
+        }
+    if (!EnemyArrowControl::Instance) return;
+    Vec3 at = finger ? finger->position() : object().position();
+    Object* a = engine().Instantiate(EnemyArrowControl::Instance->arrowsPrefab, at, object().rotation());
+    arrow = a->Get<ArrowScript>();
+    a->name = "Arrow";
+    angle = object().rotation();
+    SetLineRendPositionsAndOffsetArrow({0, 0, 0});
+    if (ArrowScript* s = arrow.get()) s->Init();
+    a->SetActive(true);
+    hasArrow = true;
+    if (AudioManager::Instance) AudioManager::Instance->PlayDrawBowSound();
+}
+
+void EnemyBow::AimBow(Vec2 _mousePos) {
+    currentPos = ToWorld(_mousePos);
+    // The enemy faces left: the angle and the string offset come from current - start.
+    Vec2 d = currentPos - startPos;
+    angle = std::atan2(d.y, d.x) * kRad2Deg;
+    if (GameUIControl::isMultiplayer) {
+        angle = Clamp(angle, -90, 45);
+        if (LineRenderer* line = dragLine.get()) line->SetPosition(1, {currentPos.x, currentPos.y, 0});
+    }
+    object().SetRotation(angle);
+    if (ArrowScript* s = arrow.get()) s->RotateWithBow(object().rotation());
+    SetLineRendPositionsAndOffsetArrow({d.x, d.y, 0});
+    if (armHolder) armHolder->SetRotation(object().rotation());
+}
+
+void EnemyBow::SetLineRendPositionsAndOffsetArrow(Vec3 midOffset) {
+    if (lineRendPositions.size() < 3) return;
+    midLinePoint = lineRendPositions[1]->position() - midOffset * 0.1f;
+    Vec2 grip = arrowSpawnPoint ? arrowSpawnPoint->position().xy() : object().position().xy();
+    distance = Distance(grip, midLinePoint.xy());
+    if (lineRend) lineRend->SetPosition(0, lineRendPositions[0]->position());
+    if (charAnimator) charAnimator->SetLayerWeight(1, distance / kFullDrawDistance);
+    Vec3 hand = finger ? finger->position() : lineRendPositions[1]->position();
+    if (lineRend) lineRend->SetPosition(1, hand);
+    if (ArrowScript* s = arrow.get()) s->object().SetPosition(hand);
+    if (lineRend) lineRend->SetPosition(2, lineRendPositions[2]->position());
+}
+
+void EnemyBow::SetDefaultLineRendPositions() {
+    if (!lineRend || lineRendPositions.size() < 3) return;
+    for (int i = 0; i < 3; ++i)
+        if (lineRendPositions[i]) lineRend->SetPosition(i, lineRendPositions[i]->position());
+}
+
+void EnemyBow::ReleseBow() {
+    SetLineRendPositionsAndOffsetArrow({0, 0, 0});
+    Vec2 pull = GetForceFrom(startPos, currentPos);
+    if (GameUIControl::isMultiplayer) {
+        ShootArrow(pull * kMultiplayerPower);
+        if (LineRenderer* line = dragLine.get()) line->SetPosition(1, {startPos.x, startPos.y, 0});
+        if (Object* aim = dragAim.get()) aim->SetActive(false);
+    } else if (ArrowScript* s = arrow.get()) {
+        // The automatic enemy shoots without the player's shot rules and without a sound.
+        s->Shoot(pull * kSinglePlayerPower);
+    }
+    if (charAnimator) charAnimator->SetLayerWeight(1, 0);
+    startPos = {0, 0};
+    if (lineRend && lineRendPositions.size() >= 3) lineRend->SetPosition(1, lineRendPositions[1]->position());
+    hasArrow = false;
+}
+
+void EnemyBow::ShootArrow(Vec2 force) {
+    float len = force.Length();
+    if (len < kMinForce && !GameUIControl::isTutorial && len > 0) force = force * (kMinForce / len);
+    // The right-hand player never shoots to the right.
+    if (force.x > 0) force.x = 0;
+    if (AudioManager::Instance) AudioManager::Instance->PlayFireArrowSound();
+    if (ArrowScript* s = arrow.get()) s->Shoot(force);
+}
+
+void EnemyBow::DropArrow() {
+    if (!hasArrow) return;
+    if (ArrowScript* s = arrow.get()) s->DropArrow();
+}

@@ -1,0 +1,234 @@
+#include "duel/EnemyControl.h"
+
+#include "duel/EnemyArrowControl.h"
+#include "duel/EnemyBow.h"
+#include "duel/PlayerControl.h"
+#include "duel/RagdollControll.h"
+#include "duel/SpearContol.h"
+#include "frontend/AudioManager.h"
+#include "frontend/UIControl.h"
+#include "match/GameUIControl.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Random.h"
+#include "services/PlayServicesScript.h"
+
+using namespace eng;
+
+namespace {
+constexpr float kFireRate = 2.0f;
+constexpr float kTestFireRate = 3.3f;
+constexpr float kShurikenFireRate = 0.4f;
+constexpr float kFirstDrawDelay = 1.5f;
+constexpr float kPauseAfterShot = 1.0f;
+
+// Pull ranges of the automatic draw, absolute world positions: start x, start y, end x, end y.
+struct PullRange {
+    float startX0, startX1, startY0, startY1, endX0, endX1, endY0, endY1;
+};
+constexpr PullRange kNormalPull{-9, -7, 7.8f, 9.3f, 7, 9, 7.8f, 9.3f};
+constexpr PullRange kTestPull{-7, -2, 1, 5, 2, 7, 1, 5};
+}  // namespace
+
+void EnemyControl::Awake() {
+    Expose("DrawBow", [this] { DrawBow(); });
+    Expose("DrawSpear", [this] { DrawSpear(); });
+    Expose("DisableLegAnimator", [this] { DisableLegAnimator(); });
+    Expose("DisableBodyAnimator", [this] { DisableBodyAnimator(); });
+}
+
+// The set-up runs once the spawner has placed and mirrored the enemy, before its first frame.
+void EnemyControl::Start() {
+    if (!healthGrad) {
+        Gradient g;
+        g.keys = {{0, Color(1, 0, 0)}, {0.5f, Color(1, 0.9215686f, 0.0156863f)}, {1, Color(0, 1, 0)}};
+        healthGrad = g;
+    }
+    float h = static_cast<float>(engine().screenHeight());
+    botScrLimit = h * 0.2f;
+    topScrLimit = h * 0.77f;
+    fireRate = UIControl::testVers ? kTestFireRate : kFireRate;
+
+    if (useBow) {
+        weaponToUpdateMethodHolder = &EnemyControl::WieldBow;
+        drawWeaponMethod = &EnemyControl::DrawBow;
+        if (bowRB) bowRB->SetSimulated(false);
+        if (bowCollider) bowCollider->SetEnabled(false);
+        methodToInvokeAtStart = "DrawBow";
+    } else if (useSpear || usesAxe || useShuriken || useMace) {
+        if (useShuriken) fireRate = kShurikenFireRate;
+        weaponToUpdateMethodHolder = &EnemyControl::WieldSpear;
+        drawWeaponMethod = &EnemyControl::DrawSpear;
+        methodToInvokeAtStart = "DrawSpear";
+    } else {
+        weaponToUpdateMethodHolder = &EnemyControl::DoNothing;
+    }
+
+    isAlive = true;
+    didDraw = false;
+    cam = Camera::main;
+    health = 100;
+    if (fillBar) {
+        fillBar->color = Color(0, 1, 0);
+        fillBar->object().SetLocalScale({1, 1, 0});
+    }
+
+    // The right-hand player of a two-player match is driven by touch instead.
+    if (!GameUIControl::isMultiplayer && !methodToInvokeAtStart.empty())
+        Invoke(methodToInvokeAtStart, kFirstDrawDelay);
+
+    if (legHitAnimator) legHitAnimator->SetEnabled(false);
+    if (bodyAnimator) bodyAnimator->SetEnabled(false);
+    canDraw = true;
+}
+
+void EnemyControl::Update() {
+    if (!GameUIControl::isMultiplayer) (this->*weaponToUpdateMethodHolder)();
+}
+
+bool EnemyControl::MayDraw() const {
+    // In the tutorial the enemy never attacks; nothing retries a refused draw.
+    return isAlive && PlayerControl::isAlive && !GameUIControl::isTutorial;
+}
+
+void EnemyControl::PickPull() {
+    const PullRange& r = UIControl::testVers ? kTestPull : kNormalPull;
+    float sx = Random::Range(r.startX0, r.startX1);
+    float sy = Random::Range(r.startY0, r.startY1);
+    float ex = Random::Range(r.endX0, r.endX1);
+    float ey = Random::Range(r.endY0, r.endY1);
+    if (!cam) cam = Camera::main;
+    if (cam) {
+        startPos = cam->WorldToScreenPoint({sx, sy, 0}).xy();
+        endPos = cam->WorldToScreenPoint({ex, ey, 0}).xy();
+    } else {
+        startPos = {sx, sy};
+        endPos = {ex, ey};
+    }
+}
+
+void EnemyControl::DrawBow() {
+    if (!MayDraw()) return;
+    PickPull();
+    if (EnemyBow* b = bow.get()) b->DrawBow(startPos);
+    didDraw = true;
+}
+
+void EnemyControl::DrawSpear() {
+    if (!MayDraw()) return;
+    PickPull();
+    if (spearCtrl) spearCtrl->DrawSpear(startPos);
+    didDraw = true;
+}
+
+void EnemyControl::WieldBow() {
+    EnemyBow* b = bow.get();
+    if (isAlive && didDraw) {
+        if (b) b->AimBow(endPos);
+        timer += engine().time.deltaTime;
+        if (timer >= fireRate && !isFrozen) {
+            timer = 0;
+            if (b) b->ReleseBow();
+            didDraw = false;
+            engine().StartCoroutine(this, DrawWeapon());
+        }
+    }
+    if (b) b->SetDefaultLineRendPositions();
+}
+
+void EnemyControl::WieldSpear() {
+    if (!isAlive || !didDraw) return;
+    if (spearCtrl) spearCtrl->AimSpear(endPos);
+    timer += engine().time.deltaTime;
+    if (timer >= fireRate && !isFrozen) {
+        timer = 0;
+        if (spearCtrl) spearCtrl->ReleaseSpear();
+        didDraw = false;
+        engine().StartCoroutine(this, DrawWeapon());
+    }
+}
+
+Task EnemyControl::DrawWeapon() {
+    co_await WaitForSeconds(kPauseAfterShot);
+    if (isFrozen) co_await WaitWhile([] { return isFrozen; });
+    if (drawWeaponMethod) (this->*drawWeaponMethod)();
+}
+
+void EnemyControl::HitAnimation(Animator* anim, const char* state, const char* disableOp) {
+    if (!anim) return;
+    anim->SetEnabled(true);
+    anim->Play(state, 0, 0);
+    Invoke(disableOp, 0.5f);
+}
+
+void EnemyControl::DisableLegAnimator() {
+    if (legHitAnimator) legHitAnimator->SetEnabled(false);
+}
+
+void EnemyControl::DisableBodyAnimator() {
+    if (bodyAnimator) bodyAnimator->SetEnabled(false);
+}
+
+void EnemyControl::DeathImpulse(Vec2 force, const std::string& partName) {
+    Object* part = object().FindChild(partName);
+    RigidBody* rb = part ? part->Get<RigidBody>() : nullptr;
+    if (!rb) {
+        Log::Line("Death impulse: no part \"" + partName + "\" with a physics body on " + object().name +
+                  ", knocking Body instead");
+        Object* body = object().FindChild("Body");
+        rb = body ? body->Get<RigidBody>() : nullptr;
+    }
+    if (rb) rb->AddImpulse(force);
+}
+
+void EnemyControl::TakeDamage(Object* /*arrow*/, Vec2 force, Collider* hitObject, int _damage) {
+    if (!isAlive) return;
+    const std::string part = hitObject ? hitObject->object().name : std::string();
+    if (part == "Head") {
+        ++GameUIControl::headshotsInSession;
+        if (AudioManager::Instance) AudioManager::Instance->PlayHeadshotSound();
+        if (EnemyArrowControl::Instance) {
+            Object* head = object().FindChild("Head");
+            EnemyArrowControl::Instance->ShowHeadshotText((head ? head : &object())->position().xy());
+        }
+        if (!GameUIControl::isMultiplayer) PlayServicesScript::IncrementHeadshots();
+        _damage = 100;
+    } else if (part == "leg") {
+        ++GameUIControl::legHitsInSession;
+        HitAnimation(legHitAnimator, "legHitAnim", "DisableLegAnimator");
+        if (GameUIControl::legHitsInSession == 100)
+            PlayServicesScript::Report100LegHitsInOneSesion();
+        else if (GameUIControl::legHitsInSession == 50)
+            PlayServicesScript::Report50LegHitsInOneSesion();
+    } else if (part == "Body") {
+        ++GameUIControl::stomachHitsInSession;
+        HitAnimation(bodyAnimator, "bodyhitAnim", "DisableBodyAnimator");
+        if (GameUIControl::stomachHitsInSession == 120) PlayServicesScript::Report120StomchHitsInOneSesion();
+    }
+    health -= _damage;
+    if (fillBar) {
+        fillBar->object().SetLocalScale({health * 0.01f, 1, 0});
+        fillBar->color = healthGrad ? healthGrad->Evaluate(health * 0.01f) : Color(0, 1, 0);
+    }
+    if (health > 0) return;
+
+    DisableLegAnimator();
+    DisableBodyAnimator();
+    if (AudioManager::Instance) AudioManager::Instance->PlayEnemyKilledSound();
+    if (fillBar && fillBar->object().parent()) fillBar->object().parent()->SetActive(false);
+    if (auto* ragdoll = GetComponent<RagdollControll>()) ragdoll->EnableRagdoll();
+    DeathImpulse(force, part);
+    isAlive = false;
+    OnDeath.Invoke();
+    if (useBow) {
+        // The bow leaves the hand and falls on its own.
+        if (EnemyBow* b = bow.get()) b->object().SetParent(nullptr);
+        if (bowRB) {
+            bowRB->SetSimulated(true);
+            bowRB->SetKinematic(false);
+        }
+        if (bowCollider) bowCollider->SetEnabled(true);
+        if (bowHoldingArm) bowHoldingArm->SetParent(&object());
+    }
+    isFrozen = false;
+}

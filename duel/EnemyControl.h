@@ -1,0 +1,73 @@
+#pragma once
+// An enemy fighter on the right: fights on its own with a bow or a thrown weapon, on a fixed
+// rhythm (draw, hold for the fire rate, shoot, pause, draw again), and takes the player's hits.
+#include <optional>
+#include <string>
+
+#include "platform/Animation.h"
+#include "platform/Event.h"
+#include "platform/Object.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
+#include "platform/Task.h"
+
+class EnemyBow;
+class SpearContol;
+
+class EnemyControl : public eng::Component {
+public:
+    using VoidMethod = void (EnemyControl::*)();
+
+    // Weapon settings (template).
+    bool useBow = false, useSpear = false, usesAxe = false, useShuriken = false, useMace = false;
+    eng::Ref<EnemyBow> bow;
+    SpearContol* spearCtrl = nullptr;
+
+    eng::RigidBody* bowRB = nullptr;
+    eng::Collider* bowCollider = nullptr;
+    eng::Object* bowHoldingArm = nullptr;
+    eng::PictureRenderer* fillBar = nullptr;
+    eng::Animator* legHitAnimator = nullptr;
+    eng::Animator* bodyAnimator = nullptr;
+    int health = 100;
+
+    eng::Camera* cam = nullptr;
+    VoidMethod weaponToUpdateMethodHolder = &EnemyControl::DoNothing;
+    VoidMethod drawWeaponMethod = nullptr;
+    std::string methodToInvokeAtStart;
+    bool didDraw = false;
+    float timer = 0;
+    eng::Vec2 startPos, endPos;
+    bool canDraw = false;
+    float botScrLimit = 0, topScrLimit = 0;
+
+    static inline float fireRate = 2.0f;
+    static inline bool isFrozen = false;
+    static inline eng::Event OnDeath;
+    static inline std::optional<eng::Gradient> healthGrad;
+
+    void DrawBow();
+    void DrawSpear();
+    void WieldBow();
+    void WieldSpear();
+    void DoNothing() {}
+    eng::Task DrawWeapon();
+
+    void TakeDamage(eng::Object* arrow, eng::Vec2 force, eng::Collider* hitObject, int _damage);
+    void DisableLegAnimator();
+    void DisableBodyAnimator();
+
+    bool alive() const { return isAlive; }
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+private:
+    // Picks the pull of an automatic draw and hands its ends over as screen positions.
+    void PickPull();
+    bool MayDraw() const;
+    void HitAnimation(eng::Animator* anim, const char* state, const char* disableOp);
+    void DeathImpulse(eng::Vec2 force, const std::string& partName);
+    bool isAlive = false;
+};

@@ -1,0 +1,227 @@
+#include "duel/PlayerControl.h"
+
+#include "duel/BowControl.h"
+#include "duel/RagdollControll.h"
+#include "economy/SaveKeys.h"
+#include "frontend/AudioManager.h"
+#include "match/GameUIControl.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+#include "services/PlayServicesScript.h"
+
+using namespace eng;
+
+namespace {
+constexpr int kBowDamage[5] = {10, 15, 20, 25, 30};
+constexpr int kArrowDamage[5] = {5, 10, 15, 20, 25};
+constexpr int kMultiplayerDamage = 15;
+constexpr float kDrawThresholdPx = 50;
+}  // namespace
+
+int PlayerControl::LoadoutDamage(int bowIndex, int arrowIndex) {
+    int d = 0;
+    if (bowIndex >= 0 && bowIndex < 5) d += kBowDamage[bowIndex];
+    if (arrowIndex >= 0 && arrowIndex < 5) d += kArrowDamage[arrowIndex];
+    return d;
+}
+
+void PlayerControl::Awake() {
+    Expose("EnableDraw", [this] { EnableDraw(); });
+    Expose("DisableLegAnimator", [this] { DisableLegAnimator(); });
+    Expose("DisableBodyAnimator", [this] { DisableBodyAnimator(); });
+
+    if (!headshotText) headshotText = engine().Find("PlayerHeadshotText");
+    float h = static_cast<float>(engine().screenHeight());
+    botScrLimit = h * 0.2f;
+    topScrLimit = h * 0.77f;
+    isAlive = true;
+    if (Object* t = headshotText.get()) t->SetActive(false);
+
+    health = 100;
+    if (fillBar) {
+        fillBar->color = Color(0, 1, 0);
+        fillBar->object().SetLocalScale({1, 1, 0});
+    }
+    if (shield) shield->SetActive(false);
+
+    Settings& s = Settings::Current();
+    usedBow = s.GetInt(SaveKeys::usedBow, SaveKeys::usedBowDefault);
+    usedArrow = s.GetInt(SaveKeys::usedArrow, SaveKeys::usedArrowDefault);
+
+    if (bow && usedBow >= 0 && usedBow < static_cast<int>(bows.size()))
+        if (Object* pic = bow->object().ChildAt(0))
+            if (auto* r = pic->Get<PictureRenderer>()) r->picture = bows[usedBow];
+
+    if (GameUIControl::isMultiplayer) {
+        damageToDeal = kMultiplayerDamage;
+    } else {
+        damageToDeal = LoadoutDamage(usedBow, usedArrow);
+    }
+
+    if (bowLineMat && usedBow >= 0 && usedBow < static_cast<int>(weaponColors.size()))
+        bowLineMat->color = weaponColors[usedBow];
+    if (trailMat && usedArrow >= 0 && usedArrow < static_cast<int>(weaponColors.size()))
+        trailMat->color = weaponColors[usedArrow];
+
+    canDraw = true;
+    if (legAnimator) legAnimator->SetEnabled(false);
+    if (bodyAnimator) bodyAnimator->SetEnabled(false);
+}
+
+void PlayerControl::EnableDraw() {
+    canDraw = true;
+}
+
+void PlayerControl::Update() {
+    const Input& in = engine().input;
+    if (isAlive && !GameUIControl::pause && !GameUIControl::isMultiplayer && bow) {
+        Vec2 pointer = in.mousePosition();
+        if (in.GetMouseButtonDown(0) && canDraw) {
+            if (pointer.y > botScrLimit && pointer.y < topScrLimit) {
+                startMousPos = pointer;
+                canDraw = true;
+            } else {
+                // A touch that begins outside the band draws nothing until it is lifted.
+                canDraw = false;
+                didDraw = false;
+            }
+        } else if (in.GetMouseButton(0)) {
+            if (Distance(startMousPos, pointer) > kDrawThresholdPx || didDraw) {
+                if (didDraw) {
+                    bow->AimBow(pointer);
+                } else if (canDraw) {
+                    didDraw = true;
+                    // The draw starts from where the finger went down, not from where it is now.
+                    bow->DrawBow(startMousPos);
+                    if (GameUIControl::isTutorial) {
+                        GameUIControl::ActivateOrDeactivateTutorialMenu(false);
+                        GameUIControl::ActivateOrDeactivateTutorailDots(true);
+                    }
+                }
+            }
+        } else if (in.GetMouseButtonUp(0)) {
+            if (didDraw) {
+                bow->ReleseBow();
+                Invoke("EnableDraw", 0.5f);
+                if (GameUIControl::isTutorial) GameUIControl::ActivateOrDeactivateTutorailDots(false);
+            } else {
+                bow->DestroyCurrentArrow();
+            }
+            if (!didDraw) canDraw = true;
+            didDraw = false;
+            startMousPos = {0, 0};
+        }
+    }
+    if (bow) bow->SetDefaultLineRendPositions();
+}
+
+void PlayerControl::HitAnimation(Animator* anim, const char* state, const char* disableOp) {
+    if (!anim) return;
+    anim->SetEnabled(true);
+    anim->Play(state, 0, 0);
+    Invoke(disableOp, 0.5f);
+}
+
+void PlayerControl::DisableLegAnimator() {
+    if (legAnimator) legAnimator->SetEnabled(false);
+}
+
+void PlayerControl::DisableBodyAnimator() {
+    if (bodyAnimator) bodyAnimator->SetEnabled(false);
+}
+
+void PlayerControl::RefreshPlayerHealthDisplay() {
+    if (!fillBar) return;
+    fillBar->object().SetLocalScale({health * 0.01f, 1, 0});
+    fillBar->color = healthGrad.Evaluate(health * 0.01f);
+}
+
+void PlayerControl::DeathImpulse(Vec2 force, const std::string& partName) {
+    Object* part = object().FindChild(partName);
+    RigidBody* rb = part ? part->Get<RigidBody>() : nullptr;
+    if (!rb) {
+        Log::Line("Death impulse: no part \"" + partName + "\" with a physics body on " + object().name +
+                  ", knocking Body instead");
+        Object* body = object().FindChild("Body");
+        rb = body ? body->Get<RigidBody>() : nullptr;
+    }
+    if (rb) rb->AddImpulse(force);
+}
+
+void PlayerControl::TakeDamage(Vec2 force, Collider* hitObject, int _damage) {
+    if (!isAlive) return;
+    const std::string part = hitObject ? hitObject->object().name : std::string();
+    if (part == "Head") {
+        if (Object* text = headshotText.get()) {
+            Object* head = object().FindChild("Head");
+            Vec3 at = head ? head->position() : object().position();
+            text->SetPosition({at.x, at.y + 1, 0});
+            text->SetActive(true);
+            if (auto* anim = text->Get<Animator>()) anim->Play("ScaleUp", 0, 0);
+        }
+        _damage = 100;
+    } else if (part == "LegB" || part == "leg") {
+        HitAnimation(legAnimator, "legHitAnim", "DisableLegAnimator");
+    } else if (part == "Body") {
+        HitAnimation(bodyAnimator, "bodyhitAnim", "DisableBodyAnimator");
+    }
+    health -= _damage;
+    RefreshPlayerHealthDisplay();
+    if (health > 0) return;
+
+    DisableLegAnimator();
+    DisableBodyAnimator();
+    if (fillBar && fillBar->object().parent()) fillBar->object().parent()->SetActive(false);
+    if (AudioManager::Instance) {
+        AudioManager::Instance->PlayEnemyKilledSound();
+        AudioManager::Instance->PlayGameOverSound();
+    }
+    if (auto* ragdoll = GetComponent<RagdollControll>()) ragdoll->EnableRagdoll();
+
+    const int s = GameUIControl::score;
+    if (usedBow == usedArrow) {
+        switch (usedBow) {
+            case 0:
+                PlayServicesScript::IncrementBlueSet10Kills(s);
+                break;
+            case 1:
+                PlayServicesScript::IncrementPurpleSet15Kills(s);
+                break;
+            case 2:
+                PlayServicesScript::IncrementGreenSet13Kills(s);
+                break;
+            case 3:
+                PlayServicesScript::IncrementRedSet20Kills(s);
+                break;
+            case 4:
+                PlayServicesScript::IncrementYellowSet30Kills(s);
+                break;
+            default:
+                break;
+        }
+    }
+    if (usedArrow == 2)
+        PlayServicesScript::IncrementPurpleArrow20Headshots(GameUIControl::headshotsInSession);
+    if (usedBow == 4 && usedArrow == 3)
+        PlayServicesScript::IncrementYellowBowRedArrow30Headshots(GameUIControl::headshotsInSession);
+    if (s > 100) PlayServicesScript::Kill100EnemiesInOneSession();
+
+    Settings& st = Settings::Current();
+    int total = st.GetInt(SaveKeys::ScoreForLeaderboard, SaveKeys::ScoreForLeaderboardDefault) + s;
+    st.SetInt(SaveKeys::ScoreForLeaderboard, total);
+    st.Flush();
+    PlayServicesScript::ReportScore(total);
+
+    DeathImpulse(force, part);
+
+    // Listeners still see the player alive while they run.
+    OnPlayerDeath.Invoke();
+    isAlive = false;
+
+    if (bowRB) {
+        bowRB->SetSimulated(true);
+        bowRB->SetKinematic(false);
+    }
+    if (bowHoldingArm) bowHoldingArm->SetParent(&object());
+}

@@ -1,0 +1,58 @@
+#pragma once
+// The player's archer: turns a drag on the screen into the draw, the aim and the shot of its bow,
+// and takes the damage of enemy projectiles.
+#include <vector>
+
+#include "platform/Animation.h"
+#include "platform/Event.h"
+#include "platform/Object.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
+
+class BowControl;
+
+class PlayerControl : public eng::Component {
+public:
+    // Scene references.
+    BowControl* bow = nullptr;
+    eng::Gradient healthGrad;
+    eng::PictureRenderer* fillBar = nullptr;
+    int health = 100;
+    eng::Animator* legAnimator = nullptr;
+    eng::Animator* bodyAnimator = nullptr;
+    eng::RigidBody* bowRB = nullptr;
+    eng::Collider* bowCollider = nullptr;
+    eng::Object* bowHoldingArm = nullptr;
+    eng::Object* shield = nullptr;
+    std::vector<eng::PictureRef> bows;
+    eng::Material* bowLineMat = nullptr;
+    eng::Material* trailMat = nullptr;
+    std::vector<eng::Color> weaponColors;
+
+    static inline bool isAlive = false;
+    static inline eng::Ref<eng::Object> headshotText;
+    static inline eng::Event OnPlayerDeath;
+    static inline int damageToDeal = 0;
+
+    float botScrLimit = 0, topScrLimit = 0;
+    int usedBow = 0, usedArrow = 0;
+    bool didDraw = false;
+    eng::Vec2 startMousPos;
+    bool canDraw = true;
+
+    // Damage of a loadout: the bow part plus the arrow part; indices outside 0..4 add nothing.
+    static int LoadoutDamage(int bowIndex, int arrowIndex);
+
+    void EnableDraw();
+    void TakeDamage(eng::Vec2 force, eng::Collider* hitObject, int _damage);
+    void RefreshPlayerHealthDisplay();
+    void DisableLegAnimator();
+    void DisableBodyAnimator();
+
+    void Awake() override;
+    void Update() override;
+
+private:
+    void HitAnimation(eng::Animator* anim, const char* state, const char* disableOp);
+    void DeathImpulse(eng::Vec2 force, const std::string& partName);
+};

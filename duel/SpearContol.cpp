@@ -1,0 +1,103 @@
+#include "duel/SpearContol.h"
+
+#include <cmath>
+
+#include "duel/ArrowScript.h"
+#include "duel/EnemyArrowControl.h"
+#include "duel/EnemyControl.h"
+
+using namespace eng;
+
+namespace {
+constexpr float kThrowPower = 5;
+constexpr float kBlendPerSecond = 15;
+}  // namespace
+
+void SpearContol::Awake() {
+    cam = Camera::main;
+    if (charAnimator) charAnimator->SetLayerWeight(1, 1);
+    EnemyControl::OnDeath.Add(this, "DropSpear", [this] { DropSpear(); });
+}
+
+void SpearContol::OnDisable() {
+    EnemyControl::OnDeath.Remove(this, "DropSpear");
+}
+
+const Template* SpearContol::KindTemplate() const {
+    EnemyArrowControl* reg = EnemyArrowControl::Instance;
+    if (!reg) return nullptr;
+    if (workWithAxe) return &reg->axesPrefab;
+    if (workWithKnives) return &reg->knivesPrefab;
+    if (workWithBombs) return &reg->bombsPrefab;
+    if (workWithShuriken) return &reg->shurikenPrefab;
+    if (workWithMace) return &reg->macePrefab;
+    return &reg->spearsPrefab;
+}
+
+const char* SpearContol::KindName() const {
+    if (workWithAxe) return "Axe";
+    if (workWithKnives) return "Knife";
+    if (workWithBombs) return "Bomb";
+    if (workWithShuriken) return "Shuriken";
+    if (workWithMace) return "Mace";
+    return "Spear";
+}
+
+Vec2 SpearContol::ToWorld(Vec2 screen) {
+    if (!cam) cam = Camera::main;
+    return cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy() : screen;
+}
+
+void SpearContol::DrawSpear(Vec2 _mousePos) {
+    angle = object().rotation();
+    startPos = ToWorld(_mousePos);
+    engine().StartCoroutine(this, LerpLayerWeight(0));
+}
+
+Task SpearContol::LerpLayerWeight(float weight) {
+    currentWeight = charAnimator ? charAnimator->GetLayerWeight(1) : weight;
+    while (currentWeight != weight) {
+        currentWeight = MoveTowards(currentWeight, weight, kBlendPerSecond * engine().time.deltaTime);
+        if (charAnimator) charAnimator->SetLayerWeight(1, currentWeight);
+        co_await WaitForEndOfFrame();
+    }
+    if (currentWeight != 0) co_return;
+    // The weapon appears in the hand once the raise pose is complete.
+    const Template* t = KindTemplate();
+    if (!t || !*t) co_return;
+    Vec3 at = spearPos ? spearPos->position() : object().position();
+    Object* w = engine().Instantiate(*t, at, object().rotation());
+    spear = w->Get<ArrowScript>();
+    w->name = KindName();
+    if (ArrowScript* s = spear.get()) s->Init();
+    w->SetActive(true);
+    hasSpear = true;
+}
+
+void SpearContol::AimSpear(Vec2 _mousePos) {
+    currentPos = ToWorld(_mousePos);
+    angle = std::atan2(currentPos.y - startPos.y, currentPos.x - startPos.x) * kRad2Deg;
+    object().SetRotation(angle);
+    if (!hasSpear) return;
+    if (ArrowScript* s = spear.get()) {
+        s->RotateWithBow(object().rotation());
+        if (spearPos) s->object().SetPosition(spearPos->position());
+    }
+}
+
+void SpearContol::ReleaseSpear() {
+    if (ArrowScript* s = spear.get()) s->Shoot(GetForceFrom(startPos, currentPos) * kThrowPower);
+    spear = nullptr;
+    engine().StartCoroutine(this, LerpLayerWeight(1));
+    startPos = {0, 0};
+    hasSpear = false;
+}
+
+void SpearContol::DropSpear() {
+    if (!hasSpear) return;
+    if (ArrowScript* s = spear.get()) {
+        s->DropArrow();
+        // Unlike a dropped arrow, a dropped weapon still strikes what it falls on.
+        if (s->boxCollider) s->boxCollider->SetEnabled(true);
+    }
+}

@@ -1,0 +1,42 @@
+#pragma once
+// An enemy thrower: raises a spear, axe, knife, bomb, shuriken or mace by blending its pose,
+// aims it along a pull given as two screen points, and throws it.
+#include "platform/Animation.h"
+#include "platform/Engine.h"
+#include "platform/Object.h"
+#include "platform/Render.h"
+#include "platform/Task.h"
+
+class ArrowScript;
+
+class SpearContol : public eng::Component {
+public:
+    eng::Animator* charAnimator = nullptr;
+    // The first one set, in this order, decides the kind; none set throws spears.
+    bool workWithAxe = false, workWithKnives = false, workWithBombs = false, workWithShuriken = false,
+         workWithMace = false;
+    eng::Object* spearPos = nullptr;
+    eng::Ref<ArrowScript> spear;
+    bool hasSpear = false;
+    eng::Vec2 startPos, currentPos;
+    float angle = 0;
+    eng::Camera* cam = nullptr;
+    float currentWeight = 1;
+
+    // The kind thrown by these settings: its template in the scene's registry and its name.
+    const eng::Template* KindTemplate() const;
+    const char* KindName() const;
+
+    void DrawSpear(eng::Vec2 _mousePos);
+    void AimSpear(eng::Vec2 _mousePos);
+    void ReleaseSpear();
+    eng::Task LerpLayerWeight(float weight);
+    void DropSpear();
+    static eng::Vec2 GetForceFrom(eng::Vec2 fromPos, eng::Vec2 toPos) { return fromPos - toPos; }
+
+    void Awake() override;
+    void OnDisable() override;
+
+private:
+    eng::Vec2 ToWorld(eng::Vec2 screen);
+};

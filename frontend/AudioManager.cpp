@@ -1,0 +1,123 @@
+#include "frontend/AudioManager.h"
+
+#include "platform/Engine.h"
+#include "platform/Random.h"
+
+namespace {
+eng::ClipRef Clip(const char* name) {
+    eng::AudioDevice* device = eng::AudioDevice::Current();
+    return device ? device->Load(name) : nullptr;
+}
+}  // namespace
+
+AudioManager* AudioManager::CreateIfMissing(eng::Engine& engine) {
+    if (Instance) return Instance;
+    eng::Object* o = engine.CreateObject("AudioManager");
+    o->keepOnLoad = true;
+    auto* music = o->Add<eng::AudioSource>();
+    music->isMusic = true;
+    music->loop = true;
+    music->volume = 0.45f;
+    music->playOnAwake = true;
+    music->clip = Clip("music");
+    auto* effects = o->Add<eng::AudioSource>();
+    auto* am = o->Add<AudioManager>();
+    am->musicAsrc = music;
+    am->effectsAsrc = effects;
+    am->buttonClickSound = Clip("buttonClickSound");
+    am->gameOverSound = Clip("gameOverSound");
+    am->drawBowSound = Clip("drawBowSound");
+    am->fireArrowSound = Clip("fireArrowSound");
+    am->fireArrowSound2 = Clip("fireArrowSound2");
+    am->headshotSound = Clip("headshotSound");
+    am->enemyHitSound = Clip("enemyHitSound");
+    am->enemyKilledSound = Clip("enemyKilledSound");
+    am->powerUpCollect = Clip("powerUpCollect");
+    am->shopSound = Clip("shopSound");
+    am->dailyCollectSound = Clip("dailyCollectSound");
+    am->noEnoughCoinsSound = Clip("noEnoughCoinsSound");
+    am->dailyRewardInPanel = Clip("dailyRewardInPanel");
+    am->spinSound = Clip("spinSound");
+    am->spinDoneSound = Clip("spinDoneSound");
+    am->timerTickSound = Clip("timerTickSound");
+    // Built inside a scene builder the object wakes with the scene; outside one it is awake now.
+    if (!Instance) Instance = am;
+    return am;
+}
+
+void AudioManager::Awake() {
+    object().keepOnLoad = true;
+    if (!Instance || Instance == this) {
+        Instance = this;
+        return;
+    }
+    // A scene loaded again brings its own sound player: the first one stays the only one.
+    engine().Destroy(&object());
+}
+
+void AudioManager::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void AudioManager::Effect(const eng::ClipRef& clip) {
+    if (effectsAsrc) effectsAsrc->PlayOneShot(clip);
+}
+
+void AudioManager::PlayButtonClickSound() {
+    Effect(buttonClickSound);
+}
+void AudioManager::PlayGameOverSound() {
+    Effect(gameOverSound);
+}
+void AudioManager::PlayDrawBowSound() {
+    Effect(drawBowSound);
+}
+void AudioManager::PlayFireArrowSound() {
+    Effect(eng::Random::RangeInclusive(0, 1) == 0 ? fireArrowSound : fireArrowSound2);
+}
+void AudioManager::PlayHeadshotSound() {
+    Effect(headshotSound);
+}
+void AudioManager::PlayEnemyHitSound() {
+    Effect(enemyHitSound);
+}
+void AudioManager::PlayEnemyKilledSound() {
+    Effect(enemyKilledSound);
+}
+void AudioManager::PlayPowerUpCollectSound() {
+    Effect(powerUpCollect);
+}
+void AudioManager::PlayShopSound() {
+    Effect(shopSound);
+}
+void AudioManager::PlayDailyCollectSound() {
+    Effect(dailyCollectSound);
+}
+void AudioManager::PlayNoEnoughCoins() {
+    Effect(noEnoughCoinsSound);
+}
+void AudioManager::PlayPanelInSound() {
+    Effect(dailyRewardInPanel);
+}
+void AudioManager::PlaySpinSound() {
+    Effect(spinSound);
+}
+void AudioManager::PlaySpinDoneSound() {
+    Effect(spinDoneSound);
+}
+void AudioManager::PlayTimerTickSound() {
+    Effect(timerTickSound);
+}
+
+void AudioManager::MuteAudio() {
+    if (musicAsrc) musicAsrc->Stop();
+    if (effectsAsrc) effectsAsrc->mute = true;
+}
+
+void AudioManager::EnableAudio() {
+    if (effectsAsrc) effectsAsrc->mute = false;
+    if (musicAsrc) {
+        musicAsrc->mute = false;
+        musicAsrc->Play();
+    }
+}

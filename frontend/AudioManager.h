@@ -1,0 +1,49 @@
+#pragma once
+// The one sound player of the game: a music source, an effects source and a clip per game
+// event. It survives scene loads; everyone reaches it through AudioManager::Instance.
+#include "platform/Audio.h"
+#include "platform/Object.h"
+
+namespace eng {
+class Engine;
+}
+
+class AudioManager : public eng::Component {
+public:
+    static inline AudioManager* Instance = nullptr;
+
+    eng::AudioSource* musicAsrc = nullptr;
+    eng::AudioSource* effectsAsrc = nullptr;
+
+    eng::ClipRef buttonClickSound, gameOverSound, drawBowSound, fireArrowSound, fireArrowSound2,
+        headshotSound, enemyHitSound, enemyKilledSound, powerUpCollect, shopSound, dailyCollectSound,
+        noEnoughCoinsSound, dailyRewardInPanel, spinSound, spinDoneSound, timerTickSound;
+
+    // Builds the sound player with its sources and clips unless one already lives; returns the
+    // live one. Clips come from the sound files named after the clip fields.
+    static AudioManager* CreateIfMissing(eng::Engine& engine);
+
+    void PlayButtonClickSound();
+    void PlayGameOverSound();
+    void PlayDrawBowSound();
+    void PlayFireArrowSound();
+    void PlayHeadshotSound();
+    void PlayEnemyHitSound();
+    void PlayEnemyKilledSound();
+    void PlayPowerUpCollectSound();
+    void PlayShopSound();
+    void PlayDailyCollectSound();
+    void PlayNoEnoughCoins();
+    void PlayPanelInSound();
+    void PlaySpinSound();
+    void PlaySpinDoneSound();
+    void PlayTimerTickSound();
+    void MuteAudio();
+    void EnableAudio();
+
+    void Awake() override;
+    void OnDestroy() override;
+
+private:
+    void Effect(const eng::ClipRef& clip);
+};

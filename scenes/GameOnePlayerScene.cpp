@@ -1,0 +1,260 @@
+// The match scene: the player's archer on the left platform, the enemies on the right one, the
+// obstacle between them, the spawner that runs the waves, the shared effects, and walls at the
+// screen edges so that no projectile leaves the screen for good.
+#include <algorithm>
+#include <cmath>
+
+#include "duel/EnemyArrowControl.h"
+#include "duel/EnemyControl.h"
+#include "duel/EnemySpawner.h"
+#include "duel/PlatformController.h"
+#include "duel/PlayerControl.h"
+#include "frontend/AudioManager.h"
+#include "platform/Animation.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Render.h"
+#include "scenes/DuelTemplates.h"
+#include "scenes/Rig.h"
+#include "scenes/Scenes.h"
+#include "services/Achievement.h"
+
+using namespace eng;
+using art::Weapon;
+
+namespace {
+
+// ---- layout (world units) ----
+constexpr float kViewHeight = 12;               // at 16:9 and wider
+constexpr float kMinHalfWidth = 6 * 16.0f / 9;  // narrower screens show more height instead
+constexpr Vec2 kPlatformSize{3, 0.6f};
+constexpr float kPlatformX = 7.7f, kPlatformY = -2.8f;
+constexpr float kPlatformSpeed = 1.5f;
+constexpr Vec2 kObstacleSize{0.7f, 3.2f};
+constexpr Vec2 kObstacleAt{0, -2.6f};
+constexpr float kStandOffsetX = 0.3f;  // fighters stand this far behind their platform's centre
+constexpr float kWallThickness = 1;
+
+float FittedOrthoSize(float aspect) {
+    return std::max(kViewHeight / 2, kMinHalfWidth / std::max(aspect, 0.1f));
+}
+
+// Walls just outside the four screen edges, kept there when the screen changes size.
+class ScreenWalls : public Component {
+public:
+    Object* walls[4] = {};
+    void Awake() override { Fit(); }
+    void Update() override {
+        if (engine().screenWidth() != width_ || engine().screenHeight() != height_) Fit();
+    }
+
+private:
+    void Fit() {
+        width_ = engine().screenWidth(), height_ = engine().screenHeight();
+        Camera* cam = Camera::main;
+        if (!cam) return;
+        cam->orthographicSize = FittedOrthoSize(cam->aspect());
+        float hh = cam->orthographicSize, hw = hh * cam->aspect(), t = kWallThickness;
+        const Vec2 at[4] = {{-hw - t / 2, 0}, {hw + t / 2, 0}, {0, -hh - t / 2}, {0, hh + t / 2}};
+        const Vec2 size[4] = {
+            {t, 2 * hh + 2 * t}, {t, 2 * hh + 2 * t}, {2 * hw + 2 * t, t}, {2 * hw + 2 * t, t}};
+        const char* names[4] = {"WallLeft", "WallRight", "WallBottom", "WallTop"};
+        for (int i = 0; i < 4; ++i) {
+            if (!walls[i]) {
+                walls[i] = engine().CreateObject(names[i], &object());
+                walls[i]->Add<RigidBody>()->type = BodyType::Static;
+                auto* box = walls[i]->Add<BoxCollider>();
+                box->category = art::kWorld;
+                box->mask = art::MaskFor(art::kWorld);
+            }
+            walls[i]->SetPosition({at[i].x, at[i].y, 0});
+            auto* box = walls[i]->Get<BoxCollider>();
+            box->size = size[i];
+            if (box->isActiveAndEnabled()) box->Rebuild();
+        }
+    }
+    int width_ = 0, height_ = 0;
+};
+
+// Plays the burst's pop and sparks each time it is shown.
+class BombBurst : public Component {
+public:
+    ParticleBurst* sparks = nullptr;
+    void OnEnable() override {
+        if (auto* anim = GetComponent<Animator>()) anim->Play("Burst", 0, 0);
+        if (sparks) sparks->Emit(36);
+    }
+};
+
+ClipPtr ScaleUpClip() {
+    AnimationClip c;
+    c.name = "ScaleUp";
+    c.length = 1.1f;
+    // Pops in, holds, and shrinks away to nothing: the text hides itself.
+    c.KeyScale("", 0, {0, 0})
+        .KeyScale("", 0.12f, {1.35f, 1.35f})
+        .KeyScale("", 0.24f, {1, 1})
+        .KeyScale("", 0.85f, {1, 1})
+        .KeyScale("", 1.1f, {0, 0});
+    return std::make_shared<const AnimationClip>(std::move(c));
+}
+
+Object* HeadshotText(Engine& e, const char* name) {
+    Object* o = e.CreateObject(name);
+    o->SetLocalScale({0, 0, 1});
+    auto* t = o->Add<TextRenderer>();
+    t->text = "HEADSHOT!";
+    t->size = 0.62f;
+    t->color = Color::Hex(0xffd23f);
+    t->outline = Color::Hex(0x7a1010);
+    t->sortingOrder = art::kOrderEffect + 5;
+    auto* anim = o->Add<Animator>();
+    anim->AddState(0, ScaleUpClip(), true);
+    anim->layers[0].time = 10;  // rests at the end: hidden until a hit plays it
+    o->SetActive(false);
+    return o;
+}
+
+Object* DragIndicator(Engine& e, const char* name, Color c) {
+    Object* o = e.CreateObject(name);
+    auto* marker = o->Add<PictureRenderer>();
+    auto pic = std::make_shared<Picture>();
+    pic->Circle({0, 0}, 0.26f, 0.07f, c.WithAlpha(0.9f)).Disc({0, 0}, 0.07f, c.WithAlpha(0.9f));
+    marker->picture = pic;
+    marker->sortingOrder = art::kOrderHint;
+    auto* line = o->Add<LineRenderer>();
+    line->useWorldSpace = true;
+    line->width = 0.06f;
+    line->color = c.WithAlpha(0.6f);
+    line->sortingOrder = art::kOrderHint;
+    line->SetPositionCount(2);
+    return o;
+}
+
+PlatformController* Platform(Engine& e, const char* name, Vec2 at, Vec2 size, bool obstacle, bool up) {
+    Object* o = e.CreateObject(name);
+    o->SetLocalPosition(at);
+    auto* rb = o->Add<RigidBody>();
+    rb->type = BodyType::Kinematic;
+    auto* box = o->Add<BoxCollider>();
+    box->size = size;
+    box->category = art::kWorld;
+    box->mask = art::MaskFor(art::kWorld);
+    box->friction = 1;
+    auto* r = o->Add<PictureRenderer>();
+    r->picture = obstacle ? art::ObstaclePicture(size) : art::PlatformPicture(size);
+    r->sortingOrder = art::kOrderPlatform;
+    auto* pc = o->Add<PlatformController>();
+    pc->isObstacle = obstacle;
+    pc->speed = kPlatformSpeed;
+    pc->gotDown = up;
+    return pc;
+}
+
+void BuildGameOnePlayer(Engine& e) {
+    const float aspect = static_cast<float>(e.screenWidth()) / e.screenHeight();
+    const float ortho = FittedOrthoSize(aspect);
+
+    Object* camObj = e.CreateObject("Main Camera");
+    camObj->SetLocalPosition({0, 0, -10});
+    auto* cam = camObj->Add<Camera>();
+    cam->orthographicSize = ortho;
+    art::BuildBackdrop(e, 2 * ortho, aspect);
+    e.CreateObject("ScreenWalls")->Add<ScreenWalls>();
+
+    AudioManager::CreateIfMissing(e);
+    // Achievements are unlocked through the object named "Ads", which outlives the scene.
+    Object* ads = e.Find(Achievement::objectName);
+    if (!ads) {
+        ads = e.CreateObject(Achievement::objectName);
+        ads->keepOnLoad = true;
+    }
+    if (!ads->Get<Achievement>()) ads->Add<Achievement>();
+
+    // Effects and indicators that the duel finds by name.
+    Object* blood = e.CreateObject("BloodEffect");
+    auto* burst = blood->Add<ParticleBurst>();
+    burst->startColor = Color::Hex(0xb3001b);
+    burst->endColor = Color::Hex(0x5c0010, 0);
+    burst->minSpeed = 1.2f, burst->maxSpeed = 4.5f;
+    burst->minSize = 0.05f, burst->maxSize = 0.13f;
+    burst->lifetime = 0.75f;
+    burst->sortingOrder = art::kOrderEffect;
+    DragIndicator(e, "Aim", Color::Hex(0xffffff));
+    DragIndicator(e, "SecondAim", Color::Hex(0xffd6d6));
+    HeadshotText(e, "PlayerHeadshotText");
+
+    // Platforms: the player's and the enemy's move in opposite phase once their stage says so.
+    PlatformController* playerPlatform =
+        Platform(e, "PlayerPlatform", {-kPlatformX, kPlatformY}, kPlatformSize, false, true);
+    PlatformController* enemyPlatform =
+        Platform(e, "EnemyPlatform", {kPlatformX, kPlatformY}, kPlatformSize, false, false);
+    PlatformController* obstacle = Platform(e, "Obstacle", kObstacleAt, kObstacleSize, true, true);
+    obstacle->speed = 0;
+    Object* spawnPos = e.CreateObject("EnemySpawnPos", &enemyPlatform->object());
+    spawnPos->SetLocalPosition({kStandOffsetX, art::kRootAbovePlatform});
+
+    // The registry of enemy projectiles, the enemies' headshot text and the bomb burst.
+    Object* reg = e.CreateObject("EnemyArrowControl");
+    auto* eac = reg->Add<EnemyArrowControl>();
+    eac->arrowsPrefab = duel::EnemyProjectile(Weapon::Bow);
+    eac->spearsPrefab = duel::EnemyProjectile(Weapon::Spear);
+    eac->axesPrefab = duel::EnemyProjectile(Weapon::Axe);
+    eac->knivesPrefab = duel::EnemyProjectile(Weapon::Knife);
+    eac->bombsPrefab = duel::EnemyProjectile(Weapon::Bomb);
+    eac->shurikenPrefab = duel::EnemyProjectile(Weapon::Shuriken);
+    eac->macePrefab = duel::EnemyProjectile(Weapon::Mace);
+    eac->headshotText = HeadshotText(e, "EnemyHeadshotText");
+    Object* bomb = e.CreateObject("BombEffect");
+    auto* bombPic = bomb->Add<PictureRenderer>();
+    bombPic->picture = art::BombBurstPicture();
+    bombPic->sortingOrder = art::kOrderEffect;
+    auto* bombAnim = bomb->Add<Animator>();
+    AnimationClip pop;
+    pop.name = "Burst";
+    pop.length = 1;
+    pop.KeyScale("", 0, {0.2f, 0.2f}).KeyScale("", 0.12f, {1.15f, 1.15f}).KeyScale("", 0.3f, {1, 1});
+    pop.KeyScale("", 0.7f, {0.95f, 0.95f}).KeyScale("", 1, {0.3f, 0.3f});
+    bombAnim->AddState(0, std::make_shared<const AnimationClip>(std::move(pop)), true);
+    auto* sparks = bomb->Add<ParticleBurst>();
+    sparks->startColor = Color::Hex(0xffd166);
+    sparks->endColor = Color::Hex(0x5a5a5a, 0);
+    sparks->minSpeed = 2, sparks->maxSpeed = 6;
+    sparks->minSize = 0.06f, sparks->maxSize = 0.16f;
+    sparks->gravity = 4;
+    sparks->lifetime = 0.7f;
+    sparks->sortingOrder = art::kOrderEffect + 1;
+    bomb->Add<BombBurst>()->sparks = sparks;
+    eac->bombEffect = bomb;
+
+    // The fighters.
+    Vec3 playerAt{-kPlatformX - kStandOffsetX, kPlatformY + art::kRootAbovePlatform, 0};
+    Object* player = e.Instantiate(duel::PlayerArcher(), playerAt);
+    Vec3 enemyAt = spawnPos->position();
+    Object* enemy = e.Instantiate(duel::Enemy(Weapon::Bow), {enemyAt.x, enemyAt.y, 0});
+    enemy->SetLocalScale({-EnemySpawner::kEnemyScale, EnemySpawner::kEnemyScale, EnemySpawner::kEnemyScale});
+
+    Object* spawnerObj = e.CreateObject("EnemySpawner");
+    auto* spawner = spawnerObj->Add<EnemySpawner>();
+    spawner->archerPrefab = duel::Enemy(Weapon::Bow);
+    spawner->knifeThrowerPrefab = duel::Enemy(Weapon::Knife);
+    spawner->axeThrowerPrefab = duel::Enemy(Weapon::Axe);
+    spawner->spearThrowerPrefab = duel::Enemy(Weapon::Spear);
+    spawner->bombThrowerPrefab = duel::Enemy(Weapon::Bomb);
+    spawner->shurikenThrowerPrefab = duel::Enemy(Weapon::Shuriken);
+    spawner->maceThrowerPrefab = duel::Enemy(Weapon::Mace);
+    spawner->previousEnemy = enemy->Get<EnemyControl>();
+    spawner->enemySpawnPos = spawnPos;
+    spawner->obstacle = obstacle;
+    spawner->playerPlatform = playerPlatform;
+    spawner->enemyPlatform = enemyPlatform;
+    spawner->playerPrefab = duel::PlayerArcher();
+    spawner->newPlayer = player->Get<PlayerControl>();
+    spawner->startEnemyNumber = LaunchOptions::enemyNumber;
+}
+
+}  // namespace
+
+void RegisterGameOnePlayerScene(Engine& engine) {
+    engine.RegisterScene("GameOnePlayer", BuildGameOnePlayer);
+}

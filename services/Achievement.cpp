@@ -1,0 +1,35 @@
+#include "services/Achievement.h"
+
+#include <string>
+
+#include "economy/SaveKeys.h"
+#include "platform/Engine.h"
+#include "platform/Settings.h"
+
+void Achievement::UnlockAch(int i) {
+    eng::Engine::Get().CallHost("UnlockAch", std::to_string(i));
+}
+
+void Achievement::IncrementAch(int i, int amount) {
+    eng::Engine::Get().CallHost("IncrementAch", std::to_string(i) + "_" + std::to_string(amount));
+}
+
+void Achievement::ShowAch() {
+    eng::Engine::Get().CallHost("ShowAch", std::string());
+}
+
+namespace {
+void Count(const char* key) {
+    auto& s = eng::Settings::Current();
+    s.SetInt(key, s.GetInt(key, SaveKeys::AdCountDefault) + 1);
+    s.Flush();
+}
+}  // namespace
+
+void Achievement::AdCountKill() {
+    Count(SaveKeys::AdCountKill);
+}
+
+void Achievement::AdCountHead() {
+    Count(SaveKeys::AdCountHead);
+}
