@@ -62,7 +62,8 @@ private:
         for (int i = 0; i < 4; ++i) {
             if (!walls[i]) {
                 walls[i] = engine().CreateObject(names[i], &object());
-                walls[i]->Add<RigidBody>()->type = BodyType::Static;
+                // Made at run time: the body exists as soon as it is added, so its type is switched.
+                walls[i]->Add<RigidBody>()->SetType(BodyType::Static);
                 auto* box = walls[i]->Add<BoxCollider>();
                 box->category = art::kWorld;
                 box->mask = art::MaskFor(art::kWorld);
