@@ -43,6 +43,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     std::vector<RigidBody*> bodies;
     std::vector<Collider*> ownBodyColliders;
     std::vector<HingeJoint*> joints;
+    std::vector<Collider*> pendingBuild;  // switched on since the last step
     std::set<std::pair<Collider*, Collider*>> touching;
     std::map<std::pair<Collider*, Collider*>, long> swept;  // pair -> step of the swept hit
     long step = 0;
@@ -80,6 +81,13 @@ void PhysicsWorld::ForgetCollider(Collider* c) {
     std::erase_if(impl_->swept, [c](auto& p) { return p.first.first == c || p.first.second == c; });
 }
 
+void PhysicsWorld::BuildPending() {
+    auto pending = std::move(impl_->pendingBuild);
+    impl_->pendingBuild.clear();
+    for (Collider* c : pending)
+        if (c->isActiveAndEnabled()) c->Rebuild();
+}
+
 void PhysicsWorld::SyncBody(RigidBody* rb) {
     if (!rb || !rb->body_) return;
     Affine w = rb->object().WorldMatrix();
@@ -100,11 +108,15 @@ void RebuildShapesIfScaled(RigidBody* rb, Vec2& bodyScale, Vec2 now) {
 void PhysicsWorld::Step(float dt) {
     Impl& im = *impl_;
     ++im.step;
+    BuildPending();
     // Bodies follow what scripts did to their objects.
     for (RigidBody* rb : im.bodies) {
         b2Body* b = rb->body_;
         if (!b || !b->IsEnabled()) continue;
         rb->turning_ = false;
+        // Settings changed on the fields themselves take effect at the next step.
+        if (b->GetType() != ToB2(rb->type)) rb->SetType(rb->type);
+        if (b->GetGravityScale() != rb->gravityScale) b->SetGravityScale(rb->gravityScale);
         Object& o = rb->object();
         unsigned v = o.TransformVersion();
         bool targets = rb->hasMoveTarget_ || rb->hasRotTarget_;
@@ -350,7 +362,7 @@ void RigidBody::Awake() {
                 std::erase(pw.impl_->ownBodyColliders, c);
                 c->ownBody_ = nullptr;
             }
-            if (c->isActiveAndEnabled()) c->Rebuild();
+            if (c->isActiveAndEnabled()) c->OnEnable();
         }
     UpdateMassData();
 }
@@ -508,16 +520,23 @@ void Collider::Awake() {
     }
 }
 
-void Collider::OnEnable() { Rebuild(); }
+// Shapes are built at the next step, so that settings made right after the collider was added
+// (size, offset, trigger) are the ones that count.
+void Collider::OnEnable() {
+    auto& pending = engine().physics().impl_->pendingBuild;
+    if (std::find(pending.begin(), pending.end(), this) == pending.end()) pending.push_back(this);
+}
 
 void Collider::OnDisable() {
     if (!engine().physics().impl_) return;
+    std::erase(engine().physics().impl_->pendingBuild, this);
     engine().physics().ForgetCollider(this);
     DestroyFixtures();
 }
 
 void Collider::OnDestroy() {
     PhysicsWorld& pw = engine().physics();
+    std::erase(pw.impl_->pendingBuild, this);
     pw.ForgetCollider(this);
     DestroyFixtures();
     if (ownBody_) {

@@ -199,6 +199,8 @@ public:
     void ForgetCollider(Collider* c);
     // Puts a body where its object stands now (before joints are made, for instance).
     void SyncBody(RigidBody* rb);
+    // Builds the shapes of colliders switched on since the last step (done by Step itself).
+    void BuildPending();
 
 private:
     friend class RigidBody;
