@@ -135,6 +135,25 @@ void ArrowScript::OnTriggerEnter(Collider& other) {
         moving = false;
         Bleed(object().position().xy());
         Stick(other);
+    } else if (!enemyArrow && (hit.name == "FreezeCollectable" || hit.name == "ShieldCollectable" ||
+                               hit.name == "HealthCollectable")) {
+        // A power-up taken in flight: the arrow flies on.
+        if (auto* ui = engine().FindComponent<GameUIControl>()) {
+            if (hit.name == "FreezeCollectable")
+                ui->FreezeEnemy();
+            else if (hit.name == "ShieldCollectable") {
+                if (PlayerControl* p = ui->player.get()) p->ActivateShield();
+            } else
+                ui->HealPlayer();
+        }
+        hit.SetActive(false);
+        if (AudioManager::Instance) AudioManager::Instance->PlayPowerUpCollectSound();
+        if (useExplosion) {
+            if (EnemyArrowControl::Instance)
+                EnemyArrowControl::Instance->ShowBombEffect(object().position().xy());
+            object().SetActive(false);
+        }
+        return;
     } else {
         moving = false;
         Stick(other);

@@ -2,6 +2,7 @@
 
 #include "duel/EnemyArrowControl.h"
 #include "duel/EnemyBow.h"
+#include "duel/EnemyDragScript.h"
 #include "duel/PlayerControl.h"
 #include "duel/RagdollControll.h"
 #include "duel/SpearContol.h"
@@ -21,6 +22,7 @@ constexpr float kTestFireRate = 3.3f;
 constexpr float kShurikenFireRate = 0.4f;
 constexpr float kFirstDrawDelay = 1.5f;
 constexpr float kPauseAfterShot = 1.0f;
+constexpr float kRedrawWait = 1.0f;  // the right-hand player waits longer than the left
 
 // Pull ranges of the automatic draw, absolute world positions: start x, start y, end x, end y.
 struct PullRange {
@@ -35,6 +37,7 @@ void EnemyControl::Awake() {
     Expose("DrawSpear", [this] { DrawSpear(); });
     Expose("DisableLegAnimator", [this] { DisableLegAnimator(); });
     Expose("DisableBodyAnimator", [this] { DisableBodyAnimator(); });
+    Expose("EnableDraw", [this] { EnableDraw(); });
 }
 
 // The set-up runs once the spawner has placed and mirrored the enemy, before its first frame.
@@ -74,7 +77,9 @@ void EnemyControl::Start() {
     }
 
     // The right-hand player of a two-player match is driven by touch instead.
-    if (!GameUIControl::isMultiplayer && !methodToInvokeAtStart.empty())
+    if (GameUIControl::isMultiplayer)
+        EnemyDragScript::enemy = this;
+    else if (!methodToInvokeAtStart.empty())
         Invoke(methodToInvokeAtStart, kFirstDrawDelay);
 
     if (legHitAnimator) legHitAnimator->SetEnabled(false);
@@ -119,6 +124,29 @@ void EnemyControl::DrawSpear() {
     PickPull();
     if (spearCtrl) spearCtrl->DrawSpear(startPos);
     didDraw = true;
+}
+
+void EnemyControl::DrawBowMultiplayer(Vec2 mousePos) {
+    if (!(mousePos.y > botScrLimit && mousePos.y < topScrLimit) || !isAlive || !canDraw) return;
+    canDraw = false;
+    didDraw = true;
+    if (EnemyBow* b = bow.get()) b->DrawBow(mousePos);
+}
+
+void EnemyControl::AimBowMultiplayer(Vec2 mousePos) {
+    if (!didDraw) return;
+    if (EnemyBow* b = bow.get()) b->AimBow(mousePos);
+}
+
+void EnemyControl::ReleaseBowMultiplayer() {
+    if (didDraw)
+        if (EnemyBow* b = bow.get()) b->ReleseBow();
+    didDraw = false;
+    Invoke("EnableDraw", kRedrawWait);
+}
+
+void EnemyControl::EnableDraw() {
+    canDraw = true;
 }
 
 void EnemyControl::WieldBow() {

@@ -53,6 +53,15 @@ public:
     void DoNothing() {}
     eng::Task DrawWeapon();
 
+    // Two-player drag entry points, driven by the right-hand touch region.
+    void DrawBowMultiplayer(eng::Vec2 mousePos);
+    void AimBowMultiplayer(eng::Vec2 mousePos);
+    void ReleaseBowMultiplayer();
+    void EnableDraw();
+    // The freeze flag alone, without the ice picture.
+    static void FreezeEnemy() { isFrozen = true; }
+    static void UnfreezeEnemy() { isFrozen = false; }
+
     void TakeDamage(eng::Object* arrow, eng::Vec2 force, eng::Collider* hitObject, int _damage);
     void DisableLegAnimator();
     void DisableBodyAnimator();

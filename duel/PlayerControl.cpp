@@ -1,6 +1,7 @@
 #include "duel/PlayerControl.h"
 
 #include "duel/BowControl.h"
+#include "duel/PlayerDragScript.h"
 #include "duel/RagdollControll.h"
 #include "economy/SaveKeys.h"
 #include "frontend/AudioManager.h"
@@ -17,6 +18,8 @@ constexpr int kBowDamage[5] = {10, 15, 20, 25, 30};
 constexpr int kArrowDamage[5] = {5, 10, 15, 20, 25};
 constexpr int kMultiplayerDamage = 15;
 constexpr float kDrawThresholdPx = 50;
+constexpr float kRedrawWait = 0.5f;
+constexpr float kShieldSeconds = 6;
 }  // namespace
 
 int PlayerControl::LoadoutDamage(int bowIndex, int arrowIndex) {
@@ -30,6 +33,7 @@ void PlayerControl::Awake() {
     Expose("EnableDraw", [this] { EnableDraw(); });
     Expose("DisableLegAnimator", [this] { DisableLegAnimator(); });
     Expose("DisableBodyAnimator", [this] { DisableBodyAnimator(); });
+    Expose("DeactivateShield", [this] { DeactivateShield(); });
 
     if (!headshotText) headshotText = engine().Find("PlayerHeadshotText");
     float h = static_cast<float>(engine().screenHeight());
@@ -55,6 +59,7 @@ void PlayerControl::Awake() {
 
     if (GameUIControl::isMultiplayer) {
         damageToDeal = kMultiplayerDamage;
+        PlayerDragScript::player = this;
     } else {
         damageToDeal = LoadoutDamage(usedBow, usedArrow);
     }
@@ -71,6 +76,33 @@ void PlayerControl::Awake() {
 
 void PlayerControl::EnableDraw() {
     canDraw = true;
+}
+
+void PlayerControl::DrawBowMultiplayer(Vec2 mousePos) {
+    if (!(mousePos.y > botScrLimit && mousePos.y < topScrLimit) || !isAlive || !canDraw) return;
+    canDraw = false;
+    didDraw = true;
+    if (bow) bow->DrawBow(mousePos);
+}
+
+void PlayerControl::AimBowMultiplayer(Vec2 mousePos) {
+    if (didDraw && bow) bow->AimBow(mousePos);
+}
+
+void PlayerControl::ReleaseBowMultiplayer() {
+    if (didDraw && bow) bow->ReleseBow();
+    didDraw = false;
+    // Also after a drag that drew nothing: every drag end starts the wait.
+    Invoke("EnableDraw", kRedrawWait);
+}
+
+void PlayerControl::ActivateShield() {
+    if (shield) shield->SetActive(true);
+    Invoke("DeactivateShield", kShieldSeconds);
+}
+
+void PlayerControl::DeactivateShield() {
+    if (shield) shield->SetActive(false);
 }
 
 void PlayerControl::Update() {
@@ -103,7 +135,7 @@ void PlayerControl::Update() {
         } else if (in.GetMouseButtonUp(0)) {
             if (didDraw) {
                 bow->ReleseBow();
-                Invoke("EnableDraw", 0.5f);
+                Invoke("EnableDraw", kRedrawWait);
                 if (GameUIControl::isTutorial) GameUIControl::ActivateOrDeactivateTutorailDots(false);
             } else {
                 bow->DestroyCurrentArrow();

@@ -44,6 +44,13 @@ public:
     static int LoadoutDamage(int bowIndex, int arrowIndex);
 
     void EnableDraw();
+    // Two-player drag entry points, driven by the left-hand touch region.
+    void DrawBowMultiplayer(eng::Vec2 mousePos);
+    void AimBowMultiplayer(eng::Vec2 mousePos);
+    void ReleaseBowMultiplayer();
+    // The shield in front of the archer, for 6 s.
+    void ActivateShield();
+    void DeactivateShield();
     void TakeDamage(eng::Vec2 force, eng::Collider* hitObject, int _damage);
     void RefreshPlayerHealthDisplay();
     void DisableLegAnimator();

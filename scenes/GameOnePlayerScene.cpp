@@ -15,6 +15,7 @@
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "scenes/DuelTemplates.h"
+#include "scenes/MatchFlow.h"
 #include "scenes/Rig.h"
 #include "scenes/Scenes.h"
 #include "services/Achievement.h"
@@ -55,20 +56,13 @@ private:
         if (!cam) return;
         cam->orthographicSize = FittedOrthoSize(cam->aspect());
         float hh = cam->orthographicSize, hw = hh * cam->aspect(), t = kWallThickness;
-        const Vec2 at[4] = {{-hw - t / 2, 0}, {hw + t / 2, 0}, {0, -hh - t / 2}, {0, hh + t / 2}};
         const Vec2 size[4] = {
             {t, 2 * hh + 2 * t}, {t, 2 * hh + 2 * t}, {2 * hw + 2 * t, t}, {2 * hw + 2 * t, t}};
         const char* names[4] = {"WallLeft", "WallRight", "WallBottom", "WallTop"};
         for (int i = 0; i < 4; ++i) {
-            if (!walls[i]) {
-                walls[i] = engine().CreateObject(names[i], &object());
-                // Made at run time: the body exists as soon as it is added, so its type is switched.
-                walls[i]->Add<RigidBody>()->SetType(BodyType::Static);
-                auto* box = walls[i]->Add<BoxCollider>();
-                box->category = art::kWorld;
-                box->mask = art::MaskFor(art::kWorld);
-            }
-            walls[i]->SetPosition({at[i].x, at[i].y, 0});
+            // The walls are the match controller's boundaries, placed by its set-up.
+            if (!walls[i]) walls[i] = object().FindChild(names[i]);
+            if (!walls[i]) continue;
             auto* box = walls[i]->Get<BoxCollider>();
             box->size = size[i];
             if (box->isActiveAndEnabled()) box->Rebuild();
@@ -252,6 +246,8 @@ void BuildGameOnePlayer(Engine& e) {
     spawner->playerPrefab = duel::PlayerArcher();
     spawner->newPlayer = player->Get<PlayerControl>();
     spawner->startEnemyNumber = LaunchOptions::enemyNumber;
+
+    BuildMatchFlow(e);
 }
 
 }  // namespace

@@ -6,4 +6,5 @@ void RegisterAllScenes(eng::Engine& engine) {
     RegisterSandboxScene(engine);
     RegisterBenchScene(engine);
     RegisterGameOnePlayerScene(engine);
+    RegisterMainMenuScene(engine);
 }

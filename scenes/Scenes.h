@@ -14,3 +14,4 @@ void RegisterAllScenes(eng::Engine& engine);
 void RegisterSandboxScene(eng::Engine& engine);
 void RegisterBenchScene(eng::Engine& engine);
 void RegisterGameOnePlayerScene(eng::Engine& engine);
+void RegisterMainMenuScene(eng::Engine& engine);

@@ -31,7 +31,7 @@ std::shared_ptr<Picture> Build(Icon icon) {
             p->Box({0.13f, -0.7f}, {0.55f, 0.7f}, 0.13f, w);
             break;
         case Icon::Play: {
-            std::vector<Vec2> tri{{-0.42f, -0.68f}, {0.72f, 0}, {-0.42f, 0.68f}};
+            std::vector<Vec2> tri{{-0.5f, -0.68f}, {0.64f, 0}, {-0.5f, 0.68f}};
             p->Poly(tri, w);
             auto closed = tri;
             closed.push_back(tri[0]);
@@ -249,6 +249,11 @@ Object* RoundButton(Engine& e, Object* parent, const std::string& name, Icon ico
                     float diameter, ButtonStyle style, std::function<void()> onClick) {
     Object* o = ButtonBase(e, parent, name, anchor, pos, {diameter, diameter}, diameter / 2, style,
                            std::move(onClick));
+    // A round face takes a gloss spot instead of the two-tone band of the pill buttons.
+    o->Get<UIPanel>()->gradientTop = Color(0, 0, 0, 0);
+    UIPanel* gloss = Panel(e, o, "Gloss", {0.5f, 1}, {0, -diameter * 0.09f},
+                           {diameter * 0.62f, diameter * 0.3f}, Color(1, 1, 1, 0.28f), diameter * 0.15f);
+    gloss->raycastTarget = false;
     Image(e, o, "Icon", IconPicture(icon), {0.5f, 0.5f}, {0, 0}, {diameter * 0.5f, diameter * 0.5f},
           style.iconColor);
     return o;
@@ -274,7 +279,6 @@ Object* Modal(Engine& e, Object* canvas, const std::string& name, Vec2 cardSize,
     dp->color = kDim;
     dp->cornerRadius = 0;  // swallows every touch behind the card
     UIPanel* card = Panel(e, dim, "Card", {0.5f, 0.5f}, {0, -10}, cardSize, kCard, 34);
-    card->gradientTop = kCardTop;
     card->outline = kCardEdge;
     card->outlineWidth = 5;
     card->shadow = Color(0, 0, 0, 0.35f);

@@ -4,9 +4,10 @@
 #include "services/AdManager.h"
 
 Ads* Ads::EnsureExists(eng::Engine& engine) {
-    if (eng::Object* o = engine.Find(kObjectName))
-        if (auto* ads = o->Get<Ads>()) return ads;
-    eng::Object* o = engine.CreateObject(kObjectName);
+    // Other host-facing components (the achievements) may have made the object already.
+    eng::Object* o = engine.Find(kObjectName);
+    if (!o) o = engine.CreateObject(kObjectName);
+    if (auto* ads = o->Get<Ads>()) return ads;
     return o->Add<Ads>();
 }
 

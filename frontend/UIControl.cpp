@@ -1,0 +1,90 @@
+#include "frontend/UIControl.h"
+
+#include "economy/SaveKeys.h"
+#include "frontend/AudioManager.h"
+#include "match/GameUIControl.h"
+#include "platform/Engine.h"
+#include "platform/Settings.h"
+#include "services/AdManager.h"
+
+namespace {
+eng::Settings& Store() {
+    return eng::Settings::Current();
+}
+}  // namespace
+
+void UIControl::Awake() {
+    testVers = test;
+    Instance = this;
+    // The very first start of an installation: the starting balance, kept at once.
+    if (!Store().HasKey(SaveKeys::coins)) {
+        Store().SetInt(SaveKeys::coins, SaveKeys::coinsFirstStart);
+        Store().Flush();
+    }
+    RefreshCoinDisplay();
+}
+
+void UIControl::Start() {
+    if (auto* l = bestScoreDisplay.get())
+        l->text = std::to_string(Store().GetInt(SaveKeys::bestScore, SaveKeys::bestScoreDefault));
+    bool muted = Store().GetInt(SaveKeys::soundOn, SaveKeys::soundOnDefault) != 0;
+    if (auto* img = soundIndicatorImage.get()) img->picture = muted ? soundOffSprite : soundOnSprite;
+    if (AudioManager::Instance) {
+        if (muted)
+            AudioManager::Instance->MuteAudio();
+        else
+            AudioManager::Instance->EnableAudio();
+    }
+    RefreshCoinDisplay();
+}
+
+void UIControl::OnDestroy() {
+    if (Instance == this) Instance = nullptr;
+}
+
+void UIControl::RefreshCoinDisplay() {
+    coins = Store().GetInt(SaveKeys::coins, SaveKeys::coinsDefault);
+    if (auto* l = coinsDisplay.get()) l->text = std::to_string(coins);
+}
+
+void UIControl::PlayOnePlayer() {
+    // The first one-player start ever teaches the gesture, finished or not.
+    GameUIControl::isTutorial =
+        Store().GetInt(SaveKeys::firstStartEver, SaveKeys::firstStartEverDefault) == 0;
+    Store().SetInt(SaveKeys::firstStartEver, SaveKeys::yes);
+    Store().Flush();
+    GameUIControl::isMultiplayer = false;
+    engine().LoadScene("GameOnePlayer");
+    AdManager::FlurryStackedEvent("StartedGame", "OnePlayer");
+}
+
+void UIControl::PlayTwoPlayers() {
+    GameUIControl::isTutorial = false;
+    GameUIControl::isMultiplayer = true;
+    engine().LoadScene("GameOnePlayer");
+    AdManager::FlurryStackedEvent("StartedGame", "TwoPlayers");
+}
+
+void UIControl::PlayTutorial() {
+    Store().Flush();
+    GameUIControl::isTutorial = true;
+    GameUIControl::isMultiplayer = false;
+    engine().LoadScene("GameOnePlayer");
+}
+
+void UIControl::ToggleMusic() {
+    if (Store().GetInt(SaveKeys::soundOn, SaveKeys::soundOnDefault) != 0) {
+        Store().SetInt(SaveKeys::soundOn, 0);
+        if (auto* img = soundIndicatorImage.get()) img->picture = soundOnSprite;
+        if (AudioManager::Instance) AudioManager::Instance->EnableAudio();
+    } else {
+        Store().SetInt(SaveKeys::soundOn, 1);
+        if (auto* img = soundIndicatorImage.get()) img->picture = soundOffSprite;
+        if (AudioManager::Instance) AudioManager::Instance->MuteAudio();
+    }
+    Store().Flush();
+}
+
+void UIControl::PlayClickSound() {
+    if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
+}

@@ -1,0 +1,440 @@
+#include "match/GameUIControl.h"
+
+#include <algorithm>
+
+#include "duel/EnemyControl.h"
+#include "duel/PlayerControl.h"
+#include "economy/SaveKeys.h"
+#include "frontend/AudioManager.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Render.h"
+#include "platform/Settings.h"
+#include "services/AdManager.h"
+#include "services/Ads.h"
+#include "services/PlayServicesScript.h"
+
+namespace {
+
+eng::Settings& Store() {
+    return eng::Settings::Current();
+}
+
+void Show(const eng::Ref<eng::Object>& o, bool on) {
+    if (auto* p = o.get()) p->SetActive(on);
+}
+
+bool Showing(const eng::Ref<eng::Object>& o) {
+    auto* p = o.get();
+    return p && p->activeSelf();
+}
+
+void SetText(const eng::Ref<eng::UILabel>& l, const std::string& text) {
+    if (auto* p = l.get()) p->text = text;
+}
+
+// The text catalog arrives with localisation; until then a key is its own text.
+std::string GetText(const std::string& key) {
+    return key;
+}
+
+}  // namespace
+
+void GameUIControl::Awake() {
+    Expose("Resume", [this] { Resume(); });
+    Expose("DelayRate", [this] { DelayRate(); });
+    Expose("DeactivateIce", [this] { DeactivateIce(); });
+    Expose("CheckRewIntDelay", [this] { CheckRewIntDelay(); });
+    Expose("CheckForVideoDelay", [this] { CheckForVideoDelay(); });
+}
+
+void GameUIControl::Start() {
+    eng::Engine& e = engine();
+    // 1. The tutorial switches act on this scene's hint from now on.
+    s_tutorialMenu = tutororialMenu;
+    s_tutorialDots = tutorialDots;
+
+    // 2.
+    EnemyControl::OnDeath.Add(this, "OnEnemyDeath", [this] { OnEnemyDeath(); });
+    if (isMultiplayer)
+        PlayerControl::OnPlayerDeath.Add(this, "OnPlayerDeath", [this] { OnPlayerDeath(); });
+    else
+        PlayerControl::OnPlayerDeath.Add(this, "GameOver", [this] { GameOver(); });
+    subscribed_ = true;
+
+    // 3. A revive carries the match on; anything else is a fresh match.
+    if (isContinue) {
+        SetText(scoreDisplay, std::to_string(score));
+    } else {
+        score = 0;
+        SetText(scoreDisplay, "0");
+        didContinue = false;
+        legHitsInSession = stomachHitsInSession = headshotsInSession = 0;
+        if (++replaysCounter >= 2) {
+            replaysCounter = 0;
+            Ads::ShowInterstitial();
+            AdManager::FlurryStackedEvent("ShowInterstitial", "2Replay");
+        }
+    }
+
+    // 4.
+    SetText(gameOverMenuTitle, GetText("GAME OVER"));
+    SetText(gameOverMenuRewIntTitle, GetText("GAME OVER"));
+
+    // 5.
+    Show(gameMenu, true);
+    Show(gameOverMenu, false);
+    Show(exitMenu, false);
+    Show(pauseMenu, false);
+    Show(multiplayerGameOverMenu, false);
+
+    // 6.
+    e.time.timeScale = 1;
+    pause = false;
+
+    // 7.
+    coins = Store().GetInt(SaveKeys::coins, SaveKeys::coinsDefault);
+    SetText(coinDisplay, std::to_string(coins));
+    Show(healEffect, false);
+
+    // 8.
+    struct Badge {
+        const char* key;
+        eng::Ref<eng::Object>& badge;
+        eng::Ref<eng::UILabel>& label;
+    };
+    for (const Badge& b : {Badge{SaveKeys::usedFreeShield, freeShield, freeShieldDisplay},
+                           Badge{SaveKeys::usedFreeHealth, freeHealth, freeHealthDisplay},
+                           Badge{SaveKeys::usedFreeFreeze, freeFreeze, freeFreezeDisplay}}) {
+        int32_t n = Store().GetInt(b.key, SaveKeys::usedFreeDefault);
+        if (n != 0) {
+            Show(b.badge, true);
+            SetText(b.label, std::to_string(n));
+        } else {
+            Show(b.badge, false);
+        }
+    }
+
+    // 9. The mirror positions fit the screen edges because the camera looks at
+    // the origin.
+    if (eng::Camera* cam = eng::Camera::main) {
+        eng::Vec3 bottomLeft = cam->ScreenToWorldPoint({0, 0, 0});
+        eng::Vec3 topRight = cam->ScreenToWorldPoint(
+            {static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight()), 0});
+        float L = bottomLeft.x, T = topRight.y;
+        if (auto* w = topWall.get()) w->SetPosition({0, T, 0});
+        if (auto* w = botWall.get()) w->SetPosition({0, -T, 0});
+        if (auto* w = leftWall.get()) w->SetPosition({L, 0, 0});
+        if (auto* w = rightWall.get()) w->SetPosition({-L, 0, 0});
+    }
+
+    // 10.
+    ActivateOrDeactivateTutorialMenu(isTutorial);
+    ActivateOrDeactivateTutorailDots(false);
+
+    // 11.
+    if (auto* img = soundIndicatorImage.get())
+        img->picture =
+            Store().GetInt(SaveKeys::soundOn, SaveKeys::soundOnDefault) != 0 ? soundOffSprite : soundOnSprite;
+
+    // 12.
+    if (isMultiplayer) {
+        Show(gameMenu, false);
+        Show(multiplayerGameMenu, true);
+        SetText(leftPlayerScoreDisplay, "0");
+        SetText(rightPlayerScoreDisplay, "0");
+        leftPlayerScore = rightPlayerScore = 0;
+        SetText(timerDisplay, "3:00");
+        timeLeft = 180;
+        second = 0;
+    } else {
+        Show(gameMenu, true);
+        Show(multiplayerGameMenu, false);
+    }
+
+    // 13.
+    AskForAds();
+}
+
+void GameUIControl::AskForAds() {
+    if (!Ads::IHaveRewInt) Ads::HaveRewInt();
+    if (!Ads::IHaveWW) Ads::HaveWW();
+}
+
+void GameUIControl::Update() {
+    eng::Engine& e = engine();
+    if (e.input.BackPressed() && !Showing(gameOverMenu)) {
+        if (Showing(exitMenu)) {
+            ResumeGame();
+        } else {
+            Show(exitMenu, true);
+            e.time.timeScale = 0;
+            pause = true;
+        }
+    }
+
+    if (isMultiplayer && !Showing(multiplayerGameOverMenu)) {
+        second += e.time.deltaTime;
+        if (second < 1) return;
+        --timeLeft;
+        second = 0;
+        ShowTimer();
+        if (timeLeft <= 0) {
+            Show(multiplayerGameOverMenu, true);
+            SetText(multiplayerLeftPlayerScore, std::to_string(leftPlayerScore));
+            SetText(multiplayerRightPlayerScore, std::to_string(rightPlayerScore));
+            e.time.timeScale = 0;
+            pause = true;
+        }
+    }
+}
+
+void GameUIControl::ShowTimer() {
+    tmpSeconds = timeLeft % 60;
+    tmpSecondsString = std::to_string(tmpSeconds);
+    if (tmpSeconds <= 9) tmpSecondsString.insert(tmpSecondsString.begin(), '0');
+    SetText(timerDisplay, std::to_string(timeLeft / 60) + ":" + tmpSecondsString);
+}
+
+void GameUIControl::OnDisable() {
+    Store().Flush();
+    engine().time.timeScale = 1;
+    Store().SetInt(SaveKeys::coins, coins);
+    Store().Flush();
+    if (subscribed_) {
+        EnemyControl::OnDeath.Remove(this, "OnEnemyDeath");
+        PlayerControl::OnPlayerDeath.Remove(this, isMultiplayer ? "OnPlayerDeath" : "GameOver");
+        subscribed_ = false;
+    }
+}
+
+// ---- events ----
+
+void GameUIControl::OnEnemyDeath() {
+    if (isMultiplayer) {
+        ++leftPlayerScore;
+        SetText(leftPlayerScoreDisplay, std::to_string(leftPlayerScore));
+        return;
+    }
+    ++score;
+    SetText(scoreDisplay, std::to_string(score));
+    coins += 20;
+    SetText(coinDisplay, std::to_string(coins));
+    Show(ice, false);
+}
+
+void GameUIControl::OnPlayerDeath() {
+    ++rightPlayerScore;
+    SetText(rightPlayerScoreDisplay, std::to_string(rightPlayerScore));
+}
+
+void GameUIControl::GameOver() {
+    AskForAds();
+    SetText(gameOverMenuTitle, GetText("GAME OVER"));
+    SetText(gameOverMenuRewIntTitle, GetText("GAME OVER"));
+    Invoke("CheckRewIntDelay", 0.12f);
+    Invoke("CheckForVideoDelay", 0.12f);
+    SetText(gameOverScoreDisplay, std::to_string(score));
+    int32_t best = Store().GetInt(SaveKeys::bestScore, SaveKeys::bestScoreDefault);
+    if (score > best) {
+        Store().SetInt(SaveKeys::bestScore, score);
+        best = score;
+    }
+    Store().SetInt(SaveKeys::coins, coins);
+    Store().Flush();
+    SetText(gameOverBestScoreDisplay, std::to_string(best));
+}
+
+namespace {
+std::string Flags() {
+    return std::string(eng::Log::Bool(Ads::IHaveRewInt)) + "   IHaveWW : " + eng::Log::Bool(Ads::IHaveWW) +
+           "  didContinue: " + eng::Log::Bool(GameUIControl::didContinue);
+}
+}  // namespace
+
+// The revive offer arrives with the advertising layer. Until then every game
+// over takes the path of "no ad ready": the plain game-over panel, and the host
+// is asked again.
+void GameUIControl::CheckRewIntDelay() {
+    eng::Log::Line("CheckRewIntDelay   !  IHaveRewInt : " + Flags());
+    Ads::HaveRewInt();
+    eng::Log::Line(std::string("CANT  Show   WatchRewIntButton!  IHaveRewInt : ") +
+                   eng::Log::Bool(Ads::IHaveRewInt));
+    SetText(gameOverMenuRewIntTitle, "GAME OVER");
+    Show(GameOverMenuRewInt, false);
+}
+
+void GameUIControl::CheckForVideoDelay() {
+    eng::Log::Line("CheckForVideoDelay   !  IHaveRewInt : " + Flags());
+    Show(gameOverMenu, true);
+    Ads::HaveWW();
+    SetText(gameOverMenuTitle, GetText("GAME OVER"));
+    Show(watchVideoButton, false);
+}
+
+void GameUIControl::CancelRewInt() {
+    Show(GameOverMenuRewInt, false);
+    AdManager::FlurryStackedEvent("CancelRewInt", "ForContinue");
+    engine().StopCoroutines(this);
+}
+
+// ---- buttons ----
+
+void GameUIControl::PauseGame() {
+    if (isMultiplayer) {
+        Show(pauseMenuMultiplayer, true);
+    } else {
+        Show(pauseMenu, true);
+        SetText(pauseMenuScoreDisplay, std::to_string(score));
+    }
+    engine().time.timeScale = 0;
+    pause = true;
+}
+
+void GameUIControl::ResumeGame() {
+    Show(pauseMenu, false);
+    Show(pauseMenuMultiplayer, false);
+    Show(exitMenu, false);
+    engine().time.timeScale = 1;
+    Invoke("Resume", 0.25f);
+}
+
+void GameUIControl::Resume() {
+    pause = false;
+}
+
+void GameUIControl::Replay() {
+    pause = isContinue = didContinue = false;
+    engine().LoadScene("GameOnePlayer");
+    AdManager::FlurryStackedEvent("Replay", isMultiplayer ? "Multiplayer" : "SinglePlayer");
+}
+
+void GameUIControl::GoHome() {
+    pause = isContinue = didContinue = false;
+    ++homeCunter;
+    Ads::ShowInterstitial();
+    engine().time.timeScale = 1;
+    Ads::ShowBanner("DOWN");
+    engine().LoadScene("MainMenu");
+    AdManager::FlurryStackedEvent("ShowInterstitial", "GoHome");
+    // Scheduled on this controller, so the scene change that follows usually
+    // drops it.
+    Invoke("DelayRate", 1);
+}
+
+void GameUIControl::DelayRate() {
+    if (!Ads::RateOnBackCalled && homeCunter >= 4) {
+        Ads::RateOnBackCalled = true;
+        Ads::RateOnBack();
+        Ads::FlurryCall("RateOnBack");
+    }
+}
+
+void GameUIControl::ToggleMusic() {
+    if (Store().GetInt(SaveKeys::soundOn, SaveKeys::soundOnDefault) != 0) {
+        Store().SetInt(SaveKeys::soundOn, 0);
+        if (auto* img = soundIndicatorImage.get()) img->picture = soundOnSprite;
+        if (AudioManager::Instance) AudioManager::Instance->EnableAudio();
+    } else {
+        Store().SetInt(SaveKeys::soundOn, 1);
+        if (auto* img = soundIndicatorImage.get()) img->picture = soundOffSprite;
+        if (AudioManager::Instance) AudioManager::Instance->MuteAudio();
+    }
+    Store().Flush();
+}
+
+void GameUIControl::PlayClickSound() {
+    if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
+}
+
+// ---- power-ups ----
+
+void GameUIControl::HealPlayer() {
+    auto* p = player.get();
+    if (!p) return;
+    p->health = std::clamp(p->health + 80, 0, 100);
+    p->RefreshPlayerHealthDisplay();
+    // Switching it off and on again restarts the effect.
+    Show(healEffect, false);
+    Show(healEffect, true);
+}
+
+void GameUIControl::ActivateShield() {
+    if (auto* p = player.get()) p->ActivateShield();
+}
+
+void GameUIControl::FreezeEnemy() {
+    EnemyControl::isFrozen = true;
+    Show(ice, true);
+    Invoke("DeactivateIce", 4);
+}
+
+void GameUIControl::DeactivateIce() {
+    Show(ice, false);
+    EnemyControl::isFrozen = false;
+}
+
+namespace {
+
+// One power-up button: a free use when the player holds one, else a purchase
+// when the coins reach and the effect allows it. The achievement counters move
+// either way.
+struct PowerUpButton {
+    const char* freeKey;
+    int32_t price;
+    bool blocked;  // the effect is already running, so it is not sold
+    const char* eventValue;
+};
+
+}  // namespace
+
+namespace {
+bool UseFreeOrBuy(GameUIControl& ui, const PowerUpButton& b, eng::Ref<eng::Object>& badge,
+                  eng::Ref<eng::UILabel>& badgeLabel, void (GameUIControl::*effect)()) {
+    int32_t n = Store().GetInt(b.freeKey, SaveKeys::usedFreeDefault);
+    if (n != 0) {
+        --n;
+        if (n <= 0) {
+            n = 0;
+            Show(badge, false);
+        }
+        SetText(badgeLabel, std::to_string(n));
+        Store().SetInt(b.freeKey, n);
+        (ui.*effect)();
+        return true;
+    }
+    if (ui.coins >= b.price && !b.blocked) {
+        if (AudioManager::Instance) AudioManager::Instance->PlayShopSound();
+        (ui.*effect)();
+        ui.coins -= b.price;
+        SetText(ui.coinDisplay, std::to_string(ui.coins));
+        Store().SetInt(SaveKeys::coins, ui.coins);
+        AdManager::FlurryStackedEvent("BoughtUpgade", b.eventValue);
+        return true;
+    }
+    return false;
+}
+}  // namespace
+
+void GameUIControl::BuyHealth() {
+    UseFreeOrBuy(*this, {SaveKeys::usedFreeHealth, healthPrice, false, "Health"}, freeHealth,
+                 freeHealthDisplay, &GameUIControl::HealPlayer);
+    PlayServicesScript::IncrementUsedItems();
+    PlayServicesScript::IncrementHealth100Times();
+}
+
+void GameUIControl::BuyShield() {
+    auto* p = player.get();
+    bool running = p && p->shield && p->shield->activeSelf();
+    UseFreeOrBuy(*this, {SaveKeys::usedFreeShield, shieldPrice, running, "Shield"}, freeShield,
+                 freeShieldDisplay, &GameUIControl::ActivateShield);
+    PlayServicesScript::IncrementUsedItems();
+    PlayServicesScript::IncrementUseShield50Times();
+}
+
+void GameUIControl::BuyFreeze() {
+    UseFreeOrBuy(*this, {SaveKeys::usedFreeFreeze, icePrice, Showing(ice), "Freeze"}, freeFreeze,
+                 freeFreezeDisplay, &GameUIControl::FreezeEnemy);
+    PlayServicesScript::IncrementUsedItems();
+    PlayServicesScript::IncrementIce80Times();
+}

@@ -1,0 +1,271 @@
+#include "scenes/MatchFlow.h"
+
+#include <cmath>
+#include <memory>
+
+#include "duel/BowControl.h"
+#include "duel/CollectablesControl.h"
+#include "duel/EnemyDragScript.h"
+#include "duel/PlayerControl.h"
+#include "duel/PlayerDragScript.h"
+#include "duel/TrajectoryScript.h"
+#include "duel/TutorialAim.h"
+#include "match/GameUIControl.h"
+#include "platform/Animation.h"
+#include "platform/Engine.h"
+#include "platform/Physics.h"
+#include "platform/Random.h"
+#include "platform/Render.h"
+#include "platform/UI.h"
+#include "scenes/MatchPanels.h"
+#include "scenes/Rig.h"
+#include "scenes/Theme.h"
+#include "services/Ads.h"
+
+using namespace eng;
+
+namespace {
+
+// ---- scene values of the match flow (world units unless named otherwise) ----
+constexpr int32_t kHealthPrice = 60, kShieldPrice = 80, kIcePrice = 100;
+constexpr Vec2 kCollectablesAt{0, 1.6f};  // the middle of the sky between the two archers
+constexpr int kTrajectoryDots = 10;
+// The tutorial hint: where the finger goes down, and the pull it shows from there.
+constexpr Vec2 kHintTouch{-4.2f, 0.4f};
+constexpr Vec2 kHintPull{-2.2f, -1.3f};
+
+// Makes a shown collectable bob and sway a little, so it reads as something floating.
+class Floater : public Component {
+public:
+    Object* visual = nullptr;
+    float phase = 0;
+    void OnEnable() override { phase = Random::Range(0.0f, 6.28f); }
+    void Update() override {
+        if (!visual) return;
+        float t = static_cast<float>(engine().time.time) * 2.2f + phase;
+        visual->SetLocalPosition({0, 0.12f * std::sin(t), 0});
+        visual->SetLocalRotation(8 * std::sin(t * 0.7f));
+    }
+};
+
+// The heal: a green sparkle and a "+80" that floats up and fades, each time the object is shown.
+class HealBurst : public Component {
+public:
+    ParticleBurst* sparkles = nullptr;
+    TextRenderer* text = nullptr;
+    void OnEnable() override {
+        age_ = 0;
+        if (sparkles) sparkles->Emit(40);
+        Place();
+    }
+    void Update() override {
+        age_ += engine().time.deltaTime;
+        Place();
+    }
+
+private:
+    void Place() {
+        if (!text) return;
+        float k = std::min(1.0f, age_ / 1.2f);
+        text->object().SetLocalPosition({0, 1.2f + 1.0f * k, 0});
+        text->color = text->color.WithAlpha(1 - k * k);
+        text->outline = text->outline.WithAlpha(1 - k * k);
+    }
+    float age_ = 0;
+};
+
+// A boundary that stops every projectile at the screen's edge.
+Object* Wall(Engine& e, Object* parent, const char* name) {
+    Object* o = e.CreateObject(name, parent);
+    o->Add<RigidBody>()->type = BodyType::Static;
+    auto* box = o->Add<BoxCollider>();
+    box->size = {1, 1};
+    box->category = art::kWorld;
+    box->mask = art::MaskFor(art::kWorld);
+    return o;
+}
+
+Object* Collectable(Engine& e, const char* name, const char* kind, Object* parent) {
+    Object* o = e.CreateObject(name, parent);
+    auto* c = o->Add<CircleCollider>();
+    c->radius = art::kCollectableRadius;
+    c->category = art::kCollectable;
+    c->mask = art::MaskFor(art::kCollectable);
+    Object* visual = e.CreateObject("Picture", o);
+    auto* r = visual->Add<PictureRenderer>();
+    r->picture = art::CollectablePicture(kind);
+    r->sortingOrder = art::kOrderEffect;
+    o->Add<Floater>()->visual = visual;
+    o->SetActive(false);
+    return o;
+}
+
+CollectablesControl* Collectables(Engine& e) {
+    Object* o = e.CreateObject("CollectablesControl");
+    o->SetLocalPosition(kCollectablesAt);
+    auto* cc = o->Add<CollectablesControl>();
+    // Not children of the spawner: each is placed in the world on its own when it is offered.
+    cc->shieldCollectable = Collectable(e, "ShieldCollectable", "Shield", nullptr);
+    cc->healthCollectable = Collectable(e, "HealthCollectable", "Health", nullptr);
+    cc->freezeCollectable = Collectable(e, "FreezeCollectable", "Freeze", nullptr);
+    return cc;
+}
+
+Object* HealEffect(Engine& e, Object* player) {
+    Object* o = e.CreateObject("HealEffect", player);
+    o->SetLocalPosition({0, 0, 0});
+    o->SetLocalScale({1 / art::kFighterScale, 1 / art::kFighterScale, 1});
+    auto* sparkles = o->Add<ParticleBurst>();
+    sparkles->startColor = Color::Hex(0x7dff9a);
+    sparkles->endColor = Color::Hex(0xd9ffe0, 0);
+    sparkles->minSpeed = 0.8f, sparkles->maxSpeed = 2.6f;
+    sparkles->minSize = 0.05f, sparkles->maxSize = 0.12f;
+    sparkles->gravity = -2;  // sparkles rise
+    sparkles->lifetime = 0.9f;
+    sparkles->sortingOrder = art::kOrderEffect;
+    Object* label = e.CreateObject("HealText", o);
+    auto* t = label->Add<TextRenderer>();
+    t->text = "+80";
+    t->size = 0.5f;
+    t->color = Color::Hex(0x7dff9a);
+    t->outline = Color::Hex(0x145a2a);
+    t->sortingOrder = art::kOrderEffect + 1;
+    auto* hb = o->Add<HealBurst>();
+    hb->sparkles = sparkles;
+    hb->text = t;
+    return o;
+}
+
+Object* Ice(Engine& e) {
+    // On the enemy's stand, so the frost follows the platform when it moves.
+    Object* stand = e.Find("EnemySpawnPos");
+    Object* o = e.CreateObject("Ice", stand);
+    o->SetLocalPosition({0, 0, 0});
+    auto* r = o->Add<PictureRenderer>();
+    r->picture = art::IcePicture();
+    r->sortingOrder = art::kOrderEffect;
+    o->SetActive(false);
+    return o;
+}
+
+ClipPtr HintClip() {
+    AnimationClip c;
+    c.name = "Pull";
+    c.loop = true;
+    c.length = 2.2f;
+    // Press, pull back and down, hold the aim, lift, and start over.
+    c.KeyPos("Hand", 0, {0, 0}).KeyPos("Hand", 0.35f, {0, 0});
+    c.KeyPos("Hand", 1.35f, kHintPull).KeyPos("Hand", 1.8f, kHintPull).KeyPos("Hand", 2.2f, {0, 0});
+    c.KeyScale("Hand", 0, {1.12f, 1.12f}).KeyScale("Hand", 0.2f, {1, 1}).KeyScale("Hand", 1.8f, {1, 1});
+    c.KeyScale("Hand", 1.95f, {1.12f, 1.12f}).KeyScale("Hand", 2.2f, {1.12f, 1.12f});
+    c.KeyScale("Touch", 0, {0.6f, 0.6f})
+        .KeyScale("Touch", 0.35f, {1.1f, 1.1f})
+        .KeyScale("Touch", 1.8f, {1, 1});
+    c.KeyScale("Touch", 2.2f, {0.6f, 0.6f});
+    return std::make_shared<const AnimationClip>(std::move(c));
+}
+
+Object* TutorialHint(Engine& e) {
+    Object* hint = e.CreateObject("TutorialMenu");
+    hint->SetLocalPosition(kHintTouch);
+    auto* line = hint->Add<LineRenderer>();
+    line->useWorldSpace = true;
+    line->width = 0.07f;
+    line->color = Color(1, 1, 1, 0.75f);
+    line->sortingOrder = art::kOrderHint;
+    line->SetPositionCount(2);
+    Object* touch = e.CreateObject("Touch", hint);
+    auto* ring = touch->Add<PictureRenderer>();
+    auto ringPic = std::make_shared<Picture>();
+    ringPic->Circle({0, 0}, 0.32f, 0.08f, Color(1, 1, 1, 0.85f)).Disc({0, 0}, 0.1f, Color(1, 1, 1, 0.85f));
+    ring->picture = ringPic;
+    ring->sortingOrder = art::kOrderHint;
+    Object* hand = e.CreateObject("Hand", hint);
+    auto* hr = hand->Add<PictureRenderer>();
+    hr->picture = art::HandPicture();
+    hr->sortingOrder = art::kOrderHint + 1;
+    Object* caption = e.CreateObject("Caption", hint);
+    caption->SetLocalPosition({0.2f, 1.5f, 0});
+    auto* text = caption->Add<TextRenderer>();
+    text->text = "DRAG BACK AND RELEASE TO SHOOT";
+    text->size = 0.42f;
+    text->color = theme::kCream;
+    text->outline = theme::kInk;
+    text->sortingOrder = art::kOrderHint;
+    auto* anim = hint->Add<Animator>();
+    anim->AddState(0, HintClip(), true);
+    auto* aim = hint->Add<TutorialAim>();
+    aim->handTransform = hand;
+    hint->SetActive(false);
+    return hint;
+}
+
+// The dots of the flight preview, and the preview itself riding on the drawing hand: the arrow
+// leaves the bow from there.
+Object* TrajectoryPreview(Engine& e, PlayerControl* player) {
+    Object* dots = e.CreateObject("TutorialDots");
+    Object* startPoint =
+        e.CreateObject("TrajectoryScript", player && player->bow ? player->bow->finger : nullptr);
+    auto* ts = startPoint->Add<TrajectoryScript>();
+    for (int i = 0; i < kTrajectoryDots; ++i) {
+        Object* d = e.CreateObject("Dot", dots);
+        auto* r = d->Add<PictureRenderer>();
+        r->picture = art::DotPicture();
+        r->sortingOrder = art::kOrderHint;
+        // The far dots fade, so the preview reads as a direction more than a promise.
+        r->color = Color(1, 1, 1, 1 - 0.06f * i);
+        ts->trajectoryPoints.push_back(d);
+    }
+    dots->SetActive(false);
+    return dots;
+}
+
+// One half of the screen for each player of a two-player match; each region follows its own
+// fingers, so both players can draw at the same time.
+void DragRegions(Engine& e) {
+    Object* canvas = theme::MakeCanvas(e, "DragCanvas", 0);
+    auto region = [&](const char* name, float x0, float x1) {
+        Object* o = e.CreateObject(name, canvas);
+        auto* r = o->Add<UIRect>();
+        r->anchorMin = {x0, 0};
+        r->anchorMax = {x1, 1};
+        r->sizeDelta = {0, 0};
+        auto* p = o->Add<UIPanel>();
+        p->color = Color(0, 0, 0, 0);  // invisible, but it catches the touches
+        p->cornerRadius = 0;
+        o->Add<UIDragRegion>()->dragThreshold = 4;
+        return o;
+    };
+    region("LeftPlayerRegion", 0, 0.5f)->Add<PlayerDragScript>();
+    region("RightPlayerRegion", 0.5f, 1)->Add<EnemyDragScript>();
+    canvas->SetActive(GameUIControl::isMultiplayer);
+}
+
+}  // namespace
+
+GameUIControl* BuildMatchFlow(Engine& e) {
+    Ads::EnsureExists(e);
+    PlayerControl* player = e.FindComponent<PlayerControl>();
+
+    Object* controller = e.CreateObject("GameUIControl");
+    auto* ui = controller->Add<GameUIControl>();
+    ui->player = player;
+    ui->healthPrice = kHealthPrice;
+    ui->shieldPrice = kShieldPrice;
+    ui->icePrice = kIcePrice;
+    BuildMatchPanels(e, *ui);
+
+    // The walls' holder keeps their lengths fitted to the screen; the controller places them.
+    Object* walls = e.Find("ScreenWalls");
+    ui->topWall = Wall(e, walls, "WallTop");
+    ui->botWall = Wall(e, walls, "WallBottom");
+    ui->leftWall = Wall(e, walls, "WallLeft");
+    ui->rightWall = Wall(e, walls, "WallRight");
+    Collectables(e);
+    ui->ice = Ice(e);
+    if (player) ui->healEffect = HealEffect(e, &player->object());
+    ui->tutororialMenu = TutorialHint(e);
+    ui->tutorialDots = TrajectoryPreview(e, player);
+    DragRegions(e);
+    return ui;
+}

@@ -1,0 +1,266 @@
+#include "scenes/MatchPanels.h"
+
+#include <functional>
+#include <tuple>
+
+#include "match/GameUIControl.h"
+#include "platform/Engine.h"
+#include "scenes/Theme.h"
+
+using namespace eng;
+using namespace theme;
+
+namespace {
+
+// Layout of the match screens, reference pixels. The top strip (above 77 % of the height) and
+// the bottom strip (below 20 %) lie outside the band where a drag may begin a draw.
+constexpr float kTopInset = 20;
+constexpr float kHudHeight = 70;
+constexpr float kCornerButton = 76;
+constexpr float kPowerButton = 100;
+constexpr float kPowerSpacing = 150;
+constexpr float kPowerBottom = 28;
+
+const Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0};
+
+using Op = void (GameUIControl::*)();
+
+// Every button clicks before it acts, like every button of the game.
+std::function<void()> Click(GameUIControl& ui, Op op) {
+    Ref<GameUIControl> ref(&ui);
+    return [ref, op] {
+        if (auto* c = ref.get()) {
+            c->PlayClickSound();
+            (c->*op)();
+        }
+    };
+}
+
+Object* Stretched(Engine& e, Object* parent, const std::string& name) {
+    Object* o = e.CreateObject(name, parent);
+    o->Add<UIRect>()->Stretch();
+    return o;
+}
+
+UILabel* Counter(Engine& e, Object* pill, const std::string& name, const std::string& text, float leftInset,
+                 float fontSize) {
+    auto* r = pill->Get<UIRect>();
+    auto* l =
+        Label(e, pill, name, text, {0, 0.5f}, {leftInset, 0},
+              {r->sizeDelta.x - leftInset - 12, r->sizeDelta.y}, fontSize, kCream, true, TextAlign::Left);
+    l->object().Get<UIRect>()->pivot = {0, 0.5f};
+    return l;
+}
+
+void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
+    Object* hud = Stretched(e, canvas, "GameMenu");
+    ui.gameMenu = hud;
+
+    UIPanel* coins = HudPill(e, hud, "Coins", kTopLeft, {kTopInset, -kTopInset}, {230, kHudHeight});
+    Image(e, &coins->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {12, 0}, {50, 50});
+    ui.coinDisplay = Counter(e, &coins->object(), "CoinDisplay", "400", 72, 36);
+
+    UIPanel* score = HudPill(e, hud, "Score", kTop, {0, -kTopInset}, {170, 100});
+    score->cornerRadius = 30;
+    Label(e, &score->object(), "ScoreCaption", "SCORE", kTop, {0, -8}, {160, 26}, 20, kCream.WithAlpha(0.8f));
+    UILabel* value = Label(e, &score->object(), "ScoreDisplay", "0", kBottom, {0, 8}, {160, 66}, 58);
+    value->outline = kInk.WithAlpha(0.5f);
+    ui.scoreDisplay = value;
+
+    RoundButton(e, hud, "PauseGame", Icon::Pause, kTopRight, {-kTopInset - kCornerButton - 16, -kTopInset},
+                kCornerButton, Blue(), Click(ui, &GameUIControl::PauseGame));
+
+    // Power-ups: a face with the power-up's own colours, a price tag and a badge of free uses.
+    struct PowerUp {
+        const char* button;
+        Icon icon;
+        int32_t* price;
+        Op op;
+        Ref<Object>* badge;
+        Ref<UILabel>* badgeLabel;
+        const char* badgeName;
+    };
+    PowerUp items[] = {
+        {"BuyHealth", Icon::Heart, &ui.healthPrice, &GameUIControl::BuyHealth, &ui.freeHealth,
+         &ui.freeHealthDisplay, "FreeHealth"},
+        {"BuyShield", Icon::Shield, &ui.shieldPrice, &GameUIControl::BuyShield, &ui.freeShield,
+         &ui.freeShieldDisplay, "FreeShield"},
+        {"BuyFreeze", Icon::Snowflake, &ui.icePrice, &GameUIControl::BuyFreeze, &ui.freeFreeze,
+         &ui.freeFreezeDisplay, "FreeFreeze"},
+    };
+    for (int i = 0; i < 3; ++i) {
+        const PowerUp& p = items[i];
+        Object* b = RoundButton(e, hud, p.button, p.icon, kBottom, {(i - 1) * kPowerSpacing, kPowerBottom},
+                                kPowerButton, Light(), Click(ui, p.op));
+        b->Get<UIRect>()->pivot = {0.5f, 0};
+        b->FindChild("Icon")->Get<UIRect>()->sizeDelta = {kPowerButton * 0.58f, kPowerButton * 0.58f};
+        UIPanel* tag = Panel(e, b, "Price", kBottom, {0, -16}, {92, 34}, kInk, 17);
+        tag->outline = kGold;
+        tag->outlineWidth = 2;
+        tag->raycastTarget = false;
+        Image(e, &tag->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {8, 0}, {24, 24});
+        UILabel* price = Counter(e, &tag->object(), "PriceLabel", std::to_string(*p.price), 36, 22);
+        price->color = kGold;
+        UIPanel* badge = Panel(e, b, p.badgeName, kTopRight, {10, 10}, {44, 44}, kGreen, 22);
+        badge->gradientTop = kGreenTop;
+        badge->outline = kCream;
+        badge->outlineWidth = 3;
+        badge->raycastTarget = false;
+        *p.badge = &badge->object();
+        *p.badgeLabel = Label(e, &badge->object(), "Count", "0", kCentre, {0, 1}, {44, 44}, 24);
+        badge->object().SetActive(false);
+    }
+}
+
+void TwoPlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
+    Object* hud = Stretched(e, canvas, "MultiplayerGameMenu");
+    ui.multiplayerGameMenu = hud;
+
+    auto side = [&](const char* name, Vec2 anchor, Vec2 pos, Color c, Ref<UILabel>& display) {
+        UIPanel* pill = HudPill(e, hud, name, anchor, pos, {190, kHudHeight});
+        UIPanel* marker = Panel(e, &pill->object(), "Marker", {0, 0.5f}, {14, 0}, {44, 44}, c, 22);
+        marker->outline = kCream;
+        marker->outlineWidth = 3;
+        marker->raycastTarget = false;
+        display = Counter(e, &pill->object(), std::string(name) + "Display", "0", 72, 40);
+    };
+    side("LeftPlayerScore", kTopLeft, {kTopInset, -kTopInset}, kBlue, ui.leftPlayerScoreDisplay);
+    side("RightPlayerScore", kTopRight, {-kTopInset - kCornerButton - 16, -kTopInset}, kRed,
+         ui.rightPlayerScoreDisplay);
+
+    UIPanel* timer = HudPill(e, hud, "Timer", kTop, {-50, -kTopInset}, {190, kHudHeight});
+    Image(e, &timer->object(), "ClockIcon", IconPicture(Icon::Clock), {0, 0.5f}, {16, 0}, {42, 42});
+    ui.timerDisplay = Counter(e, &timer->object(), "TimerDisplay", "3:00", 70, 38);
+    RoundButton(e, hud, "PauseGame", Icon::Pause, kTop, {100, -kTopInset - (kHudHeight - 66) / 2}, 66, Blue(),
+                Click(ui, &GameUIControl::PauseGame));
+}
+
+// A row of round buttons along the bottom of a card, the middle one larger.
+void ButtonRow(Engine& e, Object* card, GameUIControl& ui,
+               std::initializer_list<std::tuple<const char*, Icon, ButtonStyle, Op>> buttons) {
+    int n = static_cast<int>(buttons.size()), i = 0;
+    for (auto& [name, icon, style, op] : buttons) {
+        bool main = n == 3 ? i == 1 : i == n - 1;
+        float d = main ? 116 : 96;
+        float x = (i - (n - 1) / 2.0f) * 150;
+        Object* b =
+            RoundButton(e, card, name, icon, kBottom, {x, main ? 44.0f : 54.0f}, d, style, Click(ui, op));
+        b->Get<UIRect>()->pivot = {0.5f, 0};
+        ++i;
+    }
+}
+
+void PausePanels(Engine& e, Object* canvas, GameUIControl& ui) {
+    Object* card = nullptr;
+    Object* pause = Modal(e, canvas, "PauseMenu", {560, 400}, "PAUSED", nullptr, &card, kBlue, kBlueTop);
+    Label(e, card, "ScoreCaption", "SCORE", kTop, {0, -92}, {400, 34}, 26, kCream.WithAlpha(0.75f));
+    ui.pauseMenuScoreDisplay =
+        Label(e, card, "PauseMenuScoreDisplay", "0", kTop, {0, -150}, {400, 80}, 68, kGold);
+    ButtonRow(e, card, ui,
+              {{"GoHome", Icon::Home, Orange(), &GameUIControl::GoHome},
+               {"ResumeGame", Icon::Play, Green(), &GameUIControl::ResumeGame},
+               {"Replay", Icon::Replay, Blue(), &GameUIControl::Replay}});
+    ui.pauseMenu = pause;
+    pause->SetActive(false);
+
+    Object* pauseMp =
+        Modal(e, canvas, "PauseMenuMultiplayer", {560, 320}, "PAUSED", nullptr, &card, kBlue, kBlueTop);
+    ButtonRow(e, card, ui,
+              {{"GoHome", Icon::Home, Orange(), &GameUIControl::GoHome},
+               {"ResumeGame", Icon::Play, Green(), &GameUIControl::ResumeGame},
+               {"Replay", Icon::Replay, Blue(), &GameUIControl::Replay}});
+    ui.pauseMenuMultiplayer = pauseMp;
+    pauseMp->SetActive(false);
+
+    Object* exit = Modal(e, canvas, "ExitMenu", {600, 340}, "LEAVE MATCH?", nullptr, &card);
+    UILabel* ask =
+        Label(e, card, "Question", "This match will be lost.", kTop, {0, -110}, {500, 80}, 28, kCream, false);
+    ask->wrap = true;
+    Object* home = PillButton(e, card, "GoHome", Icon::Home, "MENU", kBottom, {-130, 40}, {220, 84}, Orange(),
+                              Click(ui, &GameUIControl::GoHome));
+    home->Get<UIRect>()->pivot = {0.5f, 0};
+    Object* resume = PillButton(e, card, "ResumeGame", Icon::Play, "PLAY", kBottom, {130, 40}, {220, 84},
+                                Green(), Click(ui, &GameUIControl::ResumeGame));
+    resume->Get<UIRect>()->pivot = {0.5f, 0};
+    ui.exitMenu = exit;
+    exit->SetActive(false);
+}
+
+void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
+    Object* card = nullptr;
+    UILabel* title = nullptr;
+    Object* over = Modal(e, canvas, "GameOverMenu", {600, 470}, "GAME OVER", &title, &card, kRed, kRedTop);
+    ui.gameOverMenuTitle = title;
+    Label(e, card, "ScoreCaption", "SCORE", kTop, {0, -78}, {400, 34}, 26, kCream.WithAlpha(0.75f));
+    ui.gameOverScoreDisplay =
+        Label(e, card, "GameOverScoreDisplay", "0", kTop, {0, -110}, {400, 96}, 88, kCream);
+    ui.gameOverScoreDisplay->outline = kInk;
+    UIPanel* best = Panel(e, card, "Best", kTop, {0, -222}, {280, 56}, kInk.WithAlpha(0.55f), 28);
+    best->raycastTarget = false;
+    Image(e, &best->object(), "StarIcon", IconPicture(Icon::Star), {0, 0.5f}, {18, 0}, {36, 36}, kGold);
+    Label(e, &best->object(), "BestCaption", "BEST", {0, 0.5f}, {66, 0}, {110, 56}, 26, kGold, true,
+          TextAlign::Left);
+    ui.gameOverBestScoreDisplay = Label(e, &best->object(), "GameOverBestScoreDisplay", "0", {1, 0.5f},
+                                        {-26, 0}, {120, 56}, 34, kGold, true, TextAlign::Right);
+    ButtonRow(e, card, ui,
+              {{"GoHome", Icon::Home, Orange(), &GameUIControl::GoHome},
+               {"Replay", Icon::Replay, Green(), &GameUIControl::Replay}});
+    // The video button of the revive offer; game over shows it only when a video is ready.
+    Object* video = PillButton(e, card, "WatchVideo", Icon::Play, "REVIVE", kBottom, {0, -60}, {260, 80},
+                               Orange(), nullptr);
+    video->Get<UIRect>()->pivot = {0.5f, 0.5f};
+    video->SetActive(false);
+    ui.watchVideoButton = video;
+    ui.gameOverMenu = over;
+    over->SetActive(false);
+
+    Object* rev =
+        Modal(e, canvas, "GameOverMenuRewInt", {460, 360}, "REVIVE", &title, &card, kGreen, kGreenTop);
+    ui.gameOverMenuRewIntTitle = title;
+    Label(e, card, "Caption", "An ad starts in", kTop, {0, -96}, {400, 40}, 28, kCream, false);
+    ui.CountDown = Label(e, card, "CountDown", "5", kTop, {0, -180}, {200, 120}, 110, kGold);
+    ui.CountDown->outline = kInk;
+    Object* cancel = RoundButton(e, card, "CancelRewInt", Icon::Close, kTopRight, {24, 24}, 64, Red(),
+                                 Click(ui, &GameUIControl::CancelRewInt));
+    cancel->Get<UIRect>()->pivot = {0.5f, 0.5f};
+    ui.GameOverMenuRewInt = rev;
+    rev->SetActive(false);
+
+    Object* result = Modal(e, canvas, "MultiplayerGameOverMenu", {660, 440}, "TIME'S UP!", nullptr, &card);
+    auto column = [&](const char* name, const char* caption, float x, Color c, Ref<UILabel>& display) {
+        UIPanel* box = Panel(e, card, name, kTop, {x, -96}, {230, 180}, c, 26);
+        box->gradientTop = Lerp(c, Color(1, 1, 1), 0.18f);
+        box->outline = kCardEdge;
+        box->outlineWidth = 3;
+        box->raycastTarget = false;
+        Label(e, &box->object(), "Caption", caption, kTop, {0, -26}, {220, 34}, 24);
+        display =
+            Label(e, &box->object(), std::string(name) + "Score", "0", kBottom, {0, 56}, {220, 100}, 88);
+        display->outline = kInk.WithAlpha(0.6f);
+    };
+    column("MultiplayerLeftPlayer", "LEFT PLAYER", -150, kBlue, ui.multiplayerLeftPlayerScore);
+    column("MultiplayerRightPlayer", "RIGHT PLAYER", 150, kRed, ui.multiplayerRightPlayerScore);
+    Label(e, card, "Versus", "VS", kTop, {0, -186}, {60, 40}, 30, kCream.WithAlpha(0.8f));
+    ButtonRow(e, card, ui,
+              {{"GoHome", Icon::Home, Orange(), &GameUIControl::GoHome},
+               {"Replay", Icon::Replay, Green(), &GameUIControl::Replay}});
+    ui.multiplayerGameOverMenu = result;
+    result->SetActive(false);
+}
+
+}  // namespace
+
+Object* BuildMatchPanels(Engine& e, GameUIControl& ui) {
+    Object* canvas = MakeCanvas(e, "MatchCanvas", 10);
+    SinglePlayerHud(e, canvas, ui);
+    TwoPlayerHud(e, canvas, ui);
+    PausePanels(e, canvas, ui);
+    GameOverPanels(e, canvas, ui);
+    // The sound switch stays in reach above every panel, paused or not.
+    Object* sound = RoundButton(e, canvas, "ToggleMusic", Icon::SoundOn, kTopRight, {-kTopInset, -kTopInset},
+                                kCornerButton, Blue(), Click(ui, &GameUIControl::ToggleMusic));
+    ui.soundIndicatorImage = sound->FindChild("Icon")->Get<UIImage>();
+    ui.soundOnSprite = IconPicture(Icon::SoundOn);
+    ui.soundOffSprite = IconPicture(Icon::SoundOff);
+    return canvas;
+}
