@@ -6,5 +6,6 @@ void RegisterAllScenes(eng::Engine& engine) {
     RegisterSandboxScene(engine);
     RegisterBenchScene(engine);
     RegisterGameOnePlayerScene(engine);
+    RegisterArtPreviewScene(engine);
     RegisterMainMenuScene(engine);
 }

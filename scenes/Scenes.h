@@ -14,4 +14,5 @@ void RegisterAllScenes(eng::Engine& engine);
 void RegisterSandboxScene(eng::Engine& engine);
 void RegisterBenchScene(eng::Engine& engine);
 void RegisterGameOnePlayerScene(eng::Engine& engine);
+void RegisterArtPreviewScene(eng::Engine& engine);
 void RegisterMainMenuScene(eng::Engine& engine);

@@ -1,0 +1,734 @@
+// The fighters: bones, pictures, colliders, ragdoll joints and animations of the stick figures.
+// All numbers are in the fighter's own units (scale 1, hips at the origin, facing +x); the scene
+// places fighters at kFighterScale, where the soles end up 1.17 world units below the hips, on the
+// top of a 0.6-thick platform whose centre is kRootAbovePlatform below the hips.
+#include "scenes/Rig.h"
+
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "platform/Engine.h"
+
+namespace art {
+
+using namespace eng;
+
+unsigned short MaskFor(Layer category) {
+    switch (category) {
+        case kWorld:
+            return kWorld | kPlayerBody | kEnemyBody | kPlayerProjectile | kEnemyProjectile;
+        case kPlayerBody:
+            return kWorld | kEnemyProjectile;
+        case kEnemyBody:
+            return kWorld | kPlayerProjectile;
+        case kPlayerProjectile:
+            return kWorld | kEnemyBody | kCollectable;
+        case kEnemyProjectile:
+            return kWorld | kPlayerBody | kCollectable | kShield;
+        case kCollectable:
+            return kPlayerProjectile | kEnemyProjectile;
+        case kShield:
+            return kEnemyProjectile;
+    }
+    return 0xFFFF;
+}
+
+FighterLook DefaultLook(Side side, Weapon weapon) {
+    FighterLook l;
+    l.side = side;
+    l.weapon = weapon;
+    if (side == Side::Player) return l;  // dark limbs, blue band
+    l.skin = Color::Hex(0x33262e);
+    switch (weapon) {
+        case Weapon::Bow:
+            l.accent = Color::Hex(0xe63946);
+            break;
+        case Weapon::Spear:
+            l.accent = Color::Hex(0xf4a261);
+            break;
+        case Weapon::Axe:
+            l.accent = Color::Hex(0xb5562f);
+            break;
+        case Weapon::Knife:
+            l.accent = Color::Hex(0x2a9d8f);
+            break;
+        case Weapon::Bomb:
+            l.accent = Color::Hex(0xfb8500);
+            break;
+        case Weapon::Shuriken:
+            l.accent = Color::Hex(0x7b2cbf);
+            break;
+        case Weapon::Mace:
+            l.accent = Color::Hex(0xc9a227);
+            break;
+    }
+    return l;
+}
+
+namespace {
+
+// ---- proportions ----
+constexpr float kLimbWidth = 0.36f;
+constexpr float kSole = -3.12f;  // 1.17 world units below the root at kFighterScale
+constexpr float kHip = -0.35f;   // the legs start a little below the root, for shorter legs
+constexpr Vec2 kShoulder{0.05f, 1.42f};
+constexpr Vec2 kNeck{0.05f, 1.62f};
+constexpr Vec2 kHeadPos{0.1f, 2.2f};
+constexpr float kHeadRadius = 0.55f;
+constexpr float kHeadTop = kHeadPos.y + kHeadRadius;
+constexpr float kUpperArm = 0.85f, kForearm = 0.8f;
+constexpr float kHandRadius = 0.2f;
+// The bow arm ends a little above its own axis, so the arrow line passes over the shoulder and
+// the drawing arm never has to fold through it.
+constexpr Vec2 kBowForearmEnd{0.8f, 0.22f};
+// Bow geometry shared by every bow picture (grip at the origin).
+constexpr Vec2 kStringTop{-0.62f, 1.45f};
+constexpr Vec2 kStringBottom{-0.62f, -1.45f};
+constexpr Vec2 kStringRest{-0.62f, 0};
+// The draw: the bow code sets layer 1's weight to the pull's distance from the grip over 1.6 world
+// units, so the weight is already kRestWeight when an arrow is nocked at no pull. The finger goes
+// from kFingerFrom (weight 0) to kFingerFull (weight 1) so that at kRestWeight it sits exactly on
+// the string's rest and at full draw the hand is by the chin, within the arm's reach.
+constexpr float kFullDrawWorld = 1.6f;
+constexpr float kRestWeight = -kStringRest.x * kFighterScale / kFullDrawWorld;
+constexpr float kFingerFull = -2.2f;
+constexpr float kFingerFrom = (kStringRest.x - kRestWeight * kFingerFull) / (1 - kRestWeight);
+// Health bar.
+constexpr float kBarWidth = 3.0f, kBarHeight = 0.34f, kBarY = kHeadTop + 0.95f;
+
+// Masses (about 8 in all): an arrow's momentum knocks a head or an arm clearly, the torso less,
+// and a struck body is thrown back without flying far off its platform.
+constexpr float kMassBody = 3.0f, kMassHead = 0.9f, kMassLeg = 1.2f, kMassUpperArm = 0.45f,
+                kMassForearm = 0.35f, kMassBow = 0.3f;
+
+Color Shade(Color c, float f) {  // f < 0 darkens toward black, f > 0 lightens toward white
+    return f < 0 ? Lerp(c, Color(0, 0, 0, c.a), -f) : Lerp(c, Color(1, 1, 1, c.a), f);
+}
+
+// The part of a disc between two heights: bands and masks that follow the head's outline.
+std::vector<Vec2> DiscBand(Vec2 c, float r, float y0, float y1, int steps = 10) {
+    std::vector<Vec2> pts;
+    y0 = Clamp(y0, -r, r), y1 = Clamp(y1, -r, r);
+    float a0 = std::asin(y0 / r), a1 = std::asin(y1 / r);
+    for (int i = 0; i <= steps; ++i) {  // right side, bottom to top
+        float a = a0 + (a1 - a0) * i / steps;
+        pts.push_back(c + Vec2{std::cos(a) * r, std::sin(a) * r});
+    }
+    for (int i = 0; i <= steps; ++i) {  // left side, top to bottom
+        float a = a1 + (a0 - a1) * i / steps;
+        pts.push_back(c + Vec2{-std::cos(a) * r, std::sin(a) * r});
+    }
+    return pts;
+}
+
+// The upper part of a disc from height y0 upwards: caps and helmets.
+std::vector<Vec2> DiscCap(Vec2 c, float r, float y0, int steps = 18) {
+    std::vector<Vec2> pts;
+    float a0 = std::asin(Clamp(y0 / r, -1, 1));
+    for (int i = 0; i <= steps; ++i) {
+        float a = a0 + (3.14159265f - 2 * a0) * i / steps;
+        pts.push_back(c + Vec2{std::cos(a) * r, std::sin(a) * r});
+    }
+    return pts;
+}
+
+std::vector<Vec2> Star(Vec2 c, float outer, float inner, int points, float rotDeg) {
+    std::vector<Vec2> pts;
+    for (int i = 0; i < points * 2; ++i) {
+        float a = (rotDeg + 180.0f * i / points) * kDeg2Rad;
+        float r = i % 2 ? inner : outer;
+        pts.push_back(c + Vec2{std::cos(a) * r, std::sin(a) * r});
+    }
+    return pts;
+}
+
+Vec2 Rot(Vec2 v, float deg) {
+    float a = deg * kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
+    return {v.x * cs - v.y * sn, v.x * sn + v.y * cs};
+}
+
+std::vector<Vec2> Moved(std::vector<Vec2> pts, Vec2 by, float rotDeg = 0) {
+    for (auto& p : pts) p = Rot(p, rotDeg) + by;
+    return pts;
+}
+
+// ---- pictures of the fighter ----
+
+const Color kEyeWhite = Color::Hex(0xffffff);
+const Color kSteel = Color::Hex(0xc3cad3);
+const Color kSteelDark = Color::Hex(0x7d8894);
+const Color kWood = Color::Hex(0x9a6a3a);
+const Color kLeather = Color::Hex(0x7a4a2a);
+
+PictureRef TorsoPicture(const FighterLook& look) {
+    auto p = std::make_shared<Picture>();
+    p->name = "Torso";
+    p->Stroke({0, kHip}, {kNeck.x, kNeck.y - 0.05f}, kLimbWidth * 1.15f, look.skin);
+    // Belt with a buckle.
+    const float b = kHip + 0.12f;
+    p->Box({-0.28f, b}, {0.32f, b + 0.25f}, 0.08f, look.accent);
+    p->Box({-0.28f, b + 0.17f}, {0.32f, b + 0.25f}, 0.05f, Shade(look.accent, 0.25f));
+    p->Box({0.08f, b + 0.04f}, {0.24f, b + 0.2f}, 0.03f, Color::Hex(0xf2d16b));
+    return p;
+}
+
+PictureRef LegPicture(const FighterLook& look, bool front) {
+    auto p = std::make_shared<Picture>();
+    p->name = front ? "LegFront" : "LegBack";
+    float ankle = kSole - kHip + kLimbWidth / 2, knee = ankle * 0.5f;
+    if (front)
+        p->Strokes({{0, 0}, {0.46f, knee}, {0.36f, ankle}, {0.68f, ankle}}, kLimbWidth, look.skin);
+    else
+        p->Strokes({{0, 0}, {-0.3f, knee}, {-0.62f, ankle}, {-0.3f, ankle}}, kLimbWidth,
+                   Shade(look.skin, 0.08f));
+    return p;
+}
+
+PictureRef BonePicture(const FighterLook& look, float length, bool hand, bool back, Vec2 end = {0, 0}) {
+    auto p = std::make_shared<Picture>();
+    Color c = back ? Shade(look.skin, 0.08f) : look.skin;
+    Vec2 tip = end == Vec2{0, 0} ? Vec2{length, 0} : end;
+    p->Stroke({0, 0}, tip, kLimbWidth * 0.92f, c);
+    if (hand) p->Disc(tip, kHandRadius, c);
+    return p;
+}
+
+// What a fighter wears on its head tells its kind at a glance.
+void AddHeadgear(Picture& p, const FighterLook& look) {
+    const Vec2 c{0, 0};
+    const float r = kHeadRadius;
+    Color a = look.accent, dark = Shade(look.accent, -0.3f);
+    auto tails = [&](Color col) {
+        p.Strokes({{-0.45f, 0.22f}, {-0.78f, 0.2f}, {-1.02f, 0.05f}}, 0.15f, col);
+        p.Strokes({{-0.45f, 0.18f}, {-0.74f, 0.02f}, {-0.9f, -0.2f}}, 0.13f, Shade(col, -0.12f));
+    };
+    switch (look.weapon) {
+        case Weapon::Bow:  // headband with flying tails
+            tails(a);
+            p.Poly(DiscBand(c, r, 0.1f, 0.3f), a);
+            p.Poly(DiscBand(c, r, 0.24f, 0.3f), Shade(a, 0.3f));
+            p.Disc({-0.47f, 0.2f}, 0.1f, dark);
+            break;
+        case Weapon::Spear: {  // band with a tall feather
+            p.Poly(Moved({{0, 0}, {0.12f, 0.35f}, {0.1f, 0.8f}, {0, 1.05f}, {-0.1f, 0.8f}, {-0.12f, 0.35f}},
+                         {-0.32f, 0.3f}, 22),
+                   Color::Hex(0xfff1d6));
+            p.Stroke(Rot({0, 0}, 22) + Vec2{-0.32f, 0.3f}, Rot({0, 1.0f}, 22) + Vec2{-0.32f, 0.3f}, 0.04f,
+                     Color::Hex(0xc9a27e));
+            p.Poly(Moved({{0, 0.62f}, {0.1f, 0.8f}, {0, 1.05f}, {-0.1f, 0.8f}}, {-0.32f, 0.3f}, 22), a);
+            p.Poly(DiscBand(c, r, 0.08f, 0.28f), a);
+            for (float x : {-0.25f, 0.0f, 0.25f}) p.Disc({x, 0.18f}, 0.05f, Color::Hex(0xfff1d6));
+            break;
+        }
+        case Weapon::Axe:  // round helmet with horns
+            p.Poly({{-0.5f, 0.2f}, {-0.78f, 0.45f}, {-0.84f, 0.78f}, {-0.66f, 0.5f}, {-0.42f, 0.36f}},
+                   Color::Hex(0xf4ecd8));
+            p.Poly({{0.5f, 0.2f}, {0.78f, 0.45f}, {0.84f, 0.78f}, {0.66f, 0.5f}, {0.42f, 0.36f}},
+                   Color::Hex(0xf4ecd8));
+            p.Poly(DiscCap(c, r + 0.04f, 0.12f), kSteel);
+            p.Poly(DiscBand(c, r + 0.04f, 0.06f, 0.2f), kSteelDark);
+            p.Stroke({0.0f, 0.55f}, {0.0f, 0.22f}, 0.1f, kSteelDark);
+            break;
+        case Weapon::Knife:  // bandana knotted at the back
+            p.Poly(DiscCap(c, r + 0.02f, 0.02f), a);
+            p.Poly(DiscBand(c, r + 0.02f, 0.02f, 0.14f), dark);
+            p.Poly({{-0.5f, 0.12f}, {-0.95f, 0.25f}, {-0.86f, -0.02f}}, a);
+            p.Poly({{-0.5f, 0.08f}, {-0.9f, -0.25f}, {-0.66f, -0.28f}}, dark);
+            for (Vec2 d : {Vec2{-0.2f, 0.38f}, Vec2{0.12f, 0.42f}, Vec2{0.3f, 0.25f}, Vec2{-0.35f, 0.22f}})
+                p.Disc(d, 0.05f, Shade(a, 0.5f));
+            break;
+        case Weapon::Bomb:  // cap with goggles pushed up
+            p.Poly(DiscCap(c, r + 0.02f, 0.18f), Color::Hex(0x5b4636));
+            p.Box({-0.1f, 0.2f}, {0.78f, 0.3f}, 0.05f, Color::Hex(0x5b4636));
+            p.Poly(DiscBand(c, r, 0.1f, 0.22f), Color::Hex(0x2b2b2b));
+            p.Disc({0.22f, 0.26f}, 0.16f, a);
+            p.Disc({0.22f, 0.26f}, 0.1f, Color::Hex(0xa8e0ff));
+            p.Disc({0.18f, 0.3f}, 0.035f, Color::Hex(0xffffff));
+            break;
+        case Weapon::Shuriken:  // mask over the face, wrap with long tails
+            tails(Color::Hex(0x1b1b24));
+            p.Poly(DiscCap(c, r + 0.02f, -0.05f), Color::Hex(0x1b1b24));
+            p.Poly(DiscBand(c, r + 0.02f, -0.45f, -0.18f), Color::Hex(0x1b1b24));
+            p.Poly(DiscBand(c, r + 0.02f, 0.16f, 0.28f), a);
+            break;
+        case Weapon::Mace:  // knight's helmet with a plume
+            p.Poly({{-0.1f, 0.5f}, {-0.55f, 0.85f}, {-1.0f, 0.7f}, {-0.65f, 0.55f}, {-0.35f, 0.35f}}, a);
+            p.Poly({{-0.15f, 0.55f}, {-0.6f, 0.95f}, {-0.9f, 0.95f}, {-0.5f, 0.62f}}, Shade(a, 0.3f));
+            p.Poly(DiscCap(c, r + 0.05f, -0.35f), kSteel);
+            p.Poly(DiscBand(c, r + 0.05f, 0.02f, 0.1f), Color::Hex(0x1b1b24));
+            p.Stroke({0.56f, -0.3f}, {0.56f, 0.4f}, 0.08f, kSteelDark);
+            p.Poly(DiscBand(c, r + 0.05f, 0.34f, 0.42f), kSteelDark);
+            break;
+    }
+}
+
+PictureRef HeadPicture(const FighterLook& look) {
+    auto p = std::make_shared<Picture>();
+    p->name = "Head";
+    p->Disc({0, 0}, kHeadRadius, look.skin);
+    p->Disc({-0.12f, 0.18f}, kHeadRadius * 0.6f, Shade(look.skin, 0.1f));
+    p->Disc({0, 0}, kHeadRadius * 0.82f, look.skin);
+    bool masked = look.weapon == Weapon::Shuriken;
+    bool visor = look.weapon == Weapon::Mace;
+    if (!visor) {
+        p->Disc({0.27f, 0.02f}, 0.12f, kEyeWhite);
+        p->Disc({0.31f, 0.02f}, 0.06f, masked ? Color::Hex(0xd00000) : Color::Hex(0x111111));
+    }
+    AddHeadgear(*p, look);
+    if (masked) {  // the eye shows through the mask
+        p->Disc({0.27f, 0.02f}, 0.12f, kEyeWhite);
+        p->Disc({0.31f, 0.02f}, 0.06f, Color::Hex(0x111111));
+    }
+    return p;
+}
+
+// Equipment on the torso: behind it (back) or over it (front).
+void AddGear(Picture& back, Picture& front, const FighterLook& look) {
+    Color a = look.accent;
+    switch (look.weapon) {
+        case Weapon::Bow: {  // quiver with fletchings
+            const float tilt = -28;
+            Vec2 base{-0.25f, 0.45f};
+            for (int i = 0; i < 3; ++i) {
+                Vec2 at = base + Rot({-0.14f + i * 0.14f, 1.3f}, tilt);
+                back.Stroke(base + Rot({-0.14f + i * 0.14f, 0.6f}, tilt), at, 0.05f, Color::Hex(0xd9b48a));
+                Color f = i == 1 ? Color::Hex(0xffffff) : a;
+                back.Poly(
+                    Moved({{-0.07f, -0.05f}, {0.07f, -0.05f}, {0.05f, 0.26f}, {-0.05f, 0.26f}}, at, tilt), f);
+            }
+            back.Poly(Moved({{-0.24f, 0}, {0.24f, 0}, {0.24f, 1.15f}, {-0.24f, 1.15f}}, base, tilt),
+                      kLeather);
+            back.Poly(Moved({{-0.26f, 0.95f}, {0.26f, 0.95f}, {0.26f, 1.1f}, {-0.26f, 1.1f}}, base, tilt),
+                      Shade(kLeather, -0.3f));
+            back.Poly(Moved({{-0.26f, 0.2f}, {0.26f, 0.2f}, {0.26f, 0.3f}, {-0.26f, 0.3f}}, base, tilt), a);
+            front.Stroke({-0.2f, 1.4f}, {0.22f, 0.5f}, 0.1f, Shade(kLeather, -0.2f));
+            break;
+        }
+        case Weapon::Spear:  // spare spears on the back
+            for (int i = 0; i < 2; ++i) {
+                float t = i ? -16.0f : -34.0f;
+                Vec2 o{-0.35f, 0.2f};
+                back.Stroke(o + Rot({0, -0.5f}, t), o + Rot({0, 2.1f}, t), 0.09f, kWood);
+                back.Poly(Moved({{0, 2.05f}, {0.12f, 2.25f}, {0, 2.6f}, {-0.12f, 2.25f}}, o, t), kSteel);
+            }
+            front.Stroke({-0.2f, 1.35f}, {0.25f, 0.45f}, 0.1f, Shade(a, -0.2f));
+            break;
+        case Weapon::Axe: {  // a spare axe in the belt
+            Vec2 o{-0.3f, -0.1f};
+            front.Stroke(o + Vec2{0.05f, -0.55f}, o + Vec2{-0.08f, 0.6f}, 0.1f, kWood);
+            front.Poly(
+                Moved({{0, 0.35f}, {-0.42f, 0.22f}, {-0.5f, 0.55f}, {-0.44f, 0.85f}, {0, 0.68f}}, o, 6),
+                kSteel);
+            front.Poly(Moved({{-0.42f, 0.22f}, {-0.5f, 0.55f}, {-0.44f, 0.85f}, {-0.38f, 0.55f}}, o, 6),
+                       Color::Hex(0xeef2f6));
+            break;
+        }
+        case Weapon::Knife:  // bandolier of knives across the chest
+            front.Stroke({-0.22f, 1.35f}, {0.3f, 0.35f}, 0.16f, kLeather);
+            for (int i = 0; i < 3; ++i) {
+                Vec2 at = Lerp(Vec2{-0.12f, 1.15f}, Vec2{0.22f, 0.5f}, i / 2.0f);
+                front.Stroke(at + Vec2{-0.06f, -0.02f}, at + Vec2{0.06f, 0.02f}, 0.08f, Color::Hex(0x2b2b2b));
+                front.Poly({at + Vec2{-0.04f, 0.02f}, at + Vec2{0.05f, 0.04f}, at + Vec2{0.0f, 0.36f}},
+                           kSteel);
+            }
+            break;
+        case Weapon::Bomb:  // a bomb hanging from the belt
+            front.Stroke({0.05f, -0.15f}, {-0.15f, -0.45f}, 0.06f, kLeather);
+            front.Disc({-0.22f, -0.67f}, 0.28f, Color::Hex(0x24242c));
+            front.Disc({-0.3f, -0.59f}, 0.08f, Color::Hex(0x5a5a66));
+            front.Box({-0.3f, -0.45f}, {-0.14f, -0.35f}, 0.02f, kSteelDark);
+            front.Strokes({{-0.22f, -0.35f}, {-0.3f, -0.23f}, {-0.42f, -0.21f}}, 0.04f, Color::Hex(0xd9b48a));
+            break;
+        case Weapon::Shuriken:  // stars tucked in the belt
+            for (int i = 0; i < 2; ++i) {
+                Vec2 at{-0.2f + i * 0.36f, -0.12f};
+                front.Poly(Star(at, 0.2f, 0.07f, 4, 20.0f + i * 25), kSteel);
+                front.Disc(at, 0.045f, Color::Hex(0x1b1b24));
+            }
+            break;
+        case Weapon::Mace:  // a round shield on the back
+            back.Disc({-0.42f, 0.95f}, 0.62f, Shade(a, -0.35f));
+            back.Disc({-0.42f, 0.95f}, 0.52f, a);
+            back.Disc({-0.42f, 0.95f}, 0.18f, kSteel);
+            back.Stroke({-0.42f, 0.45f}, {-0.42f, 1.45f}, 0.1f, Shade(a, -0.35f));
+            back.Stroke({-0.92f, 0.95f}, {0.08f, 0.95f}, 0.1f, Shade(a, -0.35f));
+            back.Disc({-0.42f, 0.95f}, 0.12f, kSteel);
+            break;
+    }
+}
+
+PictureRef BarBackPicture() {
+    auto p = std::make_shared<Picture>();
+    p->name = "HealthBarBack";
+    float hw = kBarWidth / 2 + 0.1f, hh = kBarHeight / 2 + 0.1f;
+    p->Box({-hw, -hh - 0.04f}, {hw, hh - 0.04f}, hh, Color(0, 0, 0, 0.25f));
+    p->Box({-hw, -hh}, {hw, hh}, hh, Color::Hex(0x1d2233, 0.9f));
+    p->Box({-kBarWidth / 2, -kBarHeight / 2}, {kBarWidth / 2, kBarHeight / 2}, kBarHeight / 2,
+           Color::Hex(0x3a3f52));
+    return p;
+}
+
+PictureRef BarFillPicture() {
+    auto p = std::make_shared<Picture>();
+    p->name = "HealthBarFill";
+    // White, so the renderer's colour is the bar's colour; the shading is not tinted.
+    p->Box({0, -kBarHeight / 2}, {kBarWidth, kBarHeight / 2}, 0.1f, Color(1, 1, 1));
+    p->Box({0.04f, 0.01f}, {kBarWidth - 0.04f, kBarHeight / 2 - 0.04f}, 0.06f, Color(1, 1, 1, 0.35f), false);
+    p->Box({0.0f, -kBarHeight / 2}, {kBarWidth, -kBarHeight / 2 + 0.08f}, 0.04f, Color(0, 0, 0, 0.15f),
+           false);
+    return p;
+}
+
+// ---- building blocks ----
+
+Object* Part(Object& parent, const std::string& name, Vec2 pos, float rot = 0) {
+    Object* o = parent.AddChild(name);
+    o->SetLocalPosition(pos);
+    o->SetLocalRotation(rot);
+    return o;
+}
+
+PictureRenderer* Draw(Object& o, PictureRef pic, int order) {
+    auto* r = o.Add<PictureRenderer>();
+    r->picture = std::move(pic);
+    r->sortingOrder = order;
+    return r;
+}
+
+RigidBody* LimbBody(Object& o, float mass) {
+    auto* rb = o.Add<RigidBody>();
+    rb->type = BodyType::Kinematic;
+    rb->mass = mass;
+    rb->linearDamping = 0.1f;
+    rb->angularDamping = 0.8f;
+    return rb;
+}
+
+template <class C>
+C* Solid(Object& o, Layer layer, int group) {
+    auto* c = o.Add<C>();
+    c->category = layer;
+    c->mask = MaskFor(layer);
+    c->groupIndex = group;
+    c->friction = 0.8f;
+    return c;
+}
+
+void Hinge(Object& o, RigidBody* to, Vec2 anchor, bool limits, float lo, float hi) {
+    auto* j = o.Add<HingeJoint>();
+    j->connectedBody = to;
+    j->anchor = anchor;
+    j->useLimits = limits;
+    j->lowerAngle = lo;
+    j->upperAngle = hi;
+}
+
+// Two-bone reach in the plane of the shoulder's parent: the arm's rotations that put the end of
+// the forearm on target. The elbow always bends to the same side of the line from the shoulder to
+// the hand, turned from it toward the bow's up side: with the arrow passing above the shoulder
+// that is up and forward when the hand rests on the string and back, like an archer's, at full
+// draw, and it never flips over on the way.
+void Reach(Vec2 shoulder, Vec2 target, Vec2 aim, Vec2 up, float l1, float l2, float& upperDeg,
+           float& foreDeg) {
+    Vec2 d = target - shoulder;
+    float r = d.Length();
+    float a = r > 1e-5f ? std::atan2(d.y, d.x) : std::atan2(up.y, up.x);
+    r = Clamp(r, std::fabs(l1 - l2) + 1e-3f, l1 + l2 - 1e-3f);
+    float c = Clamp((l1 * l1 + r * r - l2 * l2) / (2 * l1 * r), -1, 1);
+    float side = Cross(aim, up) >= 0 ? 1.0f : -1.0f;
+    float ua = a + side * std::acos(c);
+    Vec2 elbow = shoulder + Vec2{std::cos(ua), std::sin(ua)} * l1;
+    Vec2 f = shoulder + Vec2{std::cos(a), std::sin(a)} * r - elbow;
+    upperDeg = ua * kRad2Deg;
+    foreDeg = std::atan2(f.y, f.x) * kRad2Deg - upperDeg;
+}
+
+ClipPtr Clip(AnimationClip c) {
+    return std::make_shared<const AnimationClip>(std::move(c));
+}
+
+}  // namespace
+
+void DrawArmReach::Solve() {
+    if (!upper || !forearm || !target || !aimFrame || upper->destroyed() || target->destroyed()) return;
+    if (animator && !animator->isActiveAndEnabled()) return;
+    if (auto* rb = upper->Get<RigidBody>(); rb && rb->GetType() == BodyType::Dynamic) return;
+    Object* frame = upper->parent();
+    if (!frame) return;
+    // Until the pull brings the finger past the string's rest, the hand holds the string there.
+    Object* goal = target;
+    if (rest && aimFrame->InverseTransformPoint(rest->position().xy()).x <
+                    aimFrame->InverseTransformPoint(target->position().xy()).x)
+        goal = rest;
+    Vec2 t = frame->InverseTransformPoint(goal->position().xy());
+    Vec2 o = frame->InverseTransformPoint(aimFrame->TransformPoint({0, 0}));
+    Vec2 up = frame->InverseTransformPoint(aimFrame->TransformPoint({0, 1})) - o;
+    Vec2 aim = frame->InverseTransformPoint(aimFrame->TransformPoint({1, 0})) - o;
+    float ud = 0, fd = 0;
+    Reach(upper->localPosition().xy(), t, aim, up, upperLength, forearmLength, ud, fd);
+    if (std::fabs(upper->localRotation() - ud) > 1e-4f) upper->SetLocalRotation(ud);
+    if (std::fabs(forearm->localRotation() - fd) > 1e-4f) forearm->SetLocalRotation(fd);
+}
+
+FighterRig BuildFighter(Object& root, const FighterLook& look, int collisionGroup) {
+    FighterRig rig;
+    rig.root = &root;
+    const bool player = look.side == Side::Player;
+    const bool archer = look.weapon == Weapon::Bow;
+    const std::string tag = player ? "Player" : "Enemy";
+    const Layer layer = player ? kPlayerBody : kEnemyBody;
+    const int group = collisionGroup > 0 ? -collisionGroup : (collisionGroup == 0 ? -1 : collisionGroup);
+    const int o = kOrderFighter;
+    root.tag = tag;
+
+    // The standing body: one upright box from the soles to the top of the head.
+    auto* rootBody = root.Add<RigidBody>();
+    rootBody->type = BodyType::Dynamic;
+    rootBody->mass = 5;
+    rootBody->fixedRotation = true;
+    auto* stand = root.Add<BoxCollider>();
+    stand->size = {1.3f, kHeadTop - kSole};
+    stand->offset = {0.05f, (kHeadTop + kSole) / 2};
+    stand->category = layer;
+    stand->mask = kWorld;  // stands on platforms; projectiles pass it and meet the limbs
+    stand->groupIndex = group;
+    stand->friction = 1;
+
+    // Torso: the core of the ragdoll.
+    rig.body = Part(root, "Body", {0, 0});
+    rig.body->tag = tag;
+    Object* torso = Part(*rig.body, "Torso", {0, 0});
+    Draw(*torso, TorsoPicture(look), o + 3);
+    auto gearBack = std::make_shared<Picture>(), gearFront = std::make_shared<Picture>();
+    AddGear(*gearBack, *gearFront, look);
+    if (!gearBack->shapes.empty()) Draw(*Part(*rig.body, "GearBack", {0, 0}), gearBack, o + 0);
+    if (!gearFront->shapes.empty()) Draw(*Part(*rig.body, "GearFront", {0, 0}), gearFront, o + 5);
+    RigidBody* bodyRb = LimbBody(*rig.body, kMassBody);
+    auto* bodyBox = Solid<BoxCollider>(*rig.body, layer, group);
+    bodyBox->size = {0.66f, kNeck.y - kHip + 0.2f};
+    bodyBox->offset = {0.03f, (kNeck.y + kHip) / 2};
+    rig.limbs.push_back(bodyRb);
+
+    // Head.
+    rig.head = Part(root, "Head", kHeadPos);
+    rig.head->tag = tag;
+    Draw(*rig.head, HeadPicture(look), o + 6);
+    rig.limbs.push_back(LimbBody(*rig.head, kMassHead));
+    Solid<CircleCollider>(*rig.head, layer, group)->radius = kHeadRadius;
+    Hinge(*rig.head, bodyRb, kNeck - kHeadPos, true, -35, 35);
+
+    // Legs: the front one first so FindChild("leg") finds it on either side.
+    rig.legFront = Part(root, "leg", {0.02f, kHip});
+    rig.legBack = Part(root, player ? "LegB" : "leg", {-0.02f, kHip});
+    for (Object* leg : {rig.legFront, rig.legBack}) {
+        bool front = leg == rig.legFront;
+        leg->tag = tag;
+        Draw(*leg, LegPicture(look, front), front ? o + 4 : o + 1);
+        rig.limbs.push_back(LimbBody(*leg, kMassLeg));
+        auto* box = Solid<BoxCollider>(*leg, layer, group);
+        box->size = {0.62f, kHip - kSole - 0.1f};
+        box->offset = {front ? 0.3f : -0.3f, (kSole - kHip) / 2};
+        Hinge(*leg, bodyRb, {0, 0}, true, front ? -50.0f : -70.0f, front ? 70.0f : 50.0f);
+    }
+
+    // Arms hang under the torso, so a flinch of the torso carries them and the bow.
+    auto arm = [&](const std::string& name, const std::string& foreName, bool back, int upperOrder,
+                   int foreOrder, Vec2 foreEnd, Object*& upperOut, Object*& foreOut) {
+        upperOut = Part(*rig.body, name, kShoulder);
+        upperOut->tag = tag;
+        Draw(*upperOut, BonePicture(look, kUpperArm, false, back), upperOrder);
+        RigidBody* ub = LimbBody(*upperOut, kMassUpperArm);
+        rig.limbs.push_back(ub);
+        auto* ubox = Solid<BoxCollider>(*upperOut, layer, group);
+        ubox->size = {kUpperArm + 0.1f, 0.36f};
+        ubox->offset = {kUpperArm / 2, 0};
+        Hinge(*upperOut, bodyRb, {0, 0}, false, 0, 0);
+        foreOut = Part(*upperOut, foreName, {kUpperArm, 0});
+        foreOut->tag = tag;
+        Draw(*foreOut, BonePicture(look, kForearm, true, back, foreEnd), foreOrder);
+        RigidBody* fb = LimbBody(*foreOut, kMassForearm);
+        rig.limbs.push_back(fb);
+        auto* fbox = Solid<BoxCollider>(*foreOut, layer, group);
+        float len = foreEnd == Vec2{0, 0} ? kForearm : foreEnd.Length();
+        fbox->size = {len + 0.2f, 0.36f};
+        fbox->offset = (foreEnd == Vec2{0, 0} ? Vec2{kForearm, 0} : foreEnd) * 0.5f;
+        fbox->angle = foreEnd == Vec2{0, 0} ? 0 : AngleOf(foreEnd);
+        Hinge(*foreOut, ub, {0, 0}, false, 0, 0);
+    };
+    if (archer) {
+        arm("ArmBow", "ForearmBow", true, o + 2, o + 7, kBowForearmEnd, rig.armBow, rig.forearmBow);
+        // The drawing elbow goes back behind the head; the hand comes to the chin in front of it.
+        arm("ArmDraw", "ForearmDraw", false, o + 5, o + 8, {0, 0}, rig.armDraw, rig.forearmDraw);
+    } else {
+        // The throwing arm goes up behind the head; the free arm points at the target in front.
+        arm("ArmThrow", "ForearmThrow", true, o + 2, o + 2, {0, 0}, rig.armBow, rig.forearmBow);
+        arm("ArmFree", "ForearmFree", false, o + 8, o + 8, {0, 0}, rig.armDraw, rig.forearmDraw);
+    }
+
+    auto* animator = root.Add<Animator>();
+    rig.animator = animator;
+    AnimationClip idle;
+    idle.name = "Idle";
+    idle.length = 2.4f;
+    idle.loop = true;
+    for (float t : {0.0f, 1.2f, 2.4f}) {
+        bool in = t == 1.2f;
+        idle.KeyPos("Head", t, {kHeadPos.x, kHeadPos.y - (in ? 0.05f : 0)});
+        idle.KeyScale("Body/Torso", t, {1, in ? 0.975f : 1});
+    }
+
+    if (archer) {
+        // The bow node at the bow hand; the code turns the arm and the bow together.
+        rig.bow = Part(*rig.forearmBow, "Bow", kBowForearmEnd);
+        Object* pic = Part(*rig.bow, "BowPicture", {0, 0});
+        Draw(*pic, BowPicture(0), o + 7);
+        rig.stringTop = Part(*rig.bow, "StringTop", kStringTop);
+        rig.stringMid = Part(*rig.bow, "StringMid", kStringRest);
+        rig.stringBottom = Part(*rig.bow, "StringBottom", kStringBottom);
+        rig.grip = Part(*rig.bow, "Grip", {0, 0});
+        rig.finger = Part(*rig.bow, "Finger", {kFingerFrom, 0});
+        auto* line = rig.bow->Add<LineRenderer>();
+        line->useWorldSpace = true;
+        line->width = 0.028f;
+        line->color = Color(1, 1, 1);
+        line->sortingOrder = o + 7;
+        line->SetPositionCount(3);
+        for (int i = 0; i < 3; ++i) {
+            Object* n = i == 0 ? rig.stringTop : i == 1 ? rig.stringMid : rig.stringBottom;
+            line->SetPosition(i, n->position());
+        }
+        rig.bowString = line;
+        rig.bowBody = rig.bow->Add<RigidBody>();
+        rig.bowBody->type = BodyType::Kinematic;
+        rig.bowBody->mass = kMassBow;
+        rig.bowBody->angularDamping = 0.5f;
+        rig.bowBody->SetSimulated(false);
+        rig.bowBody->object().tag = tag;
+        rig.bowCollider = rig.bow->Add<EdgeCollider>();
+        rig.bowCollider->points = {kStringTop, {-0.22f, 0.95f},  {0, 0.3f},
+                                   {0, -0.3f}, {-0.22f, -0.95f}, kStringBottom};
+        rig.bowCollider->category = kWorld;
+        rig.bowCollider->mask = MaskFor(kWorld);
+        rig.bowCollider->groupIndex = group;
+        rig.bowCollider->SetEnabled(false);
+        // The player's bow stays in the hand when the archer falls.
+        if (player) Hinge(*rig.bow, rig.forearmBow->Get<RigidBody>(), {0, 0}, true, -40, 40);
+
+        // Resting pose of the drawing hand on the string, then the reach keeps it there.
+        auto* reach = root.Add<DrawArmReach>();
+        reach->upper = rig.armDraw;
+        reach->forearm = rig.forearmDraw;
+        reach->target = rig.finger;
+        reach->rest = rig.stringMid;
+        reach->aimFrame = rig.bow;
+        reach->animator = animator;
+        reach->upperLength = kUpperArm;
+        reach->forearmLength = kForearm;
+        {
+            // Authored pose: aim straight ahead, hand on the string at rest.
+            Vec2 grip = kBowForearmEnd + Vec2{kUpperArm, 0};
+            Vec2 t = kShoulder + grip + kStringRest;
+            float ud, fd;
+            Reach(kShoulder, t, {1, 0}, {0, 1}, kUpperArm, kForearm, ud, fd);
+            rig.armDraw->SetLocalRotation(ud);
+            rig.forearmDraw->SetLocalRotation(fd);
+        }
+        AnimationClip draw;
+        draw.name = "Draw";
+        draw.length = 0.1f;
+        // The pull carries the finger back; the arm follows it (DrawArmReach) and the head and torso
+        // lean into the draw.
+        draw.KeyPos("Body/ArmBow/ForearmBow/Bow/Finger", 0, {kFingerFull, 0});
+        draw.Key("Head", 0, -7).Key("Body/Torso", 0, 4);
+        animator->AddState(0, Clip(idle), true);
+        animator->AddState(1, Clip(draw), true);
+        animator->layers[1].name = "Draw";
+        animator->SetLayerWeight(1, 0);
+    } else {
+        // The thrower node at the throwing hand, turned by the code with the aim.
+        rig.thrower = Part(*rig.forearmBow, "Thrower", {kForearm, 0});
+        rig.weaponHold = Part(*rig.thrower, "WeaponHold", {0, 0});
+        // Layer 0 holds the weapon up behind the head, ready; layer 1 (weight 1 at rest) lowers it.
+        const float raiseUpper = 150, raiseFore = -50, freeUpper = 12, freeFore = 14;
+        const float restUpper = -100, restFore = 22, freeRestUpper = -76, freeRestFore = 18;
+        for (float t : {0.0f, 1.2f, 2.4f}) {
+            float sway = t == 1.2f ? 3.0f : 0.0f;
+            idle.Key("Body/ArmThrow", t, raiseUpper + sway).Key("Body/ArmThrow/ForearmThrow", t, raiseFore);
+            idle.Key("Body/ArmFree", t, freeUpper - sway).Key("Body/ArmFree/ForearmFree", t, freeFore);
+        }
+        AnimationClip rest;
+        rest.name = "Rest";
+        rest.length = 2.4f;
+        rest.loop = true;
+        for (float t : {0.0f, 1.2f, 2.4f}) {
+            float sway = t == 1.2f ? 4.0f : 0.0f;
+            rest.Key("Body/ArmThrow", t, restUpper + sway).Key("Body/ArmThrow/ForearmThrow", t, restFore);
+            rest.Key("Body/ArmFree", t, freeRestUpper - sway)
+                .Key("Body/ArmFree/ForearmFree", t, freeRestFore);
+        }
+        rig.armBow->SetLocalRotation(restUpper);
+        rig.forearmBow->SetLocalRotation(restFore);
+        rig.armDraw->SetLocalRotation(freeRestUpper);
+        rig.forearmDraw->SetLocalRotation(freeRestFore);
+        animator->AddState(0, Clip(idle), true);
+        animator->AddState(1, Clip(rest), true);
+        animator->layers[1].name = "Lowered";
+        animator->SetLayerWeight(1, 1);
+    }
+
+    // Flinches. Each animator starts in an empty state, so nothing moves until a hit plays one.
+    auto hitAnimator = [&](const std::string& state, auto keys) {
+        auto* a = root.Add<Animator>();
+        AnimationClip none;
+        none.name = "None";
+        none.length = 0.1f;
+        a->AddState(0, Clip(none), true);
+        AnimationClip c;
+        c.name = state;
+        c.length = 0.5f;
+        keys(c);
+        a->AddState(0, Clip(c));
+        return a;
+    };
+    rig.legHitAnimator = hitAnimator("legHitAnim", [&](AnimationClip& c) {
+        const float ks[][2] = {{0, 0}, {0.08f, 16}, {0.22f, -7}, {0.36f, 3}, {0.5f, 0}};
+        for (auto& k : ks) {
+            c.Key("leg", k[0], k[1]);
+            // The player's back leg has a name of its own and buckles with the front one.
+            if (player) c.Key("LegB", k[0], -k[1] * 0.6f);
+        }
+    });
+    rig.bodyHitAnimator = hitAnimator("bodyhitAnim", [&](AnimationClip& c) {
+        const float ks[][2] = {{0, 0}, {0.08f, 15}, {0.22f, -5}, {0.36f, 2}, {0.5f, 0}};
+        for (auto& k : ks) {
+            c.Key("Body", k[0], k[1]);
+            // The head rides on the top of the torso, which turns about the hips.
+            c.KeyPos("Head", k[0], Rot(kHeadPos, k[1])).Key("Head", k[0], k[1]);
+        }
+    });
+
+    // Health bar above the head: the fill grows from the bar's left end. Mirrored fighters turn the
+    // bar back so it always empties toward the left of the screen.
+    rig.healthBar = Part(root, "HealthBar", {0.05f, kBarY});
+    if (!player) rig.healthBar->SetLocalScale({-1, 1, 1});
+    Draw(*rig.healthBar, BarBackPicture(), o + 9);
+    rig.healthFill = Part(*rig.healthBar, "Fill", {-kBarWidth / 2, 0});
+    rig.healthFillRenderer = Draw(*rig.healthFill, BarFillPicture(), o + 9);
+    rig.healthFillRenderer->color = Color(0, 1, 0);
+
+    if (player) {
+        // In world units in front of the archer; its collider catches enemy projectiles.
+        rig.shield = Part(root, "Shield", {2.7f, (kHeadTop + kSole) / 2});
+        rig.shield->SetLocalScale({1 / kFighterScale, 1 / kFighterScale, 1});
+        Draw(*rig.shield, ShieldPicture(), kOrderEffect);
+        auto* sc = rig.shield->Add<BoxCollider>();
+        sc->size = {0.35f, kShieldSize.y};
+        sc->category = kShield;
+        sc->mask = MaskFor(kShield);
+        rig.shield->SetActive(false);
+    }
+    return rig;
+}
+
+}  // namespace art
