@@ -57,7 +57,13 @@ void ArrowScript::Shoot(Vec2 force) {
         tRend->Clear();
         tRend->SetEnabled(true);
     }
-    if (boxCollider) boxCollider->SetEnabled(true);
+    if (boxCollider) {
+        boxCollider->SetEnabled(true);
+        // The shot's impulses need the mass centre and inertia that the trigger's shape gives the
+        // body; left to the next physics step, the shape would move the centre of a spinning
+        // weapon under it and throw it sideways.
+        boxCollider->Rebuild();
+    }
     if (thisRb) {
         thisRb->AddImpulse(force);
         if (useTorque) thisRb->AddTorqueImpulse(10);

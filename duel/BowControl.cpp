@@ -81,10 +81,12 @@ void BowControl::AimBow(Vec2 _mousePos) {
     Vec2 pull = startPos - currentPos;
     vel = {pull.x, pull.y, 0};
     angle = Clamp(std::atan2(vel.y, vel.x) * kRad2Deg, -45, 90);
+    // The bow hangs below the arm that holds it: the arm turns first, so that turning it does not
+    // carry the bow past its angle.
+    if (armHolder) armHolder->SetRotation(angle);
     object().SetRotation(angle);
     if (ArrowScript* a = newArrow.get()) a->RotateWithBow(object().rotation());
     SetLineRendPositionsAndOffsetArrow(vel);
-    if (armHolder) armHolder->SetRotation(object().rotation());
     if (LineRenderer* line = dragLine.get()) line->SetPosition(1, {currentPos.x, currentPos.y, 0});
 }
 

@@ -78,10 +78,12 @@ void EnemyBow::AimBow(Vec2 _mousePos) {
         angle = Clamp(angle, -90, 45);
         if (LineRenderer* line = dragLine.get()) line->SetPosition(1, {currentPos.x, currentPos.y, 0});
     }
+    // The bow hangs below the arm that holds it: the arm turns first, so that turning it does not
+    // carry the bow past its angle.
+    if (armHolder) armHolder->SetRotation(angle);
     object().SetRotation(angle);
     if (ArrowScript* s = arrow.get()) s->RotateWithBow(object().rotation());
     SetLineRendPositionsAndOffsetArrow({d.x, d.y, 0});
-    if (armHolder) armHolder->SetRotation(object().rotation());
 }
 
 void EnemyBow::SetLineRendPositionsAndOffsetArrow(Vec3 midOffset) {
