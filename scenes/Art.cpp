@@ -694,7 +694,7 @@ PictureRef BombBurstPicture() {
         [](Picture& pic) {
             for (int i = 0; i < 7; ++i) {  // smoke puffs behind the flash
                 Vec2 c = Rot({0.62f + 0.1f * Hash(i), 0}, i * 51.4f + 10);
-                pic.Disc(c, 0.26f + 0.08f * Hash(i + 9), Color::Hex(0x6b6b73, 0.55f));
+                pic.Disc(c, 0.26f + 0.08f * Hash(i + 9), Color::Hex(0x8a8072, 0.5f));
             }
             pic.Poly(Star({0, 0}, 0.9f, 0.55f, 12, 8), Color::Hex(0xe8461e));
             pic.Poly(Star({0, 0}, 0.72f, 0.44f, 10, 0), Color::Hex(0xff9f1c));
@@ -712,23 +712,31 @@ PictureRef BombBurstPicture() {
 PictureRef HandPicture() {
     static PictureRef p = Make(
         [](Picture& pic) {
-            // A gloved hand pressing with its index finger, the fingertip on the origin.
-            auto hand = [&](float grow, Color c) {
-                pic.Stroke({0, -0.08f}, {0.02f, -0.5f}, 0.17f + grow, c);  // index finger
-                pic.Box({-0.1f - grow / 2, -1.02f - grow / 2}, {0.46f + grow / 2, -0.45f + grow / 2},
-                        0.14f + grow / 2,
-                        c);                                                   // palm
-                pic.Stroke({0.18f, -0.5f}, {0.2f, -0.58f}, 0.16f + grow, c);  // folded fingers
-                pic.Stroke({0.33f, -0.52f}, {0.35f, -0.6f}, 0.15f + grow, c);
-                pic.Stroke({0.44f, -0.58f}, {0.46f, -0.66f}, 0.13f + grow, c);
-                pic.Stroke({-0.05f, -0.8f}, {-0.22f, -0.62f}, 0.15f + grow, c);                       // thumb
-                pic.Box({-0.06f - grow / 2, -1.3f - grow / 2}, {0.44f + grow / 2, -1.0f}, 0.05f, c);  // cuff
+            // A gloved hand pressing with its index finger, the fingertip on the origin: the finger
+            // and palm share one outline, the folded fingers, thumb and cuff each have their own.
+            const Color glove = kWhite, shade = Color::Hex(0xdde3ea), line = kInk;
+            const float o = 0.07f;
+            auto indexAndPalm = [&](float grow, Color c) {
+                pic.Stroke({0, -0.06f}, {0, -0.6f}, 0.2f + grow, c);
+                pic.Box({-0.13f - grow / 2, -1.06f - grow / 2}, {0.43f + grow / 2, -0.5f + grow / 2},
+                        0.17f + grow / 2, c);
             };
-            hand(0.08f, kInk);
-            hand(0, kWhite);
-            pic.Box({-0.06f, -1.3f}, {0.44f, -1.02f}, 0.05f, Color::Hex(0xdde3ea));
-            pic.Stroke({0.12f, -0.75f}, {0.12f, -0.95f}, 0.025f, Color::Hex(0xc3ccd6));
-            pic.Stroke({0.26f, -0.75f}, {0.26f, -0.95f}, 0.025f, Color::Hex(0xc3ccd6));
+            indexAndPalm(o, line);
+            indexAndPalm(0, glove);
+            pic.Box({-0.08f, -1.0f}, {0.38f, -0.86f}, 0.07f, shade);
+            auto capsule = [&](Vec2 a, Vec2 b, float w) {
+                pic.Stroke(a, b, w + o, line);
+                pic.Stroke(a, b, w, glove);
+            };
+            capsule({0.17f, -0.56f}, {0.17f, -0.64f}, 0.19f);  // folded fingers, front to back
+            capsule({0.29f, -0.6f}, {0.29f, -0.68f}, 0.17f);
+            capsule({0.39f, -0.66f}, {0.39f, -0.73f}, 0.15f);
+            capsule({0.02f, -0.86f}, {-0.2f, -0.66f}, 0.17f);  // thumb
+            pic.Box({-0.13f - o / 2, -1.34f - o / 2}, {0.43f + o / 2, -1.02f}, 0.06f, line);
+            pic.Box({-0.13f, -1.34f}, {0.43f, -1.05f}, 0.05f, shade);
+            pic.Stroke({-0.06f, -1.13f}, {0.36f, -1.13f}, 0.03f, Color::Hex(0xc3ccd6));
+            pic.Stroke({-0.04f, -0.12f}, {-0.04f, -0.3f}, 0.04f,
+                       Color(1, 1, 1, 0.9f));  // shine on the nail side
         },
         "Hand");
     return p;

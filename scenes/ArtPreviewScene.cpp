@@ -129,12 +129,12 @@ void BuildArtPreview(Engine& e) {
                          3 + i);
         auto* pt = t.root->Add<PreviewThrower>();
         pt->rig = t;
-        pt->weight = i == 2 ? 1.0f : 0.0f;
+        pt->weight = i == 2 || i == 3 ? 1.0f : 0.0f;  // knife and bomb throwers at rest
         pt->angle = 4;
-        if (i != 2)
+        if (i != 2 && i != 3)
             pt->weapon =
                 Picture(e, "Weapon", art::EnemyProjectilePicture(kinds[i]), {}, 0, 1, art::kOrderProjectile);
-        else
+        else if (i == 2)
             Picture(e, "Ice", art::IcePicture(), {at.x + 0.2f, at.y + art::kRootAbovePlatform}, 0, 1);
     }
 

@@ -81,7 +81,7 @@ constexpr float kUpperArm = 0.85f, kForearm = 0.8f;
 constexpr float kHandRadius = 0.2f;
 // The bow arm ends a little above its own axis, so the arrow line passes over the shoulder and
 // the drawing arm never has to fold through it.
-constexpr Vec2 kBowForearmEnd{0.8f, 0.22f};
+constexpr Vec2 kBowForearmEnd{0.8f, 0.36f};
 // Bow geometry shared by every bow picture (grip at the origin).
 constexpr Vec2 kStringTop{-0.62f, 1.45f};
 constexpr Vec2 kStringBottom{-0.62f, -1.45f};
@@ -92,7 +92,7 @@ constexpr Vec2 kStringRest{-0.62f, 0};
 // the string's rest and at full draw the hand is by the chin, within the arm's reach.
 constexpr float kFullDrawWorld = 1.6f;
 constexpr float kRestWeight = -kStringRest.x * kFighterScale / kFullDrawWorld;
-constexpr float kFingerFull = -2.2f;
+constexpr float kFingerFull = -1.7f;
 constexpr float kFingerFrom = (kStringRest.x - kRestWeight * kFingerFull) / (1 - kRestWeight);
 // Health bar.
 constexpr float kBarWidth = 3.0f, kBarHeight = 0.34f, kBarY = kHeadTop + 0.95f;
@@ -604,7 +604,6 @@ FighterRig BuildFighter(Object& root, const FighterLook& look, int collisionGrou
         rig.bowBody->mass = kMassBow;
         rig.bowBody->angularDamping = 0.5f;
         rig.bowBody->SetSimulated(false);
-        rig.bowBody->object().tag = tag;
         rig.bowCollider = rig.bow->Add<EdgeCollider>();
         rig.bowCollider->points = {kStringTop, {-0.22f, 0.95f},  {0, 0.3f},
                                    {0, -0.3f}, {-0.22f, -0.95f}, kStringBottom};
@@ -634,6 +633,8 @@ FighterRig BuildFighter(Object& root, const FighterLook& look, int collisionGrou
             rig.armDraw->SetLocalRotation(ud);
             rig.forearmDraw->SetLocalRotation(fd);
         }
+        // Layer 0 holds the finger where it waits, so it comes back when the weight drops to 0.
+        for (float t : {0.0f, 2.4f}) idle.KeyPos("Body/ArmBow/ForearmBow/Bow/Finger", t, {kFingerFrom, 0});
         AnimationClip draw;
         draw.name = "Draw";
         draw.length = 0.1f;

@@ -135,8 +135,8 @@ eng::PictureRef ObstaclePicture(eng::Vec2 size);
 // A token of radius kCollectableRadius centred on the origin.
 constexpr float kCollectableRadius = 0.45f;
 eng::PictureRef CollectablePicture(const std::string& kind);  // "Health", "Shield", "Freeze"
-// The energy shield, kShieldSize centred on the origin (the fighter's shield node scales it back
-// to world units).
+// The energy shield, kShieldSize in world units centred on the origin (the player's shield node
+// undoes the fighter's scale).
 constexpr eng::Vec2 kShieldSize{0.55f, 2.7f};
 eng::PictureRef ShieldPicture();
 // Frost that encases a frozen enemy: centred on the fighter's hips, so an object at the enemy

@@ -94,6 +94,7 @@ TEST_F(RigTest, PartsAreNamedTaggedAndKinematicForEveryKind) {
             EXPECT_EQ(rig.bowString->positionCount(), 3);
             EXPECT_FALSE(rig.bowBody->simulated());
             EXPECT_FALSE(rig.bowCollider->enabled());
+            EXPECT_EQ(rig.bow->tag, "Untagged");  // a dropped bow is no body part to a projectile
             EXPECT_EQ(rig.animator->GetLayerWeight(1), 0);
         } else {
             EXPECT_EQ(rig.weaponHold->parent(), rig.thrower);
@@ -213,14 +214,22 @@ TEST_F(RigTest, DrawLayerPullsTheFingerAndTheHandFollows) {
     }
 }
 
-TEST_F(RigTest, NockingAtNoPullLeavesTheStringWhereItRests) {
+TEST_F(RigTest, NockingAtNoPullLeavesTheStringWhereItRestsAndReleaseBringsTheFingerBack) {
     // The bow code's weight for an arrow on the string with no pull: grip-to-string over 1.6.
     auto rig = Place(art::Side::Player, art::Weapon::Bow, {0, 0});
     engine->Frames(1);
+    Vec3 waiting = rig.finger->localPosition();
     rig.animator->SetLayerWeight(1,
                                  Distance(rig.grip->position().xy(), rig.stringMid->position().xy()) / 1.6f);
     engine->Frames(1);
     EXPECT_NEAR(Distance(rig.finger->position().xy(), rig.stringMid->position().xy()), 0, 1e-3f);
+    // Full draw, then the release drops the weight to 0: the finger comes back.
+    rig.animator->SetLayerWeight(1, 1);
+    engine->Frames(1);
+    EXPECT_GT(Distance(rig.finger->position().xy(), rig.stringMid->position().xy()), 0.3f);
+    rig.animator->SetLayerWeight(1, 0);
+    engine->Frames(1);
+    EXPECT_NEAR(Distance(rig.finger->localPosition().xy(), waiting.xy()), 0, 1e-4f);
 }
 
 TEST_F(RigTest, HealthFillShrinksTowardTheLeftOfTheScreenOnBothSides) {
