@@ -158,7 +158,6 @@ void Animator::Evaluate() {
     for (size_t li = 0; li < layers.size(); ++li) {
         Layer& l = layers[li];
         float w = li == 0 ? 1 : Clamp(l.weight, 0, 1);
-        if (w <= 0) continue;
         auto it = l.states.find(l.current);
         if (it == l.states.end()) continue;
         for (const BoneTrack& tr : it->second->tracks) {
@@ -169,6 +168,8 @@ void Animator::Evaluate() {
                 p.t = bones_[tr.path].rest;
                 p.touched = true;
             }
+            // A layer at weight 0 still owns its bones: they go back to rest, not stay posed.
+            if (w <= 0) continue;
             float x = Sample(tr, l.time, &BoneKey::x), y = Sample(tr, l.time, &BoneKey::y);
             float r = Sample(tr, l.time, &BoneKey::rotation);
             float sx = Sample(tr, l.time, &BoneKey::scaleX), sy = Sample(tr, l.time, &BoneKey::scaleY);
