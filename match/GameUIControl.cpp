@@ -56,11 +56,11 @@ void GameUIControl::Start() {
 
     // 2.
     EnemyControl::OnDeath.Add(this, "OnEnemyDeath", [this] { OnEnemyDeath(); });
+    playerDeathListener_ = isMultiplayer ? "OnPlayerDeath" : "GameOver";
     if (isMultiplayer)
-        PlayerControl::OnPlayerDeath.Add(this, "OnPlayerDeath", [this] { OnPlayerDeath(); });
+        PlayerControl::OnPlayerDeath.Add(this, playerDeathListener_, [this] { OnPlayerDeath(); });
     else
-        PlayerControl::OnPlayerDeath.Add(this, "GameOver", [this] { GameOver(); });
-    subscribed_ = true;
+        PlayerControl::OnPlayerDeath.Add(this, playerDeathListener_, [this] { GameOver(); });
 
     // 3. A revive carries the match on; anything else is a fresh match.
     if (isContinue) {
@@ -201,10 +201,10 @@ void GameUIControl::OnDisable() {
     engine().time.timeScale = 1;
     Store().SetInt(SaveKeys::coins, coins);
     Store().Flush();
-    if (subscribed_) {
+    if (!playerDeathListener_.empty()) {
         EnemyControl::OnDeath.Remove(this, "OnEnemyDeath");
-        PlayerControl::OnPlayerDeath.Remove(this, isMultiplayer ? "OnPlayerDeath" : "GameOver");
-        subscribed_ = false;
+        PlayerControl::OnPlayerDeath.Remove(this, playerDeathListener_);
+        playerDeathListener_.clear();
     }
 }
 
@@ -376,44 +376,38 @@ void GameUIControl::DeactivateIce() {
 
 namespace {
 
-// One power-up button: a free use when the player holds one, else a purchase
-// when the coins reach and the effect allows it. The achievement counters move
-// either way.
+// One power-up button: a free use when the player holds one, else a purchase when the coins
+// reach and the effect is not already running. The caller moves the achievement counters either
+// way.
 struct PowerUpButton {
     const char* freeKey;
     int32_t price;
-    bool blocked;  // the effect is already running, so it is not sold
+    bool running;
     const char* eventValue;
 };
 
-}  // namespace
-
-namespace {
-bool UseFreeOrBuy(GameUIControl& ui, const PowerUpButton& b, eng::Ref<eng::Object>& badge,
+void UseFreeOrBuy(GameUIControl& ui, const PowerUpButton& b, eng::Ref<eng::Object>& badge,
                   eng::Ref<eng::UILabel>& badgeLabel, void (GameUIControl::*effect)()) {
     int32_t n = Store().GetInt(b.freeKey, SaveKeys::usedFreeDefault);
     if (n != 0) {
-        --n;
-        if (n <= 0) {
+        if (--n <= 0) {
             n = 0;
             Show(badge, false);
         }
         SetText(badgeLabel, std::to_string(n));
         Store().SetInt(b.freeKey, n);
         (ui.*effect)();
-        return true;
+        return;
     }
-    if (ui.coins >= b.price && !b.blocked) {
-        if (AudioManager::Instance) AudioManager::Instance->PlayShopSound();
-        (ui.*effect)();
-        ui.coins -= b.price;
-        SetText(ui.coinDisplay, std::to_string(ui.coins));
-        Store().SetInt(SaveKeys::coins, ui.coins);
-        AdManager::FlurryStackedEvent("BoughtUpgade", b.eventValue);
-        return true;
-    }
-    return false;
+    if (ui.coins < b.price || b.running) return;
+    if (AudioManager::Instance) AudioManager::Instance->PlayShopSound();
+    (ui.*effect)();
+    ui.coins -= b.price;
+    SetText(ui.coinDisplay, std::to_string(ui.coins));
+    Store().SetInt(SaveKeys::coins, ui.coins);
+    AdManager::FlurryStackedEvent("BoughtUpgade", b.eventValue);
 }
+
 }  // namespace
 
 void GameUIControl::BuyHealth() {

@@ -112,5 +112,7 @@ public:
 private:
     void AskForAds();
     void ShowTimer();
-    bool subscribed_ = false;
+    // The listener this controller put on the player-death event, removed by that name even
+    // when the mode flag has changed since.
+    std::string playerDeathListener_;
 };

@@ -3,6 +3,7 @@
 #include <cmath>
 #include <memory>
 
+#include "duel/ArrowScript.h"
 #include "duel/BowControl.h"
 #include "duel/CollectablesControl.h"
 #include "duel/EnemyDragScript.h"
@@ -200,12 +201,29 @@ Object* TutorialHint(Engine& e) {
     return hint;
 }
 
-// The dots of the flight preview, and the preview itself riding on the drawing hand: the arrow
-// leaves the bow from there.
+// Keeps the preview's start on the centre of mass of the nocked arrow (or on the drawing hand
+// before one is nocked). That point flies the ballistic path the dots show; the nock, where the
+// arrow is held, swings around it as the arrow turns along its path.
+class PreviewStart : public Component {
+public:
+    BowControl* bow = nullptr;
+    void Update() override {
+        if (!bow) return;
+        ArrowScript* arrow = bow->hasArrow ? bow->newArrow.get() : nullptr;
+        if (arrow && arrow->boxCollider) {
+            object().SetPosition(arrow->object().TransformPoint(arrow->boxCollider->offset));
+        } else if (bow->finger) {
+            object().SetPosition(bow->finger->position());
+        }
+    }
+};
+
+// The dots of the flight preview, and the preview itself where the arrow leaves the bow.
 Object* TrajectoryPreview(Engine& e, PlayerControl* player) {
     Object* dots = e.CreateObject("TutorialDots");
-    Object* startPoint =
-        e.CreateObject("TrajectoryScript", player && player->bow ? player->bow->finger : nullptr);
+    Object* startPoint = e.CreateObject("TrajectoryScript");
+    // Runs before the preview in each frame, so the dots start where the arrow is now.
+    startPoint->Add<PreviewStart>()->bow = player ? player->bow : nullptr;
     auto* ts = startPoint->Add<TrajectoryScript>();
     for (int i = 0; i < kTrajectoryDots; ++i) {
         Object* d = e.CreateObject("Dot", dots);

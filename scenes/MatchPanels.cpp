@@ -254,6 +254,10 @@ Object* BuildMatchPanels(Engine& e, GameUIControl& ui) {
     Object* canvas = MakeCanvas(e, "MatchCanvas", 10);
     SinglePlayerHud(e, canvas, ui);
     TwoPlayerHud(e, canvas, ui);
+    // Shown as the set-up will show them, so that nothing of the other mode can be tapped in the
+    // scene's very first frame.
+    ui.gameMenu->SetActive(!GameUIControl::isMultiplayer);
+    ui.multiplayerGameMenu->SetActive(GameUIControl::isMultiplayer);
     PausePanels(e, canvas, ui);
     GameOverPanels(e, canvas, ui);
     // The sound switch stays in reach above every panel, paused or not.

@@ -2,9 +2,13 @@
 
 #include <cmath>
 
+#include "duel/ArrowScript.h"
+#include "duel/BowControl.h"
 #include "duel/CollectablesControl.h"
+#include "duel/TrajectoryScript.h"
 #include "match/GameUIControl.h"
 #include "support/EngineFixture.h"
+#include "support/MatchScene.h"
 
 namespace {
 
@@ -85,5 +89,56 @@ TEST_F(CollectablesTest, NothingIsOfferedDuringTheTutorialOrInTwoPlayerMatches) 
         EXPECT_FALSE(cc->collectableActive) << tutorial;
         EXPECT_EQ(Shown(), 0) << tutorial;
         EXPECT_EQ(cc->IsInvoking("SpawnCollectable"), tutorial) << tutorial;
+    }
+}
+
+// ---- taking a collectable with an arrow, in the real match scene ----
+
+namespace {
+
+class TakeCollectableTest : public MatchSceneTest {};
+
+}  // namespace
+
+TEST_F(TakeCollectableTest, AnArrowThroughACollectableAppliesItsPowerUpAndFliesOn) {
+    const char* kinds[] = {"HealthCollectable", "ShieldCollectable", "FreezeCollectable"};
+    for (const char* kind : kinds) {
+        SCOPED_TRACE(kind);
+        Unload();
+        EnemyControl::isFrozen = false;
+        GameUIControl* ui = LoadMatch();
+        PlayerControl* player = ui->player.get();
+        player->health = 50;
+        // Pull, then put the collectable where the arrow will be 0.3 s into its flight.
+        engine->input.PointerDown({700, 400});
+        Step();
+        for (int i = 1; i <= 10; ++i) {
+            engine->input.PointerMove({700 - 14.0f * i, 400 - 8.0f * i});
+            Step();
+        }
+        Step(5);
+        eng::Vec3 s = engine->FindComponent<TrajectoryScript>()->object().position();
+        eng::Vec2 v = BowControl::vel.xy() * (BowControl::bowPower / 1.5f);
+        const float t = 0.3f;
+        eng::Object* c = engine->Find(kind);
+        c->SetPosition({s.x + v.x * t, s.y + v.y * t - 0.5f * 9.81f * t * t, 0});
+        c->SetActive(true);
+        engine->input.PointerUp();
+        Step();
+        ArrowScript* arrow = player->bow->newArrow.get();
+        ASSERT_TRUE(arrow);
+        StepSeconds(0.45);
+        EXPECT_FALSE(c->activeSelf());
+        EXPECT_TRUE(arrow->moving);  // it flew on through
+        EXPECT_NE(arrow->object().parent(), c);
+        std::string k = kind;
+        if (k == "HealthCollectable") {
+            EXPECT_EQ(player->health, 100);
+        } else if (k == "ShieldCollectable") {
+            EXPECT_TRUE(player->shield->activeSelf());
+        } else {
+            EXPECT_TRUE(EnemyControl::isFrozen);
+            EXPECT_TRUE(ui->ice->activeSelf());
+        }
     }
 }

@@ -1,0 +1,94 @@
+#pragma once
+// The real match scene ("GameOnePlayer") and menu in a headless engine, with every match-wide
+// value reset, plus small helpers for frames with input, taps and drags.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "duel/EnemyControl.h"
+#include "duel/EnemySpawner.h"
+#include "duel/PlayerControl.h"
+#include "match/GameUIControl.h"
+#include "platform/UI.h"
+#include "scenes/Scenes.h"
+#include "services/AdManager.h"
+#include "services/Ads.h"
+#include "support/EngineFixture.h"
+
+class MatchSceneTest : public EngineTest {
+protected:
+    void SetUp() override {
+        EngineTest::SetUp();
+        ResetMatchWideValues();
+        RegisterGameOnePlayerScene(*engine);
+        RegisterMainMenuScene(*engine);
+    }
+    void TearDown() override {
+        engine.reset();
+        ResetMatchWideValues();
+        EngineTest::TearDown();
+    }
+    static void ResetMatchWideValues() {
+        GameUIControl::score = GameUIControl::legHitsInSession = GameUIControl::stomachHitsInSession =
+            GameUIControl::headshotsInSession = 0;
+        GameUIControl::pause = GameUIControl::isMultiplayer = GameUIControl::isTutorial = false;
+        GameUIControl::isContinue = GameUIControl::didContinue = false;
+        GameUIControl::replaysCounter = GameUIControl::homeCunter = 0;
+        Ads::IHaveWW = Ads::IHaveRewInt = Ads::RateOnBackCalled = false;
+        AdManager::isVideoAvailable = AdManager::isRewIntAvailable = false;
+        EnemyControl::isFrozen = false;
+        EnemySpawner::enemyNumber = 0;
+    }
+
+    // Loads the match scene in the current mode and runs its first frame (the set-up).
+    GameUIControl* LoadMatch() {
+        engine->LoadScene("GameOnePlayer");
+        engine->ApplyPendingScene();
+        Step();
+        return engine->FindComponent<GameUIControl>();
+    }
+    // Leaves the match scene, so that its controller has written its coins back before a test
+    // changes the stored values for the next match.
+    void Unload() {
+        engine->RegisterScene("Empty", [](eng::Engine&) {});
+        engine->LoadScene("Empty");
+        engine->ApplyPendingScene();
+    }
+    // Frames with this frame's input committed first, as the app does.
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            engine->input.Commit();
+            engine->Frame();
+        }
+    }
+    void StepSeconds(double s) { Step(static_cast<int>(s * 60 + 0.5)); }
+    void Back() {
+        engine->input.Back();
+        Step();
+    }
+    // Presses and releases the shown UI object of that name, like a scripted tap.
+    void Tap(const std::string& name) {
+        eng::Object* target = nullptr;
+        for (auto* o : engine->FindAll(name))
+            if (o->activeInHierarchy() && o->Get<eng::UIRect>()) target = o;
+        ASSERT_TRUE(target) << name;
+        engine->input.PointerDown(target->Get<eng::UIRect>()->ScreenRect().center());
+        Step();
+        engine->input.PointerUp();
+        Step();
+    }
+    size_t HostCalls(const std::string& method, const std::string& arg) const {
+        size_t n = 0;
+        for (auto& c : host.calls) n += c.method == method && c.arg.value_or("") == arg;
+        return n;
+    }
+    std::vector<std::string> HostArgs(const std::string& method, size_t from = 0) const {
+        std::vector<std::string> out;
+        for (size_t i = from; i < host.calls.size(); ++i)
+            if (host.calls[i].method == method) out.push_back(host.calls[i].arg.value_or(""));
+        return out;
+    }
+    static bool Shown(const eng::Ref<eng::Object>& o) { return o && o->activeSelf(); }
+    static std::string Text(const eng::Ref<eng::UILabel>& l) { return l ? l->text : "<none>"; }
+};
