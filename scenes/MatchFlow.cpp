@@ -56,7 +56,7 @@ public:
     TextRenderer* text = nullptr;
     void OnEnable() override {
         age_ = 0;
-        if (sparkles) sparkles->Emit(40);
+        if (sparkles) sparkles->Emit(32);
         Place();
     }
     void Update() override {
@@ -120,7 +120,7 @@ Object* HealEffect(Engine& e, Object* player) {
     sparkles->startColor = Color::Hex(0x7dff9a);
     sparkles->endColor = Color::Hex(0xd9ffe0, 0);
     sparkles->minSpeed = 0.8f, sparkles->maxSpeed = 2.6f;
-    sparkles->minSize = 0.05f, sparkles->maxSize = 0.12f;
+    sparkles->minSize = 0.04f, sparkles->maxSize = 0.09f;
     sparkles->gravity = -2;  // sparkles rise
     sparkles->lifetime = 0.9f;
     sparkles->sortingOrder = art::kOrderEffect;
@@ -206,8 +206,9 @@ Object* TutorialHint(Engine& e) {
 // arrow is held, swings around it as the arrow turns along its path.
 class PreviewStart : public Component {
 public:
-    BowControl* bow = nullptr;
+    Ref<BowControl> bow;  // a two-player match replaces the archer, and its bow with it
     void Update() override {
+        BowControl* bow = this->bow.get();
         if (!bow) return;
         ArrowScript* arrow = bow->hasArrow ? bow->newArrow.get() : nullptr;
         if (arrow && arrow->boxCollider) {
@@ -223,7 +224,7 @@ Object* TrajectoryPreview(Engine& e, PlayerControl* player) {
     Object* dots = e.CreateObject("TutorialDots");
     Object* startPoint = e.CreateObject("TrajectoryScript");
     // Runs before the preview in each frame, so the dots start where the arrow is now.
-    startPoint->Add<PreviewStart>()->bow = player ? player->bow : nullptr;
+    if (player && player->bow) startPoint->Add<PreviewStart>()->bow = player->bow;
     auto* ts = startPoint->Add<TrajectoryScript>();
     for (int i = 0; i < kTrajectoryDots; ++i) {
         Object* d = e.CreateObject("Dot", dots);

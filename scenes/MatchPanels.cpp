@@ -117,7 +117,7 @@ void TwoPlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
     ui.multiplayerGameMenu = hud;
 
     auto side = [&](const char* name, Vec2 anchor, Vec2 pos, Color c, Ref<UILabel>& display) {
-        UIPanel* pill = HudPill(e, hud, name, anchor, pos, {190, kHudHeight});
+        UIPanel* pill = HudPill(e, hud, name, anchor, pos, {160, kHudHeight});
         UIPanel* marker = Panel(e, &pill->object(), "Marker", {0, 0.5f}, {14, 0}, {44, 44}, c, 22);
         marker->outline = kCream;
         marker->outlineWidth = 3;
@@ -189,7 +189,7 @@ void PausePanels(Engine& e, Object* canvas, GameUIControl& ui) {
 void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
     Object* card = nullptr;
     UILabel* title = nullptr;
-    Object* over = Modal(e, canvas, "GameOverMenu", {600, 470}, "GAME OVER", &title, &card, kRed, kRedTop);
+    Object* over = Modal(e, canvas, "GameOverMenu", {600, 450}, "GAME OVER", &title, &card, kRed, kRedTop);
     ui.gameOverMenuTitle = title;
     Label(e, card, "ScoreCaption", "SCORE", kTop, {0, -78}, {400, 34}, 26, kCream.WithAlpha(0.75f));
     ui.gameOverScoreDisplay =
@@ -226,21 +226,23 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
     ui.GameOverMenuRewInt = rev;
     rev->SetActive(false);
 
-    Object* result = Modal(e, canvas, "MultiplayerGameOverMenu", {660, 440}, "TIME'S UP!", nullptr, &card);
+    Object* result = Modal(e, canvas, "MultiplayerGameOverMenu", {660, 470}, "TIME'S UP!", nullptr, &card);
     auto column = [&](const char* name, const char* caption, float x, Color c, Ref<UILabel>& display) {
         UIPanel* box = Panel(e, card, name, kTop, {x, -96}, {230, 180}, c, 26);
-        box->gradientTop = Lerp(c, Color(1, 1, 1), 0.18f);
         box->outline = kCardEdge;
         box->outlineWidth = 3;
         box->raycastTarget = false;
-        Label(e, &box->object(), "Caption", caption, kTop, {0, -26}, {220, 34}, 24);
+        UIPanel* band =
+            Panel(e, &box->object(), "CaptionBand", kTop, {0, 0}, {230, 50}, Lerp(c, kInk, 0.25f), 26);
+        band->raycastTarget = false;
+        Label(e, &band->object(), "Caption", caption, kCentre, {0, 0}, {220, 40}, 24);
         display =
-            Label(e, &box->object(), std::string(name) + "Score", "0", kBottom, {0, 56}, {220, 100}, 88);
+            Label(e, &box->object(), std::string(name) + "Score", "0", kBottom, {0, 14}, {220, 110}, 92);
         display->outline = kInk.WithAlpha(0.6f);
     };
     column("MultiplayerLeftPlayer", "LEFT PLAYER", -150, kBlue, ui.multiplayerLeftPlayerScore);
     column("MultiplayerRightPlayer", "RIGHT PLAYER", 150, kRed, ui.multiplayerRightPlayerScore);
-    Label(e, card, "Versus", "VS", kTop, {0, -186}, {60, 40}, 30, kCream.WithAlpha(0.8f));
+    Label(e, card, "Versus", "VS", kTop, {0, -166}, {60, 40}, 30, kCream.WithAlpha(0.8f));
     ButtonRow(e, card, ui,
               {{"GoHome", Icon::Home, Orange(), &GameUIControl::GoHome},
                {"Replay", Icon::Replay, Green(), &GameUIControl::Replay}});

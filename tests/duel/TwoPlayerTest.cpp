@@ -75,9 +75,10 @@ TEST_F(TwoPlayerTest, AfterEachShotTheRightPlayerWaitsOneSecondTheLeftHalfASecon
         Vec2 from, to;
         std::function<bool()> drawing;
     };
+    // Pulls straight down shoot straight up, so no shot ends the match's fighters here.
     const Side sides[] = {
-        {"right", 2, kRightFrom, kRightTo, [this] { return Right()->didDraw; }},
-        {"left", 1, kLeftFrom, kLeftTo, [this] { return Left()->didDraw; }},
+        {"right", 2, kRightFrom, kRightFrom - Vec2{0, 80}, [this] { return Right()->didDraw; }},
+        {"left", 1, kLeftFrom, kLeftFrom - Vec2{0, 80}, [this] { return Left()->didDraw; }},
     };
     for (const Side& s : sides) {
         SCOPED_TRACE(s.name);
@@ -130,27 +131,33 @@ TEST_F(TwoPlayerTest, OneMouseServesWhicheverSideItPresses) {
     Step();
 }
 
-TEST_F(TwoPlayerTest, ANewArcherComesASecondAfterEachDeathAndAnswersItsSidesDrags) {
+TEST_F(TwoPlayerTest, ANewRightArcherComesASecondAfterADeathAndAnswersTheRightSide) {
     EnemyControl* first = Right();
-    eng::Collider* head = first->object().FindChild("Head")->Get<eng::Collider>();
-    first->TakeDamage(nullptr, {0, 0}, head, 15);
+    first->TakeDamage(nullptr, {0, 0}, first->object().FindChild("Head")->Get<eng::Collider>(), 15);
+    auto* ui = engine->FindComponent<GameUIControl>();
+    EXPECT_EQ(ui->leftPlayerScore, 1);
     StepSeconds(0.9);
     EXPECT_EQ(Right(), first);
-    StepSeconds(0.2);
+    StepSeconds(0.15);
     ASSERT_TRUE(Right());
     EXPECT_NE(Right(), first);
     FingerDown(2, kRightFrom, kRightTo);
     EXPECT_TRUE(Right()->didDraw);
-    FingerUp(2, kRightTo);
+}
 
-    PlayerControl* left = Left();
-    left->TakeDamage({0, 0}, left->object().FindChild("Head")->Get<eng::Collider>(), 15);
+TEST_F(TwoPlayerTest, ANewLeftArcherComesASecondAfterADeathAndAnswersTheLeftSide) {
+    PlayerControl* first = Left();
+    first->TakeDamage({0, 0}, first->object().FindChild("Head")->Get<eng::Collider>(), 15);
     auto* ui = engine->FindComponent<GameUIControl>();
     EXPECT_EQ(ui->rightPlayerScore, 1);
-    EXPECT_EQ(ui->leftPlayerScore, 1);
-    StepSeconds(1.1);
+    EXPECT_FALSE(Shown(ui->gameOverMenu));
+    StepSeconds(0.9);
+    EXPECT_EQ(Left(), first);
+    StepSeconds(0.15);
     ASSERT_TRUE(Left());
-    EXPECT_NE(Left(), left);
+    EXPECT_NE(Left(), first);
     FingerDown(1, kLeftFrom, kLeftTo);
     EXPECT_TRUE(Left()->didDraw);
+    StepSeconds(1);  // the old archer is gone by now
+    EXPECT_EQ(engine->FindComponents<PlayerControl>().size(), 1u);
 }

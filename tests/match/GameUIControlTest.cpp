@@ -230,7 +230,8 @@ TEST_F(GameUIControlTest, TwoPlayerTimerCountsGameTimeDownToTheResultPanel) {
     StepSeconds(3);
     EXPECT_EQ(Text(ui->timerDisplay), "2:59");
     Tap("ResumeGame");
-    EnemyControl::OnDeath.Invoke();
+    ui->leftPlayerScore = 1;
+    ui->rightPlayerScore = 2;
     while (ui->timeLeft > 65) Step();
     EXPECT_EQ(Text(ui->timerDisplay), "1:05");
     while (ui->timeLeft > 9) Step();
@@ -239,7 +240,7 @@ TEST_F(GameUIControlTest, TwoPlayerTimerCountsGameTimeDownToTheResultPanel) {
     while (!Shown(ui->multiplayerGameOverMenu) && ++guard < 60 * 15) Step();
     EXPECT_EQ(Text(ui->timerDisplay), "0:00");
     EXPECT_EQ(Text(ui->multiplayerLeftPlayerScore), "1");
-    EXPECT_EQ(Text(ui->multiplayerRightPlayerScore), "0");
+    EXPECT_EQ(Text(ui->multiplayerRightPlayerScore), "2");
     EXPECT_EQ(engine->time.timeScale, 0);
     EXPECT_TRUE(GameUIControl::pause);
     StepSeconds(2);
@@ -340,6 +341,8 @@ TEST_F(GameUIControlTest, PowerUpButtonsUseFreeCountsFirstThenBuyUnderTheRules) 
 
 TEST_F(GameUIControlTest, ShieldAndFreezeEndOnTheirOwnClock) {
     settings->SetInt(SaveKeys::coins, 1000);
+    // The tutorial keeps the enemy from shooting, so only the clocks of the two effects run.
+    GameUIControl::isTutorial = true;
     GameUIControl* ui = LoadMatch();
     PlayerControl* player = ui->player.get();
     Tap("BuyShield");
