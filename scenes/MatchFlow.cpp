@@ -34,6 +34,7 @@ constexpr int kTrajectoryDots = 10;
 // The tutorial hint: where the finger goes down, and the pull it shows from there.
 constexpr Vec2 kHintTouch{-4.2f, 0.4f};
 constexpr Vec2 kHintPull{-2.2f, -1.3f};
+constexpr float kHandScale = 1.3f;
 
 // Makes a shown collectable bob and sway a little, so it reads as something floating.
 class Floater : public Component {
@@ -157,8 +158,10 @@ ClipPtr HintClip() {
     // Press, pull back and down, hold the aim, lift, and start over.
     c.KeyPos("Hand", 0, {0, 0}).KeyPos("Hand", 0.35f, {0, 0});
     c.KeyPos("Hand", 1.35f, kHintPull).KeyPos("Hand", 1.8f, kHintPull).KeyPos("Hand", 2.2f, {0, 0});
-    c.KeyScale("Hand", 0, {1.12f, 1.12f}).KeyScale("Hand", 0.2f, {1, 1}).KeyScale("Hand", 1.8f, {1, 1});
-    c.KeyScale("Hand", 1.95f, {1.12f, 1.12f}).KeyScale("Hand", 2.2f, {1.12f, 1.12f});
+    // The hand presses (a little smaller), holds its size through the pull and lifts again.
+    const Vec2 up{kHandScale * 1.12f, kHandScale * 1.12f}, down{kHandScale, kHandScale};
+    c.KeyScale("Hand", 0, up).KeyScale("Hand", 0.2f, down).KeyScale("Hand", 1.8f, down);
+    c.KeyScale("Hand", 1.95f, up).KeyScale("Hand", 2.2f, up);
     c.KeyScale("Touch", 0, {0.6f, 0.6f})
         .KeyScale("Touch", 0.35f, {1.1f, 1.1f})
         .KeyScale("Touch", 1.8f, {1, 1});
@@ -186,10 +189,10 @@ Object* TutorialHint(Engine& e) {
     hr->picture = art::HandPicture();
     hr->sortingOrder = art::kOrderHint + 1;
     Object* caption = e.CreateObject("Caption", hint);
-    caption->SetLocalPosition({0.2f, 1.5f, 0});
+    caption->SetLocalPosition({0.4f, 1.6f, 0});
     auto* text = caption->Add<TextRenderer>();
     text->text = "DRAG BACK AND RELEASE TO SHOOT";
-    text->size = 0.42f;
+    text->size = 0.5f;
     text->color = theme::kCream;
     text->outline = theme::kInk;
     text->sortingOrder = art::kOrderHint;
