@@ -179,7 +179,10 @@ void EnemyControl::WieldSpear() {
 Task EnemyControl::DrawWeapon() {
     co_await WaitForSeconds(kPauseAfterShot);
     if (isFrozen) co_await WaitWhile([] { return isFrozen; });
-    if (drawWeaponMethod) (this->*drawWeaponMethod)();
+    // Through a local: g++ 12 with the sanitizers loses `this` in a pointer-to-member call made
+    // straight after a suspension point.
+    auto draw = drawWeaponMethod;
+    if (draw) (this->*draw)();
 }
 
 void EnemyControl::HitAnimation(Animator* anim, const char* state, const char* disableOp) {

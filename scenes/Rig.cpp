@@ -451,8 +451,13 @@ ClipPtr Clip(AnimationClip c) {
 }  // namespace
 
 void DrawArmReach::Solve() {
+    Object* upper = this->upper.get();
+    Object* forearm = this->forearm.get();
+    Object* target = this->target.get();
+    Object* aimFrame = this->aimFrame.get();
+    Object* rest = this->rest.get();
     if (!upper || !forearm || !target || !aimFrame || upper->destroyed() || target->destroyed()) return;
-    if (animator && !animator->isActiveAndEnabled()) return;
+    if (this->animator && !this->animator->isActiveAndEnabled()) return;
     if (auto* rb = upper->Get<RigidBody>(); rb && rb->GetType() == BodyType::Dynamic) return;
     Object* frame = upper->parent();
     if (!frame) return;

@@ -82,12 +82,14 @@ struct FighterRig {
 // fighter's animator is off (the ragdoll) or the arm is no longer kinematic.
 class DrawArmReach : public eng::Component {
 public:
-    eng::Object* upper = nullptr;     // the drawing arm, a child of "Body", drawn along +x
-    eng::Object* forearm = nullptr;   // its child at (upperLength, 0), drawn along +x
-    eng::Object* target = nullptr;    // the finger node
-    eng::Object* rest = nullptr;      // the string's middle at rest: held until the finger passes it
-    eng::Object* aimFrame = nullptr;  // the bow node: its up side is where the elbow must not go
-    eng::Animator* animator = nullptr;
+    // References, not pointers: a dead enemy's bow (which holds target, rest and aimFrame) is
+    // removed before its body.
+    eng::Ref<eng::Object> upper;     // the drawing arm, a child of "Body", drawn along +x
+    eng::Ref<eng::Object> forearm;   // its child at (upperLength, 0), drawn along +x
+    eng::Ref<eng::Object> target;    // the finger node
+    eng::Ref<eng::Object> rest;      // the string's middle at rest: held until the finger passes it
+    eng::Ref<eng::Object> aimFrame;  // the bow node: its up side is where the elbow must not go
+    eng::Ref<eng::Animator> animator;
     float upperLength = 1, forearmLength = 1;
     void Solve();
     void LateUpdate() override { Solve(); }
