@@ -56,7 +56,9 @@ void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
     Object* hud = Stretched(e, canvas, "GameMenu");
     ui.gameMenu = hud;
 
-    UIPanel* coins = HudPill(e, hud, "Coins", kTopLeft, {kTopInset, -kTopInset}, {230, kHudHeight});
+    // The top bar keeps to the middle: the fighters' heads reach the top corners when their
+    // platforms are high.
+    UIPanel* coins = HudPill(e, hud, "Coins", kTop, {-260, -kTopInset}, {230, kHudHeight});
     Image(e, &coins->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {12, 0}, {50, 50});
     ui.coinDisplay = Counter(e, &coins->object(), "CoinDisplay", "400", 72, 36);
 
@@ -67,8 +69,8 @@ void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
     value->outline = kInk.WithAlpha(0.5f);
     ui.scoreDisplay = value;
 
-    RoundButton(e, hud, "PauseGame", Icon::Pause, kTopRight, {-kTopInset - kCornerButton - 16, -kTopInset},
-                kCornerButton, Blue(), Click(ui, &GameUIControl::PauseGame));
+    RoundButton(e, hud, "PauseGame", Icon::Pause, kTop, {240, -kTopInset}, kCornerButton, Blue(),
+                Click(ui, &GameUIControl::PauseGame));
 
     // Power-ups: a face with the power-up's own colours, a price tag and a badge of free uses.
     struct PowerUp {
@@ -124,14 +126,13 @@ void TwoPlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
         marker->raycastTarget = false;
         display = Counter(e, &pill->object(), std::string(name) + "Display", "0", 72, 40);
     };
-    side("LeftPlayerScore", kTopLeft, {kTopInset, -kTopInset}, kBlue, ui.leftPlayerScoreDisplay);
-    side("RightPlayerScore", kTopRight, {-kTopInset - kCornerButton - 16, -kTopInset}, kRed,
-         ui.rightPlayerScoreDisplay);
+    side("LeftPlayerScore", kTop, {-300, -kTopInset}, kBlue, ui.leftPlayerScoreDisplay);
+    side("RightPlayerScore", kTop, {200, -kTopInset}, kRed, ui.rightPlayerScoreDisplay);
 
-    UIPanel* timer = HudPill(e, hud, "Timer", kTop, {-50, -kTopInset}, {190, kHudHeight});
+    UIPanel* timer = HudPill(e, hud, "Timer", kTop, {-85, -kTopInset}, {190, kHudHeight});
     Image(e, &timer->object(), "ClockIcon", IconPicture(Icon::Clock), {0, 0.5f}, {16, 0}, {42, 42});
     ui.timerDisplay = Counter(e, &timer->object(), "TimerDisplay", "3:00", 70, 38);
-    RoundButton(e, hud, "PauseGame", Icon::Pause, kTop, {100, -kTopInset - (kHudHeight - 66) / 2}, 66, Blue(),
+    RoundButton(e, hud, "PauseGame", Icon::Pause, kTop, {70, -kTopInset - (kHudHeight - 66) / 2}, 66, Blue(),
                 Click(ui, &GameUIControl::PauseGame));
 }
 
@@ -263,8 +264,8 @@ Object* BuildMatchPanels(Engine& e, GameUIControl& ui) {
     PausePanels(e, canvas, ui);
     GameOverPanels(e, canvas, ui);
     // The sound switch stays in reach above every panel, paused or not.
-    Object* sound = RoundButton(e, canvas, "ToggleMusic", Icon::SoundOn, kTopRight, {-kTopInset, -kTopInset},
-                                kCornerButton, Blue(), Click(ui, &GameUIControl::ToggleMusic));
+    Object* sound = RoundButton(e, canvas, "ToggleMusic", Icon::SoundOn, kTop, {330, -kTopInset}, kCornerButton,
+                                Blue(), Click(ui, &GameUIControl::ToggleMusic));
     ui.soundIndicatorImage = sound->FindChild("Icon")->Get<UIImage>();
     ui.soundOnSprite = IconPicture(Icon::SoundOn);
     ui.soundOffSprite = IconPicture(Icon::SoundOff);
