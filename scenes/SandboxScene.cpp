@@ -131,6 +131,4 @@ void BuildSandbox(Engine& e) {
 
 void RegisterSandboxScene(Engine& engine) {
     engine.RegisterScene("Sandbox", BuildSandbox);
-    // Stands in for the start-up scene until the loading screen exists.
-    if (!engine.HasScene("Varnholt")) engine.RegisterScene("Varnholt", BuildSandbox);
 }

@@ -8,4 +8,5 @@ void RegisterAllScenes(eng::Engine& engine) {
     RegisterGameOnePlayerScene(engine);
     RegisterArtPreviewScene(engine);
     RegisterMainMenuScene(engine);
+    RegisterStartupScene(engine);
 }

@@ -13,6 +13,7 @@ struct LaunchOptions {
 void RegisterAllScenes(eng::Engine& engine);
 void RegisterSandboxScene(eng::Engine& engine);
 void RegisterBenchScene(eng::Engine& engine);
+void RegisterStartupScene(eng::Engine& engine);
 void RegisterGameOnePlayerScene(eng::Engine& engine);
 void RegisterArtPreviewScene(eng::Engine& engine);
 void RegisterMainMenuScene(eng::Engine& engine);
