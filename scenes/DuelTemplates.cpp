@@ -108,22 +108,24 @@ Material& TrailMaterial() {
     return m;
 }
 
+// Chosen with the balance report (bench/duel_balance): on the still stage each kind reaches a
+// standing player about half the time. Enemy arrows weigh what the player's do.
 float ProjectileMass(Weapon kind) {
     switch (kind) {
         case Weapon::Bow:
             return 1.5f;
         case Weapon::Spear:
-            return 2.0f;
+            return 2.9f;
         case Weapon::Axe:
-            return 2.2f;
+            return 2.6f;
         case Weapon::Knife:
-            return 1.2f;
+            return 2.75f;
         case Weapon::Bomb:
-            return 2.5f;
+            return 2.75f;
         case Weapon::Shuriken:
-            return 1.0f;
+            return 2.75f;
         case Weapon::Mace:
-            return 3.0f;
+            return 2.75f;
     }
     return 1.5f;
 }

@@ -29,10 +29,15 @@ namespace {
 constexpr float kViewHeight = 12;               // at 16:9 and wider
 constexpr float kMinHalfWidth = 6 * 16.0f / 9;  // narrower screens show more height instead
 constexpr Vec2 kPlatformSize{3, 0.6f};
-constexpr float kPlatformX = 7.7f, kPlatformY = -2.8f;
+constexpr float kPlatformX = 7.7f;
+// The enemy stands half a unit lower than the player: its arrows, as fast as the player's, then
+// reach the player about as often as they miss.
+constexpr float kPlayerPlatformY = -2.8f, kEnemyPlatformY = -3.3f;
 constexpr float kPlatformSpeed = 1.5f;
 constexpr Vec2 kObstacleSize{0.7f, 3.2f};
-constexpr Vec2 kObstacleAt{0, -2.6f};
+// Its top stands a little above the player's feet: it stops the lowest of the enemies' shots and
+// the player's flattest ones.
+constexpr Vec2 kObstacleAt{0, -3.0f};
 constexpr float kStandOffsetX = 0.3f;  // fighters stand this far behind their platform's centre
 constexpr float kWallThickness = 1;
 
@@ -181,9 +186,9 @@ void BuildGameOnePlayer(Engine& e) {
 
     // Platforms: the player's and the enemy's move in opposite phase once their stage says so.
     PlatformController* playerPlatform =
-        Platform(e, "PlayerPlatform", {-kPlatformX, kPlatformY}, kPlatformSize, false, true);
+        Platform(e, "PlayerPlatform", {-kPlatformX, kPlayerPlatformY}, kPlatformSize, false, true);
     PlatformController* enemyPlatform =
-        Platform(e, "EnemyPlatform", {kPlatformX, kPlatformY}, kPlatformSize, false, false);
+        Platform(e, "EnemyPlatform", {kPlatformX, kEnemyPlatformY}, kPlatformSize, false, false);
     PlatformController* obstacle = Platform(e, "Obstacle", kObstacleAt, kObstacleSize, true, true);
     obstacle->speed = 0;
     Object* spawnPos = e.CreateObject("EnemySpawnPos", &enemyPlatform->object());
@@ -223,7 +228,7 @@ void BuildGameOnePlayer(Engine& e) {
     eac->bombEffect = bomb;
 
     // The fighters.
-    Vec3 playerAt{-kPlatformX - kStandOffsetX, kPlatformY + art::kRootAbovePlatform, 0};
+    Vec3 playerAt{-kPlatformX - kStandOffsetX, kPlayerPlatformY + art::kRootAbovePlatform, 0};
     Object* player = e.Instantiate(duel::PlayerArcher(), playerAt);
     Vec3 enemyAt = spawnPos->position();
     Object* enemy = e.Instantiate(duel::Enemy(Weapon::Bow), {enemyAt.x, enemyAt.y, 0});

@@ -148,52 +148,81 @@ TEST_F(ContactTest, InTheTutorialTheFirstHitKillsAndEndsItAndAMissShowsTheHint) 
     EXPECT_FALSE(hint->activeSelf());
 }
 
-// The fastest projectile the duel can throw, at the thinnest part of a fighter, crossing it
-// between two physics steps: the sweep must still catch it.
+// The fastest projectile of the duel, at the thinnest part of a fighter, crossing it between two
+// physics steps: the sweep must still catch it (and without the sweep it does pass).
 TEST_F(ContactTest, TheFastestProjectileCannotSkipTheThinnestLimb) {
     // Longest pulls: the enemy ranges reach 18 across and 1.5 up; the player can drag the screen's width.
     const float enemyPull = std::hypot(18.0f, 1.5f), playerPull = 2 * 6 * 16.0f / 9;
     float fastest = playerPull * 5 / duel::kPlayerArrowMass;
     Weapon kind = Weapon::Bow;
-    bool player = true;
+    bool byPlayer = true;
     for (Weapon w : {Weapon::Bow, Weapon::Spear, Weapon::Axe, Weapon::Knife, Weapon::Bomb, Weapon::Shuriken,
                      Weapon::Mace}) {
         float v = enemyPull * (w == Weapon::Bow ? 3 : 5) / duel::ProjectileMass(w);
-        if (v > fastest) fastest = v, kind = w, player = false;
+        if (v > fastest) fastest = v, kind = w, byPlayer = false;
     }
-    ASSERT_FALSE(player) << "the test aims an enemy weapon at the player";
     const char* names[] = {"Arrow", "Spear", "Axe", "Knife", "Bomb", "Shuriken", "Mace"};
     const char* name = names[static_cast<int>(kind)];
 
     for (bool sweep : {true, false}) {
         LoadMatch();
-        PlayerControl* p = Player();
+        eng::Component* target = byPlayer ? static_cast<eng::Component*>(Enemy()) : Player();
         // The forearm holding the bow: a limb 0.36 thick at scale 0.375.
-        eng::Object* fore = p->object().FindDescendant("ForearmBow");
+        eng::Object* fore = target->object().FindDescendant("ForearmBow");
         ASSERT_TRUE(fore);
         auto* box = fore->Get<eng::BoxCollider>();
-        // Near the hand, where the forearm stands clear of the rest of the body, from above and in front
-        // (30 degrees off square, away from the head).
+        // Aim near the hand, where the forearm stands clear of the body, square to the limb or up to 45
+        // degrees off it: the first approach whose path meets nothing before the limb.
         float local = box->angle * eng::kDeg2Rad;
-        Vec2 c =
-            fore->TransformPoint(box->offset + Vec2{std::cos(local), std::sin(local)} * (box->size.x * 0.3f));
-        float axis = (fore->rotation() + box->angle) * eng::kDeg2Rad;
-        float across = axis + 60 * eng::kDeg2Rad;
-        Vec2 n{std::cos(across), std::sin(across)};
-        float perStep = fastest / 60;
-        // Start so that no physics step ends anywhere near the limb.
-        Vec2 from = c + n * (3 * perStep + perStep / 2);
-        ArrowScript* a = EnemyWeapon(kind, name, from, n * -fastest);
+        Vec2 along{std::cos(local), std::sin(local)};
+        Vec2 c = fore->TransformPoint(box->offset + along * (box->size.x * 0.3f));
+        Vec2 axis =
+            (fore->TransformPoint(box->offset + along) - fore->TransformPoint(box->offset)).Normalized();
+        const float perStep = fastest / 60;
+        const float startAt = 3 * perStep + perStep / 2;  // no step ends anywhere near the limb
+        Vec2 n;
+        bool clear = false;
+        for (float tilt : {0.0f, 15.0f, -15.0f, 30.0f, -30.0f, 45.0f, -45.0f}) {
+            for (float side : {1.0f, -1.0f}) {
+                float t = tilt * eng::kDeg2Rad;
+                Vec2 perp{-axis.y * side, axis.x * side};
+                Vec2 d = perp * std::cos(t) + axis * std::sin(t);
+                // The projectile's own width too: three parallel paths.
+                bool ok = true;
+                for (float off : {-0.08f, 0.0f, 0.08f}) {
+                    Vec2 o = Vec2{-d.y, d.x} * off;
+                    auto hits = engine->physics().RaycastAll(c + o + d * startAt, c + o);
+                    std::erase_if(
+                        hits, [](const eng::RaycastHit& h) { return h.collider->object().tag == "Arrow"; });
+                    ok &= hits.empty() || hits.front().collider->object().name == "ForearmBow";
+                }
+                if (ok) {
+                    n = d, clear = true;
+                    break;
+                }
+            }
+            if (clear) break;
+        }
+        ASSERT_TRUE(clear) << "no clear approach to the forearm";
+        // Pointed along its path from the start, as a shot leaves the bow, with its trigger's centre
+        // (not its origin) on the approach line.
+        eng::Object* o = engine->Instantiate(byPlayer ? duel::PlayerArrow() : duel::EnemyProjectile(kind), {},
+                                             byPlayer ? eng::AngleOf(-n) : eng::AngleOf(n));
+        o->name = name;
+        auto* a = o->Get<ArrowScript>();
+        Vec2 centre = o->TransformPoint(a->boxCollider->offset) - o->position().xy();
+        Vec2 from = c + n * startAt - centre;
+        o->SetPosition({from.x, from.y, 0});
+        a->Init();
+        a->Shoot(n * -fastest * a->thisRb->mass);
         a->thisRb->sweepTriggers = sweep;
-        for (auto& h : engine->physics().RaycastAll(from, from - n * (fastest / 10)))
-            printf("ray hits %s at %f,%f (c %f,%f)\n", h.collider->object().name.c_str(), h.point.x,
-                   h.point.y, c.x, c.y);
         Step(6);
         bool hitLimb = a->object().parent() == fore;
         EXPECT_EQ(hitLimb, sweep) << name << " at " << fastest << " u/s, sweep " << sweep << ", stuck in "
                                   << (a->object().parent() ? a->object().parent()->name : "nothing");
+        int health = byPlayer ? Enemy()->health : Player()->health;
         if (sweep) {
-            EXPECT_LT(p->health, 100);
+            EXPECT_LT(health, 100);
         }
     }
 }
