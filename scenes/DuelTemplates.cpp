@@ -35,11 +35,6 @@ std::vector<PictureRef> Arrows() {
     return out;
 }
 
-// A fallen bow is a thing lying about, not a part of a fighter: projectiles just stick in it.
-void Untag(Object* bow) {
-    if (bow) bow->tag = "Untagged";
-}
-
 const char* KindName(Weapon kind) {
     switch (kind) {
         case Weapon::Bow:
@@ -176,7 +171,6 @@ Template PlayerArcher() {
                 root.SetLocalScale({art::kFighterScale, art::kFighterScale, art::kFighterScale});
                 art::FighterRig rig =
                     art::BuildFighter(root, art::DefaultLook(art::Side::Player, Weapon::Bow), NextGroup());
-                Untag(rig.bow);
                 root.Add<RagdollControll>()->anim = rig.animator;
                 rig.bowString->material = &BowStringMaterial();
 
@@ -214,7 +208,6 @@ Template Enemy(Weapon weapon) {
                 root.SetLocalScale({art::kFighterScale, art::kFighterScale, art::kFighterScale});
                 art::FighterRig rig =
                     art::BuildFighter(root, art::DefaultLook(art::Side::Enemy, weapon), NextGroup());
-                Untag(rig.bow);
                 root.Add<RagdollControll>()->anim = rig.animator;
                 auto* ec = root.Add<EnemyControl>();
                 ec->fillBar = rig.healthFillRenderer;
