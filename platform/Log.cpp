@@ -60,6 +60,8 @@ void Log::Trace(const std::string& kind, std::initializer_list<std::pair<const c
 bool Log::OpenTrace(const std::string& path) {
     CloseTrace();
     S().trace = std::fopen(path.c_str(), "w");
+    // Line by line, so a reader (or a crash) never meets half an event.
+    if (S().trace) std::setvbuf(S().trace, nullptr, _IOLBF, 1 << 16);
     return S().trace != nullptr;
 }
 

@@ -284,20 +284,28 @@ void PhysicsWorld::Step(float dt) {
     for (const Hit& h : hits) {
         if (stuck.count(h.rb)) continue;
         im.swept[Impl::Key(h.self, h.other)] = im.step;
-        deliver(h.self, h.other, true);
-        // A trigger that stopped at what it hit (switched off or no longer simulated) stays there.
         b2Body* b = h.rb->body_;
-        bool stopped = !b || h.self->fixtures_.empty() || h.rb->type != BodyType::Dynamic || !h.rb->isActiveAndEnabled();
+        if (!b) continue;
+        // The trigger is told of the hit while it stands where it met the other collider; if it
+        // stops there (switched off or no longer simulated) it stays, else it goes on to where
+        // the step took it.
+        Object& o = h.rb->object();
+        Vec2 end{b->GetPosition().x, b->GetPosition().y};
+        Vec2 at = h.rb->lastPos_ + (end - h.rb->lastPos_) * h.fraction;
+        float z = o.position().z;
+        o.SetPosition({at.x, at.y, z});
+        b->SetTransform(b2Vec2(at.x, at.y), b->GetAngle());
+        deliver(h.self, h.other, true);
+        b = h.rb->body_;
+        bool stopped =
+            !b || h.self->fixtures_.empty() || h.rb->type != BodyType::Dynamic || !h.rb->isActiveAndEnabled();
         if (stopped) {
             stuck.insert(h.rb);
-            if (b && h.rb->isActiveAndEnabled()) {
-                Vec2 now{b->GetPosition().x, b->GetPosition().y};
-                Vec2 at = h.rb->lastPos_ + (now - h.rb->lastPos_) * h.fraction;
-                h.rb->object().SetPosition({at.x, at.y, h.rb->object().position().z});
-                b->SetTransform(b2Vec2(at.x, at.y), b->GetAngle());
-                h.rb->syncedVersion_ = h.rb->object().TransformVersion();
-            }
+        } else if (Distance(o.position().xy(), at) < 1e-5f) {
+            o.SetPosition({end.x, end.y, z});
+            b->SetTransform(b2Vec2(end.x, end.y), b->GetAngle());
         }
+        if (b) h.rb->syncedVersion_ = o.TransformVersion();
     }
     auto events = std::move(im.events);
     im.events.clear();
@@ -428,6 +436,9 @@ void RigidBody::SetMass(float m) {
 
 void RigidBody::UpdateMassData() {
     if (!body_) return;
+    // Shapes coming or going move the centre of mass; the body keeps the velocity it had, not a
+    // share of its spin turned into sideways speed.
+    b2Vec2 v = body_->GetLinearVelocity();
     float area = 0;
     for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) {
         b2MassData md;
@@ -444,6 +455,7 @@ void RigidBody::UpdateMassData() {
         md.I = mass * 0.05f;
         body_->SetMassData(&md);
     }
+    body_->SetLinearVelocity(v);
 }
 
 Vec2 RigidBody::velocity() const {
@@ -520,9 +532,14 @@ void Collider::Awake() {
     }
 }
 
-// Shapes are built at the next step, so that settings made right after the collider was added
-// (size, offset, trigger) are the ones that count.
+// A collider's first shapes are built at the next step, so that settings made right after it was
+// added (size, offset, trigger) are the ones that count. Switched on again later, it builds at
+// once: a shot switches its trigger on and pushes the body in the same breath.
 void Collider::OnEnable() {
+    if (builtOnce_ && TargetBody()) {
+        Rebuild();
+        return;
+    }
     auto& pending = engine().physics().impl_->pendingBuild;
     if (std::find(pending.begin(), pending.end(), this) == pending.end()) pending.push_back(this);
 }
@@ -571,6 +588,7 @@ void Collider::Rebuild() {
         ownSynced_ = object().TransformVersion();
     }
     area_ = 0;
+    builtOnce_ = true;
     CreateShapes(b, Affine::TRS({}, 0, s));
     if (body_) body_->UpdateMassData();
 }

@@ -113,6 +113,7 @@ private:
     b2Body* TargetBody() const;
     RigidBody* body_ = nullptr;
     b2Body* ownBody_ = nullptr;  // a collider on an object without a body moves with the object
+    bool builtOnce_ = false;
     unsigned ownSynced_ = 0;
     Vec2 ownScale_{1, 1};
     std::vector<b2Fixture*> fixtures_;

@@ -275,7 +275,9 @@ TEST(DateTimeCode, NowIsTheLocalClockAndEncodes) {
     const LocalDateTime now = NowLocal();
     const std::time_t after = std::time(nullptr);
     const int64_t lo = (static_cast<int64_t>(before) + 19800) * ticksPerSecond + unixEpochTicks;
-    const int64_t hi = (static_cast<int64_t>(after) + 19800 + 1) * ticksPerSecond + unixEpochTicks;
+    // time() reads a coarse clock that can lag the precise one by a few milliseconds, so allow one
+    // more second at the top.
+    const int64_t hi = (static_cast<int64_t>(after) + 19800 + 2) * ticksPerSecond + unixEpochTicks;
     EXPECT_GE(WallTicks(now), lo);
     EXPECT_LT(WallTicks(now), hi);
     std::tm tm{};
