@@ -1,5 +1,7 @@
 #include "duel/BowControl.h"
 
+#include "duel/BowString.h"
+
 #include <cmath>
 
 #include "duel/ArrowScript.h"
@@ -14,7 +16,6 @@ using namespace eng;
 namespace {
 constexpr float kMinForce = 20;
 constexpr float kMultiplayerPower = 3;
-constexpr float kFullDrawDistance = 1.6f;
 }  // namespace
 
 void BowControl::Awake() {
@@ -91,22 +92,10 @@ void BowControl::AimBow(Vec2 _mousePos) {
 }
 
 void BowControl::SetLineRendPositionsAndOffsetArrow(Vec3 midOffset) {
-    if (lineRendPositions.size() < 3) return;
-    midLinePoint = lineRendPositions[1]->position() - midOffset * 0.1f;
-    Vec2 grip = arrowSpawnPoint ? arrowSpawnPoint->position().xy() : object().position().xy();
-    distance = Distance(grip, midLinePoint.xy());
-    if (lineRend) lineRend->SetPosition(0, lineRendPositions[0]->position());
-    if (charAnimator) charAnimator->SetLayerWeight(1, distance / kFullDrawDistance);
-    Vec3 hand = finger ? finger->position() : lineRendPositions[1]->position();
-    if (lineRend) lineRend->SetPosition(1, hand);
-    if (ArrowScript* a = newArrow.get()) a->object().SetPosition(hand);
-    if (lineRend) lineRend->SetPosition(2, lineRendPositions[2]->position());
+    distance = String().Pose(midOffset, newArrow.get(), midLinePoint);
 }
 
-void BowControl::SetDefaultLineRendPositions() {
-    if (!lineRend || lineRendPositions.size() < 3) return;
-    for (int i = 0; i < 3; ++i) lineRend->SetPosition(i, lineRendPositions[i]->position());
-}
+void BowControl::SetDefaultLineRendPositions() { String().Rest(); }
 
 void BowControl::ReleseBow() {
     SetLineRendPositionsAndOffsetArrow({0, 0, 0});

@@ -3,6 +3,7 @@
 // and the archer's draw pose with the pull, and looses the arrow with a force from the drag.
 #include <vector>
 
+#include "duel/BowString.h"
 #include "platform/Animation.h"
 #include "platform/Engine.h"
 #include "platform/Object.h"
@@ -46,6 +47,7 @@ public:
     void ShootArrow(eng::Vec2 force);
     void SetLineRendPositionsAndOffsetArrow(eng::Vec3 midOffset);
     void SetDefaultLineRendPositions();
+
     void DestroyCurrentArrow();
     void DropArrow();
     static eng::Vec2 GetForceFrom(eng::Vec2 fromPos, eng::Vec2 toPos) { return fromPos - toPos; }
@@ -55,5 +57,8 @@ public:
     void OnDisable() override;
 
 private:
+    BowString String() {
+        return {lineRendPositions, lineRend, arrowSpawnPoint, finger, charAnimator, object()};
+    }
     eng::Vec2 ToWorld(eng::Vec2 screen);
 };

@@ -1,5 +1,7 @@
 #include "duel/EnemyBow.h"
 
+#include "duel/BowString.h"
+
 #include <cmath>
 
 #include "duel/ArrowScript.h"
@@ -15,7 +17,6 @@ namespace {
 constexpr float kSinglePlayerPower = 3;
 constexpr float kMultiplayerPower = 5;
 constexpr float kMinForce = 20;
-constexpr float kFullDrawDistance = 1.6f;
 }  // namespace
 
 void EnemyBow::OnEnable() {
@@ -87,23 +88,10 @@ void EnemyBow::AimBow(Vec2 _mousePos) {
 }
 
 void EnemyBow::SetLineRendPositionsAndOffsetArrow(Vec3 midOffset) {
-    if (lineRendPositions.size() < 3) return;
-    midLinePoint = lineRendPositions[1]->position() - midOffset * 0.1f;
-    Vec2 grip = arrowSpawnPoint ? arrowSpawnPoint->position().xy() : object().position().xy();
-    distance = Distance(grip, midLinePoint.xy());
-    if (lineRend) lineRend->SetPosition(0, lineRendPositions[0]->position());
-    if (charAnimator) charAnimator->SetLayerWeight(1, distance / kFullDrawDistance);
-    Vec3 hand = finger ? finger->position() : lineRendPositions[1]->position();
-    if (lineRend) lineRend->SetPosition(1, hand);
-    if (ArrowScript* s = arrow.get()) s->object().SetPosition(hand);
-    if (lineRend) lineRend->SetPosition(2, lineRendPositions[2]->position());
+    distance = String().Pose(midOffset, arrow.get(), midLinePoint);
 }
 
-void EnemyBow::SetDefaultLineRendPositions() {
-    if (!lineRend || lineRendPositions.size() < 3) return;
-    for (int i = 0; i < 3; ++i)
-        if (lineRendPositions[i]) lineRend->SetPosition(i, lineRendPositions[i]->position());
-}
+void EnemyBow::SetDefaultLineRendPositions() { String().Rest(); }
 
 void EnemyBow::ReleseBow() {
     SetLineRendPositionsAndOffsetArrow({0, 0, 0});

@@ -3,6 +3,7 @@
 // the enemy arrow template, aims along a pull given as two screen points, and shoots.
 #include <vector>
 
+#include "duel/BowString.h"
 #include "platform/Animation.h"
 #include "platform/Object.h"
 #include "platform/Render.h"
@@ -35,6 +36,7 @@ public:
     void ShootArrow(eng::Vec2 force);
     void SetLineRendPositionsAndOffsetArrow(eng::Vec3 midOffset);
     void SetDefaultLineRendPositions();
+
     void DropArrow();
     static eng::Vec2 GetForceFrom(eng::Vec2 fromPos, eng::Vec2 toPos) { return fromPos - toPos; }
 
@@ -42,5 +44,8 @@ public:
     void OnDisable() override;
 
 private:
+    BowString String() {
+        return {lineRendPositions, lineRend, arrowSpawnPoint, finger, charAnimator, object()};
+    }
     eng::Vec2 ToWorld(eng::Vec2 screen);
 };

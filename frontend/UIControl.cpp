@@ -2,6 +2,7 @@
 
 #include "economy/SaveKeys.h"
 #include "frontend/AudioManager.h"
+#include "frontend/SoundSwitch.h"
 #include "match/GameUIControl.h"
 #include "platform/Engine.h"
 #include "platform/Settings.h"
@@ -72,18 +73,7 @@ void UIControl::PlayTutorial() {
     engine().LoadScene("GameOnePlayer");
 }
 
-void UIControl::ToggleMusic() {
-    if (Store().GetInt(SaveKeys::soundOn, SaveKeys::soundOnDefault) != 0) {
-        Store().SetInt(SaveKeys::soundOn, 0);
-        if (auto* img = soundIndicatorImage.get()) img->picture = soundOnSprite;
-        if (AudioManager::Instance) AudioManager::Instance->EnableAudio();
-    } else {
-        Store().SetInt(SaveKeys::soundOn, 1);
-        if (auto* img = soundIndicatorImage.get()) img->picture = soundOffSprite;
-        if (AudioManager::Instance) AudioManager::Instance->MuteAudio();
-    }
-    Store().Flush();
-}
+void UIControl::ToggleMusic() { ToggleStoredSound(soundIndicatorImage, soundOnSprite, soundOffSprite); }
 
 void UIControl::PlayClickSound() {
     if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();

@@ -6,6 +6,7 @@
 #include "duel/PlayerControl.h"
 #include "economy/SaveKeys.h"
 #include "frontend/AudioManager.h"
+#include "frontend/SoundSwitch.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
@@ -330,18 +331,7 @@ void GameUIControl::DelayRate() {
     }
 }
 
-void GameUIControl::ToggleMusic() {
-    if (Store().GetInt(SaveKeys::soundOn, SaveKeys::soundOnDefault) != 0) {
-        Store().SetInt(SaveKeys::soundOn, 0);
-        if (auto* img = soundIndicatorImage.get()) img->picture = soundOnSprite;
-        if (AudioManager::Instance) AudioManager::Instance->EnableAudio();
-    } else {
-        Store().SetInt(SaveKeys::soundOn, 1);
-        if (auto* img = soundIndicatorImage.get()) img->picture = soundOffSprite;
-        if (AudioManager::Instance) AudioManager::Instance->MuteAudio();
-    }
-    Store().Flush();
-}
+void GameUIControl::ToggleMusic() { ToggleStoredSound(soundIndicatorImage, soundOnSprite, soundOffSprite); }
 
 void GameUIControl::PlayClickSound() {
     if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();

@@ -15,6 +15,16 @@ namespace art {
 
 using namespace eng;
 
+std::vector<Vec2> StarPoints(Vec2 c, float outer, float inner, int points, float rotDeg) {
+    std::vector<Vec2> pts;
+    for (int i = 0; i < points * 2; ++i) {
+        float a = (rotDeg + 180.0f * i / points) * kDeg2Rad;
+        float r = i % 2 ? inner : outer;
+        pts.push_back(c + Vec2{std::cos(a) * r, std::sin(a) * r});
+    }
+    return pts;
+}
+
 namespace {
 
 constexpr float kPi = 3.14159265f;
@@ -39,15 +49,6 @@ std::vector<Vec2> Mirrored(std::vector<Vec2> pts) {  // about the x axis, order 
     return out;
 }
 
-std::vector<Vec2> Star(Vec2 c, float outer, float inner, int points, float rotDeg) {
-    std::vector<Vec2> pts;
-    for (int i = 0; i < points * 2; ++i) {
-        float a = (rotDeg + 180.0f * i / points) * kDeg2Rad;
-        float r = i % 2 ? inner : outer;
-        pts.push_back(c + Vec2{std::cos(a) * r, std::sin(a) * r});
-    }
-    return pts;
-}
 
 std::vector<Vec2> Ellipse(Vec2 c, Vec2 r, int n = 24, float rotDeg = 0) {
     std::vector<Vec2> pts;
@@ -179,8 +180,8 @@ PictureRef MakeBow(int index) {
                             p.Stroke(c, c + Vec2{0.26f, 0.14f * s}, 0.02f, Color::Hex(0x1f6b45));
                         }
                     }
-                    p.Poly(Star(kTipTop, 0.12f, 0.05f, 4, 45), kSteelLight);
-                    p.Poly(Star(kTipBottom, 0.12f, 0.05f, 4, 45), kSteelLight);
+                    p.Poly(StarPoints(kTipTop, 0.12f, 0.05f, 4, 45), kSteelLight);
+                    p.Poly(StarPoints(kTipBottom, 0.12f, 0.05f, 4, 45), kSteelLight);
                     Grip(p, kSteel, kSteelDark);
                     break;
                 }
@@ -208,11 +209,11 @@ PictureRef MakeBow(int index) {
                     Limbs(p, path, 0.2f, 0.06f, kGold);
                     Limbs(p, Curve({0.03f, 0.45f}, {0.17f, 0.95f}, {-0.3f, 1.33f}, 8), 0.05f, 0.02f,
                           Color::Hex(0xfff3c4));
-                    p.Poly(Star({0.08f, 0}, 0.42f, 0.24f, 10, 0), Color::Hex(0xff9f1c));
+                    p.Poly(StarPoints({0.08f, 0}, 0.42f, 0.24f, 10, 0), Color::Hex(0xff9f1c));
                     p.Disc({0.08f, 0}, 0.24f, kGold);
                     p.Disc({0.08f, 0}, 0.15f, Color::Hex(0xfff3c4));
-                    p.Poly(Star(kTipTop, 0.14f, 0.06f, 4, 0), Color::Hex(0xfff3c4));
-                    p.Poly(Star(kTipBottom, 0.14f, 0.06f, 4, 0), Color::Hex(0xfff3c4));
+                    p.Poly(StarPoints(kTipTop, 0.14f, 0.06f, 4, 0), Color::Hex(0xfff3c4));
+                    p.Poly(StarPoints(kTipBottom, 0.14f, 0.06f, 4, 0), Color::Hex(0xfff3c4));
                     break;
                 }
             }
@@ -344,12 +345,12 @@ void DrawBomb(Picture& p) {  // fuse up and back (+x)
     p.Poly(Moved({{-0.05f, 0}, {0.05f, 0}, {0.05f, 0.07f}, {-0.05f, 0.07f}}, Rot({0, 0.18f}, -35), -35),
            kSteelDark);
     p.Strokes(Curve(Rot({0, 0.24f}, -35), {0.2f, 0.34f}, {0.26f, 0.28f}, 6), 0.025f, Color::Hex(0xd9b48a));
-    p.Poly(Star({0.27f, 0.28f}, 0.08f, 0.03f, 6, 10), Color::Hex(0xff9f1c));
+    p.Poly(StarPoints({0.27f, 0.28f}, 0.08f, 0.03f, 6, 10), Color::Hex(0xff9f1c));
     p.Disc({0.27f, 0.28f}, 0.025f, Color::Hex(0xfff3c4));
 }
 
 void DrawShuriken(Picture& p) {
-    p.Poly(Star({0, 0}, 0.22f, 0.07f, 4, 15), kSteel);
+    p.Poly(StarPoints({0, 0}, 0.22f, 0.07f, 4, 15), kSteel);
     for (int i = 0; i < 4; ++i) {
         float a = 15 + 90.0f * i;
         p.Poly({Rot({0.07f, 0}, a - 45), Rot({0.22f, 0}, a), {0, 0}}, kSteelDark);
@@ -363,7 +364,7 @@ void DrawMace(Picture& p) {  // grip at the origin, ball at +x
     p.Stroke({-0.3f, -0.014f}, {0.16f, -0.014f}, 0.022f, kWoodDark);
     for (float x : {-0.26f, -0.2f}) p.Stroke({x, 0}, {x + 0.02f, 0}, 0.085f, Color::Hex(0x7a4a2a));
     Vec2 c{0.28f, 0};
-    p.Poly(Star(c, 0.23f, 0.12f, 8, 0), kSteelDark);
+    p.Poly(StarPoints(c, 0.23f, 0.12f, 8, 0), kSteelDark);
     p.Disc(c, 0.14f, Color::Hex(0x8f9aa6));
     p.Disc(c + Vec2{-0.04f, 0.04f}, 0.06f, kSteel);
 }
@@ -589,7 +590,7 @@ PictureRef CollectablePicture(const std::string& kind) {
                 pic.Poly(Ellipse({-0.08f, 0.08f}, {0.05f, 0.035f}, 10, 30), Color(1, 1, 1, 0.7f), false);
             } else if (kind == "Shield") {
                 ShieldIcon(pic, {0, 0}, 0.24f, Shade(c, -0.2f), c);
-                pic.Poly(Star({0, 0.02f}, 0.09f, 0.04f, 5, 90), kWhite);
+                pic.Poly(StarPoints({0, 0.02f}, 0.09f, 0.04f, 5, 90), kWhite);
             } else {
                 Snowflake(pic, {0, 0}, 0.24f, 0.05f, Shade(c, -0.25f));
             }
@@ -682,7 +683,7 @@ PictureRef IcePicture() {
             }
             pic.Box({-1.0f, -1.4f}, {1.0f, -1.22f}, 0.09f, Color::Hex(0xf0fbff, 0.9f));
             for (Vec2 s : {Vec2{0.55f, 0.95f}, Vec2{-0.6f, -0.7f}, Vec2{0.65f, -0.3f}}) {
-                pic.Poly(Star(s, 0.12f, 0.03f, 4, 0), kWhite);
+                pic.Poly(StarPoints(s, 0.12f, 0.03f, 4, 0), kWhite);
             }
         },
         "Ice");
@@ -696,9 +697,9 @@ PictureRef BombBurstPicture() {
                 Vec2 c = Rot({0.62f + 0.1f * Hash(i), 0}, i * 51.4f + 10);
                 pic.Disc(c, 0.26f + 0.08f * Hash(i + 9), Color::Hex(0x8a8072, 0.5f));
             }
-            pic.Poly(Star({0, 0}, 0.9f, 0.55f, 12, 8), Color::Hex(0xe8461e));
-            pic.Poly(Star({0, 0}, 0.72f, 0.44f, 10, 0), Color::Hex(0xff9f1c));
-            pic.Poly(Star({0, 0}, 0.5f, 0.32f, 8, 20), Color::Hex(0xffd23f));
+            pic.Poly(StarPoints({0, 0}, 0.9f, 0.55f, 12, 8), Color::Hex(0xe8461e));
+            pic.Poly(StarPoints({0, 0}, 0.72f, 0.44f, 10, 0), Color::Hex(0xff9f1c));
+            pic.Poly(StarPoints({0, 0}, 0.5f, 0.32f, 8, 20), Color::Hex(0xffd23f));
             pic.Disc({0, 0}, 0.26f, Color::Hex(0xfff3c4));
             for (int i = 0; i < 8; ++i) {  // sparks flying out
                 Vec2 d = Rot({1, 0}, i * 45.0f + 22);

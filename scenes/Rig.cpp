@@ -133,16 +133,6 @@ std::vector<Vec2> DiscCap(Vec2 c, float r, float y0, int steps = 18) {
     return pts;
 }
 
-std::vector<Vec2> Star(Vec2 c, float outer, float inner, int points, float rotDeg) {
-    std::vector<Vec2> pts;
-    for (int i = 0; i < points * 2; ++i) {
-        float a = (rotDeg + 180.0f * i / points) * kDeg2Rad;
-        float r = i % 2 ? inner : outer;
-        pts.push_back(c + Vec2{std::cos(a) * r, std::sin(a) * r});
-    }
-    return pts;
-}
-
 Vec2 Rot(Vec2 v, float deg) {
     float a = deg * kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
     return {v.x * cs - v.y * sn, v.x * sn + v.y * cs};
@@ -343,7 +333,7 @@ void AddGear(Picture& back, Picture& front, const FighterLook& look) {
         case Weapon::Shuriken:  // stars tucked in the belt
             for (int i = 0; i < 2; ++i) {
                 Vec2 at{-0.2f + i * 0.36f, -0.12f};
-                front.Poly(Star(at, 0.2f, 0.07f, 4, 20.0f + i * 25), kSteel);
+                front.Poly(StarPoints(at, 0.2f, 0.07f, 4, 20.0f + i * 25), kSteel);
                 front.Disc(at, 0.045f, Color::Hex(0x1b1b24));
             }
             break;

@@ -110,6 +110,9 @@ FighterRig BuildFighter(eng::Object& root, const FighterLook& look, int collisio
 // The usual colours of each kind of fighter: the player in blue, each enemy kind its own.
 FighterLook DefaultLook(Side side, Weapon weapon);
 
+// The outline of a star of `points` spikes around c (spikes, shuriken, sparkles).
+std::vector<eng::Vec2> StarPoints(eng::Vec2 c, float outer, float inner, int points, float rotDeg);
+
 // Pictures. Bows and arrows: five each, indexed like the shop catalogue. Bows are drawn in the
 // fighter's units (they live on the bow node), everything else in world units at scale 1.
 // A bow's grip is at its origin and every bow puts its string ends at the same two points.

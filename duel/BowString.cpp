@@ -1,0 +1,30 @@
+#include "duel/BowString.h"
+
+#include "duel/ArrowScript.h"
+
+using namespace eng;
+
+namespace {
+// The pull at which the draw pose is complete.
+constexpr float kFullDrawDistance = 1.6f;
+}  // namespace
+
+float BowString::Pose(Vec3 midOffset, ArrowScript* arrow, Vec3& midLinePoint) const {
+    if (refs.size() < 3) return 0;
+    midLinePoint = refs[1]->position() - midOffset * 0.1f;
+    Vec2 from = grip ? grip->position().xy() : bow.position().xy();
+    float distance = Distance(from, midLinePoint.xy());
+    if (line) line->SetPosition(0, refs[0]->position());
+    if (animator) animator->SetLayerWeight(1, distance / kFullDrawDistance);
+    Vec3 hand = finger ? finger->position() : refs[1]->position();
+    if (line) line->SetPosition(1, hand);
+    if (arrow) arrow->object().SetPosition(hand);
+    if (line) line->SetPosition(2, refs[2]->position());
+    return distance;
+}
+
+void BowString::Rest() const {
+    if (!line || refs.size() < 3) return;
+    for (int i = 0; i < 3; ++i)
+        if (refs[i]) line->SetPosition(i, refs[i]->position());
+}
