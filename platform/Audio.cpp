@@ -28,7 +28,9 @@ uint16_t ReadU16(const unsigned char* p) {
 
 // Length of a PCM WAV from its header, so a silent run still knows its clips; negative when the
 // bytes are not a WAV we can play.
-float WavSeconds(const std::vector<unsigned char>& w) {
+// Length of a WAV file's sound; w may hold only the file's start when fileSize tells the rest.
+float WavSeconds(const std::vector<unsigned char>& w, size_t fileSize = 0) {
+    if (fileSize < w.size()) fileSize = w.size();
     if (w.size() < 12 || std::memcmp(w.data(), "RIFF", 4) != 0 || std::memcmp(w.data() + 8, "WAVE", 4) != 0)
         return -1;
     uint32_t rate = 0, blockAlign = 0;
@@ -41,7 +43,7 @@ float WavSeconds(const std::vector<unsigned char>& w) {
             blockAlign = ReadU16(body + 12);
         } else if (std::memcmp(&w[p], "data", 4) == 0) {
             if (!rate || !blockAlign) return -1;
-            return float(std::min<size_t>(size, left)) / float(rate * blockAlign);
+            return float(std::min<size_t>(size, fileSize - (p + 8))) / float(rate * blockAlign);
         }
         p += 8 + size_t(size) + (size & 1);  // chunks are padded to even length
     }
@@ -67,7 +69,7 @@ void TraceSound(const ClipRef& clip, bool muted) {
 
 }  // namespace
 
-AudioDevice::AudioDevice(bool headless, bool silent) {
+AudioDevice::AudioDevice(bool headless, bool silent) : silent_(silent) {
     if (silent) return;
     if (!headless && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
         if (OpenMixer()) {
@@ -121,6 +123,24 @@ ClipRef AudioDevice::Load(const std::string& name) {
     }
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
+    if (silent_) {
+        // Nothing will ever be heard: the header tells the length, the samples stay on disk.
+        clip->wav.resize(4096);
+        in.read(reinterpret_cast<char*>(clip->wav.data()), std::streamsize(clip->wav.size()));
+        clip->wav.resize(size_t(in.gcount()));
+        in.clear();
+        in.seekg(0, std::ios::end);
+        size_t total = size_t(in.tellg());
+        clip->seconds = WavSeconds(clip->wav, total);
+        clip->wav.clear();
+        loaded_.push_back(clip);
+        if (clip->seconds < 0) {
+            loaded_.pop_back();
+            Log::Line("Audio: unreadable sound " + path);
+            return nullptr;
+        }
+        return clip;
+    }
     clip->wav.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     clip->seconds = WavSeconds(clip->wav);
     loaded_.push_back(clip);

@@ -41,7 +41,7 @@ public:
     static void SetCurrent(AudioDevice* d);
 
 private:
-    bool open_ = false, real_ = false;
+    bool open_ = false, real_ = false, silent_ = false;
     std::vector<ClipRef> loaded_;
     void* music_ = nullptr;
     ClipRef musicClip_;  // the mixer streams music from the clip's bytes: keep them alive

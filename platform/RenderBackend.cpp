@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <list>
@@ -61,6 +62,18 @@ bool IsArabic(char32_t cp) {
 bool IsNeutral(char32_t cp) {
     if (cp < 0x80) return !((cp | 0x20) >= 'a' && (cp | 0x20) <= 'z');
     return (cp >= 0xA0 && cp <= 0xBF) || (cp >= 0x2000 && cp <= 0x206F);
+}
+
+// A TrueType or OpenType file by its first four bytes.
+bool LooksLikeFont(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    unsigned char m[4] = {0, 0, 0, 0};
+    size_t n = std::fread(m, 1, 4, f);
+    std::fclose(f);
+    if (n != 4) return false;
+    return (m[0] == 0 && m[1] == 1 && m[2] == 0 && m[3] == 0) || std::memcmp(m, "OTTO", 4) == 0 ||
+           std::memcmp(m, "true", 4) == 0 || std::memcmp(m, "ttcf", 4) == 0;
 }
 
 bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
@@ -237,13 +250,12 @@ public:
         ttfInit_ = true;
         const FontPaths paths = fontPaths();
         const std::string* files[4] = {&paths.latin, &paths.latinBold, &paths.arabic, &paths.arabicBold};
+        // Each font is checked now and read at its first use: a headless run that draws no text
+        // never pays for parsing four fonts.
         for (int i = 0; i < 4; ++i) {
-            if (!ReadFile(*files[i], faces_[i])) {
+            facePaths_[i] = *files[i];
+            if (!LooksLikeFont(*files[i])) {
                 error = "font file missing or unreadable: " + *files[i];
-                return false;
-            }
-            if (!Font(i, 16)) {
-                error = "cannot load font " + *files[i] + ": " + TTF_GetError();
                 return false;
             }
         }
@@ -492,6 +504,7 @@ private:
             TTF_CloseFont(oldest->second.font);
             fonts_.erase(oldest);
         }
+        if (faces_[face].empty() && !ReadFile(facePaths_[face], faces_[face])) return nullptr;
         const auto& data = faces_[face];
         SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
         TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
@@ -723,6 +736,7 @@ private:
     SDL_Texture* target_ = nullptr;
     int w_ = 0, h_ = 0;
     std::vector<unsigned char> faces_[4];
+    std::string facePaths_[4];
     std::unordered_map<int, FontSlot> fonts_;
     long fontClock_ = 0;
     Lru lru_;
