@@ -1,9 +1,7 @@
 // The game executable: command line, window or headless screen, input scripts, the frame loop.
-#include <SDL.h>
-
 #include <chrono>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -15,6 +13,7 @@
 #include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
+#include "platform/Platform.h"
 #include "platform/Random.h"
 #include "platform/RenderBackend.h"
 #include "platform/Resources.h"
@@ -33,7 +32,6 @@ struct App {
     size_t nextEvent = 0;
     std::vector<std::string> pendingTapUp;  // taps release on the next frame
     bool tapHeld = false;
-    long primaryFinger = -1;  // the finger that acts as the primary pointer in a window
 
     void ApplyScript(eng::Engine& e, long frame) {
         if (tapHeld) {
@@ -44,14 +42,30 @@ struct App {
             const ScriptEvent& ev = script[nextEvent++];
             if (ev.frame < frame) continue;  // script lines for frames already gone
             switch (ev.kind) {
-                case ScriptEvent::Down: e.input.PointerDown({ev.x, ev.y}); break;
-                case ScriptEvent::Move: e.input.PointerMove({ev.x, ev.y}); break;
-                case ScriptEvent::Up: e.input.PointerUp(); break;
-                case ScriptEvent::TouchDown: e.input.TouchEvent(ev.touchId, eng::TouchPhase::Began, {ev.x, ev.y}); break;
-                case ScriptEvent::TouchMove: e.input.TouchEvent(ev.touchId, eng::TouchPhase::Moved, {ev.x, ev.y}); break;
-                case ScriptEvent::TouchUp: e.input.TouchEvent(ev.touchId, eng::TouchPhase::Ended, {ev.x, ev.y}); break;
-                case ScriptEvent::Back: e.input.Back(); break;
-                case ScriptEvent::Host: e.PostMessage(ev.name, ev.op, ev.arg); break;
+                case ScriptEvent::Down:
+                    e.input.PointerDown({ev.x, ev.y});
+                    break;
+                case ScriptEvent::Move:
+                    e.input.PointerMove({ev.x, ev.y});
+                    break;
+                case ScriptEvent::Up:
+                    e.input.PointerUp();
+                    break;
+                case ScriptEvent::TouchDown:
+                    e.input.TouchEvent(ev.touchId, eng::TouchPhase::Began, {ev.x, ev.y});
+                    break;
+                case ScriptEvent::TouchMove:
+                    e.input.TouchEvent(ev.touchId, eng::TouchPhase::Moved, {ev.x, ev.y});
+                    break;
+                case ScriptEvent::TouchUp:
+                    e.input.TouchEvent(ev.touchId, eng::TouchPhase::Ended, {ev.x, ev.y});
+                    break;
+                case ScriptEvent::Back:
+                    e.input.Back();
+                    break;
+                case ScriptEvent::Host:
+                    e.PostMessage(ev.name, ev.op, ev.arg);
+                    break;
                 case ScriptEvent::Tap: {
                     eng::Object* target = nullptr;
                     for (auto* o : e.FindAll(ev.name))
@@ -64,73 +78,15 @@ struct App {
                     eng::Vec2 c = target->Get<eng::UIRect>()->ScreenRect().center();
                     e.input.PointerDown(c);
                     tapHeld = true;
-                    eng::Log::Trace("tap", {{"name", ev.name}, {"x", std::to_string(c.x)}, {"y", std::to_string(c.y)}});
+                    eng::Log::Trace(
+                        "tap", {{"name", ev.name}, {"x", std::to_string(c.x)}, {"y", std::to_string(c.y)}});
                     break;
                 }
             }
         }
     }
 
-    // Window events: the mouse acts as the primary finger; further fingers are touches.
-    void PollWindow(eng::Engine& e, eng::RenderBackend& backend) {
-        SDL_Event ev;
-        int h = e.screenHeight(), w = e.screenWidth();
-        while (SDL_PollEvent(&ev)) {
-            switch (ev.type) {
-                case SDL_QUIT: e.Quit(); break;
-                case SDL_WINDOWEVENT:
-                    if (ev.window.event == SDL_WINDOWEVENT_SIZE_CHANGED || ev.window.event == SDL_WINDOWEVENT_RESIZED) {
-                        backend.Resize(ev.window.data1, ev.window.data2);
-                        e.SetScreenSize(backend.width(), backend.height());
-                    }
-                    break;
-                case SDL_KEYDOWN:
-                    if (ev.key.repeat) break;
-                    if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_BACKSPACE ||
-                        ev.key.keysym.sym == SDLK_AC_BACK)
-                        e.input.Back();
-                    if (ev.key.keysym.sym == SDLK_F11) backend.ToggleFullscreen();
-                    break;
-                case SDL_MOUSEBUTTONDOWN:
-                    if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-                    e.input.PointerDown(ToScreen(ev.button.x, ev.button.y, h));
-                    break;
-                case SDL_MOUSEMOTION:
-                    if (ev.motion.which == SDL_TOUCH_MOUSEID) break;
-                    e.input.PointerMove(ToScreen(ev.motion.x, ev.motion.y, h));
-                    break;
-                case SDL_MOUSEBUTTONUP:
-                    if (ev.button.which == SDL_TOUCH_MOUSEID || ev.button.button != SDL_BUTTON_LEFT) break;
-                    e.input.PointerMove(ToScreen(ev.button.x, ev.button.y, h));
-                    e.input.PointerUp();
-                    break;
-                case SDL_FINGERDOWN:
-                case SDL_FINGERMOTION:
-                case SDL_FINGERUP: {
-                    eng::Vec2 p{ev.tfinger.x * w, (1 - ev.tfinger.y) * h};
-                    long id = static_cast<long>(ev.tfinger.fingerId);
-                    if (ev.type == SDL_FINGERDOWN && primaryFinger < 0) primaryFinger = id;
-                    if (id == primaryFinger) {
-                        if (ev.type == SDL_FINGERDOWN) e.input.PointerDown(p);
-                        else if (ev.type == SDL_FINGERMOTION) e.input.PointerMove(p);
-                        else {
-                            e.input.PointerMove(p);
-                            e.input.PointerUp();
-                            primaryFinger = -1;
-                        }
-                    } else {
-                        auto phase = ev.type == SDL_FINGERDOWN   ? eng::TouchPhase::Began
-                                     : ev.type == SDL_FINGERUP ? eng::TouchPhase::Ended
-                                                               : eng::TouchPhase::Moved;
-                        e.input.TouchEvent(id, phase, p);
-                    }
-                    break;
-                }
-                default: break;
-            }
-        }
-    }
-    static eng::Vec2 ToScreen(int x, int y, int h) { return {static_cast<float>(x), static_cast<float>(h - y)}; }
+    eng::WindowInput window;
 };
 
 // The font list shipped in assets/fonts.txt: "regular|bold|arabic|arabic-bold PATH" lines.
@@ -145,10 +101,14 @@ void ApplyFontList() {
         std::istringstream ls(line);
         std::string role, path;
         if (!(ls >> role >> path)) continue;
-        if (role == "regular") fp.latin = path;
-        else if (role == "bold") fp.latinBold = path;
-        else if (role == "arabic") fp.arabic = path;
-        else if (role == "arabic-bold") fp.arabicBold = path;
+        if (role == "regular")
+            fp.latin = path;
+        else if (role == "bold")
+            fp.latinBold = path;
+        else if (role == "arabic")
+            fp.arabic = path;
+        else if (role == "arabic-bold")
+            fp.arabicBold = path;
     }
     eng::RenderBackend::SetFontPaths(fp);
 }
@@ -198,28 +158,25 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto startClock = Clock::now();
-    if (cl.seeded) eng::Random::Seed(cl.seed);
-    else eng::Random::Seed(static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()));
+    if (cl.seeded)
+        eng::Random::Seed(cl.seed);
+    else
+        eng::Random::Seed(
+            static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()));
     LaunchOptions::benchProjectiles = cl.benchProjectiles;
     LaunchOptions::enemyNumber = cl.enemyNumber;
 
     // Another asset folder (for trying other art, and for tests of missing files).
     if (const char* dir = std::getenv("VARNHOLT_ASSET_DIR")) eng::Resources::SetAssetDir(dir);
     ApplyFontList();
-    if (cl.headless) {
-        SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
-        SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
-    }
-    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
-    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "varnholt: cannot start SDL: %s\n", SDL_GetError());
+    if (!eng::PlatformInit(cl.headless, error)) {
+        std::fprintf(stderr, "varnholt: %s\n", error.c_str());
         return 1;
     }
     auto backend = eng::RenderBackend::Create(cl.headless, cl.width, cl.height, "Varnholt", error);
     if (!backend) {
         std::fprintf(stderr, "varnholt: %s\n", error.c_str());
-        SDL_Quit();
+        eng::PlatformQuit();
         return 1;
     }
     // Every asset the game cannot do without is checked up front and named when missing.
@@ -227,7 +184,7 @@ int main(int argc, char** argv) {
         std::string p = eng::Resources::AssetPath(needed);
         if (!std::filesystem::exists(p)) {
             std::fprintf(stderr, "varnholt: missing asset %s\n", p.c_str());
-            SDL_Quit();
+            eng::PlatformQuit();
             return 1;
         }
     }
@@ -235,7 +192,8 @@ int main(int argc, char** argv) {
     std::string dataDir = cl.dataDir.empty() ? eng::Resources::DefaultDataDir() : cl.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
-    auto settings = std::make_unique<eng::Settings>((std::filesystem::path(dataDir) / "settings.db").string());
+    auto settings =
+        std::make_unique<eng::Settings>((std::filesystem::path(dataDir) / "settings.db").string());
     eng::Settings::SetCurrent(settings.get());
     auto audio = std::make_unique<eng::AudioDevice>(cl.headless, cl.headless);
     eng::AudioDevice::SetCurrent(audio.get());
@@ -266,7 +224,7 @@ int main(int argc, char** argv) {
             while (!engine.quitRequested()) {
                 if (cl.frames >= 0 && frame >= cl.frames) break;
                 auto t0 = Clock::now();
-                if (!cl.headless) app.PollWindow(engine, *backend);
+                if (!cl.headless) eng::PollWindow(engine, *backend, app.window);
                 app.ApplyScript(engine, frame);
                 engine.input.Commit();
                 // Headless runs draw only the frame that gets saved.
@@ -292,10 +250,11 @@ int main(int argc, char** argv) {
                 double wall = std::chrono::duration<double, std::milli>(Clock::now() - startClock).count();
                 // physics_ms is the physics library's step alone; step_ms adds the engine's syncing,
                 // sweeps and contact dispatch around it.
-                std::printf("frames %ld frame_ms %.4f physics_ms %.4f step_ms %.4f bodies %zu process_ms %.1f\n",
-                            frame, frame ? frameMsTotal / frame : 0.0,
-                            frame ? engine.physics().libraryStepMs() / frame : 0.0,
-                            frame ? engine.physicsMs() / frame : 0.0, engine.physics().BodyCount(), wall);
+                std::printf(
+                    "frames %ld frame_ms %.4f physics_ms %.4f step_ms %.4f bodies %zu process_ms %.1f\n",
+                    frame, frame ? frameMsTotal / frame : 0.0,
+                    frame ? engine.physics().libraryStepMs() / frame : 0.0,
+                    frame ? engine.physicsMs() / frame : 0.0, engine.physics().BodyCount(), wall);
             }
         }
     }
@@ -305,6 +264,6 @@ int main(int argc, char** argv) {
     eng::Web::SetCurrent(nullptr);
     audio.reset();
     backend.reset();
-    SDL_Quit();
+    eng::PlatformQuit();
     return exitCode;
 }

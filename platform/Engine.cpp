@@ -1,6 +1,5 @@
 #include "platform/Engine.h"
 
-#include <SDL.h>
 
 #include <algorithm>
 #include <chrono>
