@@ -271,3 +271,44 @@ TEST_F(EngineTest, MirroredParentMirrorsPositionsButKeepsRotationAngles) {
     EXPECT_LT(axis.x, 0);
     EXPECT_GT(axis.y, 0);
 }
+
+TEST_F(EngineTest, CollidersTakeTheSettingsMadeRightAfterTheyAreAdded) {
+    Scene("S", [](Engine&) {});
+    // Made at run time: the components wake at once, the size is set afterwards.
+    Object* wall = engine->CreateObject("Wall");
+    wall->SetLocalPosition({3, 0});
+    wall->Add<RigidBody>()->type = BodyType::Static;
+    wall->Add<BoxCollider>()->size = {0.2f, 8};
+    engine->Frame();
+    auto hits = engine->physics().RaycastAll({0, 3.5f}, {6, 3.5f});
+    ASSERT_EQ(hits.size(), 1u);  // a default 1x1 box would not reach y = 3.5
+    EXPECT_NEAR(hits[0].point.x, 2.9f, 1e-3f);
+}
+
+TEST_F(EngineTest, SwitchingATriggerOnBeforeAPushKeepsThePushedVelocity) {
+    Object* proj = nullptr;
+    Scene("S", [&](Engine& e) {
+        proj = e.CreateObject("Axe");
+        auto* rb = proj->Add<RigidBody>();
+        rb->gravityScale = 0;
+        rb->mass = 2;
+        auto* box = proj->Add<BoxCollider>();
+        box->size = {0.6f, 0.2f};
+        box->offset = {0.5f, 0};  // off the body's origin: its centre of mass moves with the shape
+        box->isTrigger = true;
+    });
+    engine->Frame();
+    auto* rb = proj->Get<RigidBody>();
+    auto* box = proj->Get<BoxCollider>();
+    box->SetEnabled(false);
+    engine->Frame();
+    // As a throw does: collider on, then a push and a spin in the same frame.
+    box->SetEnabled(true);
+    rb->AddImpulse({0, 10});
+    rb->AddTorqueImpulse(3);
+    Vec2 v = rb->velocity();
+    engine->Frame();
+    EXPECT_NEAR(rb->velocity().x, v.x, 1e-3f);
+    EXPECT_NEAR(rb->velocity().y, v.y, 1e-3f);
+    EXPECT_NEAR(v.y, 5, 1e-3f);  // 10 / mass 2
+}
