@@ -22,16 +22,7 @@ void BowControl::Awake() {
     cam = Camera::main;
     if (!lineRend) lineRend = GetComponent<LineRenderer>();
     SetDefaultLineRendPositions();
-    if (!dragAim) {
-        if (Object* aim = engine().Find("Aim")) {
-            dragAim = aim;
-            dragLine = aim->Get<LineRenderer>();
-            if (!dragLine) {
-                auto lines = aim->GetInChildren<LineRenderer>();
-                if (!lines.empty()) dragLine = lines[0];
-            }
-        }
-    }
+    FindDragIndicator("Aim", dragAim, dragLine);
     if (Object* aim = dragAim.get()) aim->SetActive(false);
     Settings& s = Settings::Current();
     usedArrow = s.GetInt(SaveKeys::usedArrow, SaveKeys::usedArrowDefault);

@@ -1,6 +1,7 @@
 #include "duel/BowString.h"
 
 #include "duel/ArrowScript.h"
+#include "platform/Engine.h"
 
 using namespace eng;
 
@@ -27,4 +28,16 @@ void BowString::Rest() const {
     if (!line || refs.size() < 3) return;
     for (int i = 0; i < 3; ++i)
         if (refs[i]) line->SetPosition(i, refs[i]->position());
+}
+
+void FindDragIndicator(const char* name, Ref<Object>& aim, Ref<LineRenderer>& line) {
+    if (aim) return;
+    Object* found = Engine::Get().Find(name);
+    if (!found) return;
+    aim = found;
+    line = found->Get<LineRenderer>();
+    if (!line) {
+        auto lines = found->GetInChildren<LineRenderer>();
+        if (!lines.empty()) line = lines[0];
+    }
 }

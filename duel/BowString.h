@@ -8,6 +8,10 @@
 
 class ArrowScript;
 
+// Finds a bow's drag indicator by its scene object name once, with the two-point line on it or
+// on one of its children.
+void FindDragIndicator(const char* name, eng::Ref<eng::Object>& aim, eng::Ref<eng::LineRenderer>& line);
+
 struct BowString {
     std::vector<eng::Object*>& refs;  // top tip, middle at rest, bottom tip
     eng::LineRenderer* line;

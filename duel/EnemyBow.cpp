@@ -24,16 +24,7 @@ void EnemyBow::OnEnable() {
     if (!lineRend) lineRend = GetComponent<LineRenderer>();
     SetDefaultLineRendPositions();
     EnemyControl::OnDeath.Add(this, "DropArrow", [this] { DropArrow(); });
-    if (!dragAim) {
-        if (Object* aim = engine().Find("SecondAim")) {
-            dragAim = aim;
-            dragLine = aim->Get<LineRenderer>();
-            if (!dragLine) {
-                auto lines = aim->GetInChildren<LineRenderer>();
-                if (!lines.empty()) dragLine = lines[0];
-            }
-        }
-    }
+    FindDragIndicator("SecondAim", dragAim, dragLine);
     if (Object* aim = dragAim.get()) aim->SetActive(false);
 }
 
