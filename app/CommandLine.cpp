@@ -98,11 +98,13 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 return error = "bad value for --host: " + cl.host, std::nullopt;
         } else if (a == "--bench-projectiles") {
             if (!value(v)) return std::nullopt;
-            if (!ParseLong(v, n, 0, 100000)) return error = "bad value for --bench-projectiles: " + v, std::nullopt;
+            if (!ParseLong(v, n, 0, 100000))
+                return error = "bad value for --bench-projectiles: " + v, std::nullopt;
             cl.benchProjectiles = static_cast<int>(n);
         } else if (a == "--enemy-number") {
             if (!value(v)) return std::nullopt;
-            if (!ParseLong(v, n, 1, 1000000)) return error = "bad value for --enemy-number: " + v, std::nullopt;
+            if (!ParseLong(v, n, 1, 1000000))
+                return error = "bad value for --enemy-number: " + v, std::nullopt;
             cl.enemyNumber = static_cast<int>(n);
         } else {
             error = "unknown option: " + a;
@@ -166,12 +168,17 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
             ev.kind = ScriptEvent::Up;
         } else if (verb == "touch") {
             long id = 0;
-            if (rest.size() != 4 || !ParseLong(rest[0], id, 0, 1000000)) return fail("expected touch ID down|move|up X Y");
+            if (rest.size() != 4 || !ParseLong(rest[0], id, 0, 1000000))
+                return fail("expected touch ID down|move|up X Y");
             ev.touchId = id;
-            if (rest[1] == "down") ev.kind = ScriptEvent::TouchDown;
-            else if (rest[1] == "move") ev.kind = ScriptEvent::TouchMove;
-            else if (rest[1] == "up") ev.kind = ScriptEvent::TouchUp;
-            else return fail("expected down, move or up after the touch id");
+            if (rest[1] == "down")
+                ev.kind = ScriptEvent::TouchDown;
+            else if (rest[1] == "move")
+                ev.kind = ScriptEvent::TouchMove;
+            else if (rest[1] == "up")
+                ev.kind = ScriptEvent::TouchUp;
+            else
+                return fail("expected down, move or up after the touch id");
             if (!coords(2)) return fail("expected X Y");
         } else if (verb == "key") {
             if (rest.size() != 1 || rest[0] != "back") return fail("expected key back");

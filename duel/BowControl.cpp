@@ -1,10 +1,9 @@
 #include "duel/BowControl.h"
 
-#include "duel/BowString.h"
-
 #include <cmath>
 
 #include "duel/ArrowScript.h"
+#include "duel/BowString.h"
 #include "duel/PlayerControl.h"
 #include "economy/SaveKeys.h"
 #include "frontend/AudioManager.h"
@@ -86,7 +85,9 @@ void BowControl::SetLineRendPositionsAndOffsetArrow(Vec3 midOffset) {
     distance = String().Pose(midOffset, newArrow.get(), midLinePoint);
 }
 
-void BowControl::SetDefaultLineRendPositions() { String().Rest(); }
+void BowControl::SetDefaultLineRendPositions() {
+    String().Rest();
+}
 
 void BowControl::ReleseBow() {
     SetLineRendPositionsAndOffsetArrow({0, 0, 0});

@@ -1,10 +1,9 @@
 #include "duel/EnemyBow.h"
 
-#include "duel/BowString.h"
-
 #include <cmath>
 
 #include "duel/ArrowScript.h"
+#include "duel/BowString.h"
 #include "duel/EnemyArrowControl.h"
 #include "duel/EnemyControl.h"
 #include "frontend/AudioManager.h"
@@ -82,7 +81,9 @@ void EnemyBow::SetLineRendPositionsAndOffsetArrow(Vec3 midOffset) {
     distance = String().Pose(midOffset, arrow.get(), midLinePoint);
 }
 
-void EnemyBow::SetDefaultLineRendPositions() { String().Rest(); }
+void EnemyBow::SetDefaultLineRendPositions() {
+    String().Rest();
+}
 
 void EnemyBow::ReleseBow() {
     SetLineRendPositionsAndOffsetArrow({0, 0, 0});

@@ -73,7 +73,9 @@ void UIControl::PlayTutorial() {
     engine().LoadScene("GameOnePlayer");
 }
 
-void UIControl::ToggleMusic() { ToggleStoredSound(soundIndicatorImage, soundOnSprite, soundOffSprite); }
+void UIControl::ToggleMusic() {
+    ToggleStoredSound(soundIndicatorImage, soundOnSprite, soundOffSprite);
+}
 
 void UIControl::PlayClickSound() {
     if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();

@@ -331,7 +331,9 @@ void GameUIControl::DelayRate() {
     }
 }
 
-void GameUIControl::ToggleMusic() { ToggleStoredSound(soundIndicatorImage, soundOnSprite, soundOffSprite); }
+void GameUIControl::ToggleMusic() {
+    ToggleStoredSound(soundIndicatorImage, soundOnSprite, soundOffSprite);
+}
 
 void GameUIControl::PlayClickSound() {
     if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();

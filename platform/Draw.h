@@ -27,7 +27,7 @@ struct TextItem {
 };
 
 class DrawList {
-  public:
+public:
     // A command is either a run of triangles or a text item, kept in drawing order.
     struct Command {
         bool isText = false;
@@ -73,7 +73,7 @@ class DrawList {
     const std::vector<int>& indices() const { return indices_; }
     const std::vector<Command>& commands() const { return cmds_; }
 
-  private:
+private:
     Command& Geometry();
     Vec2 P(Vec2 p) const { return xf_.Apply(p); }
     int SegmentsFor(float radiusPx) const;

@@ -1,6 +1,5 @@
 #include "platform/Engine.h"
 
-
 #include <algorithm>
 #include <chrono>
 
@@ -52,8 +51,12 @@ Engine::~Engine() {
     if (g_engine == this) g_engine = nullptr;
 }
 
-Engine& Engine::Get() { return *g_engine; }
-bool Engine::Exists() { return g_engine != nullptr; }
+Engine& Engine::Get() {
+    return *g_engine;
+}
+bool Engine::Exists() {
+    return g_engine != nullptr;
+}
 
 void Engine::CallHost(const std::string& method, const std::optional<std::string>& arg) {
     Log::Trace("host", {{"method", method}, {"arg", arg.value_or("")}});
@@ -71,9 +74,13 @@ void Engine::RegisterScene(const std::string& name, std::function<void(Engine&)>
     scenes_[name] = std::move(builder);
 }
 
-bool Engine::HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+bool Engine::HasScene(const std::string& name) const {
+    return scenes_.count(name) != 0;
+}
 
-void Engine::LoadScene(const std::string& name) { pendingScene_ = name; }
+void Engine::LoadScene(const std::string& name) {
+    pendingScene_ = name;
+}
 
 std::shared_ptr<AsyncLoad> Engine::LoadSceneAsync(const std::string& name) {
     asyncLoad_ = std::make_shared<AsyncLoad>();
@@ -270,8 +277,8 @@ std::vector<Object*> Engine::FindAll(const std::string& name) const {
 // ---- delayed calls ----
 
 void Engine::AddInvoke(Component* c, const std::string& name, float delay, float repeat) {
-    invokes_.push_back({c, c->object().weak_from_this(), name, time.time + std::max(0.0f, delay), repeat,
-                        ++invokeIds_});
+    invokes_.push_back(
+        {c, c->object().weak_from_this(), name, time.time + std::max(0.0f, delay), repeat, ++invokeIds_});
 }
 
 void Engine::CancelInvokes(Component* c, const std::string* name) {
@@ -299,10 +306,12 @@ void Engine::RunInvokes() {
     std::vector<size_t> idx;
     for (size_t i = 0; i < n; ++i)
         if (invokes_[i].owner && time.time + kEps >= invokes_[i].at) idx.push_back(i);
-    std::stable_sort(idx.begin(), idx.end(), [&](size_t a, size_t b) { return invokes_[a].at < invokes_[b].at; });
+    std::stable_sort(idx.begin(), idx.end(),
+                     [&](size_t a, size_t b) { return invokes_[a].at < invokes_[b].at; });
     for (size_t i : idx) due.push_back(invokes_[i].id);
     for (long id : due) {
-        auto it = std::find_if(invokes_.begin(), invokes_.end(), [id](const Invocation& v) { return v.id == id; });
+        auto it =
+            std::find_if(invokes_.begin(), invokes_.end(), [id](const Invocation& v) { return v.id == id; });
         if (it == invokes_.end() || !it->owner) continue;
         auto alive = it->alive.lock();
         Component* owner = it->owner;
@@ -364,16 +373,21 @@ void Engine::StopCoroutines(Component* owner) {
 bool Engine::ReadyToResume(Coroutine& c, bool endOfFrame) {
     const WaitState& w = c.ctx.wait;
     switch (w.kind) {
-        case WaitKind::EndOfFrame: return endOfFrame;
+        case WaitKind::EndOfFrame:
+            return endOfFrame;
         case WaitKind::None:
-        case WaitKind::NextFrame: return !endOfFrame && time.frameCount > static_cast<long>(w.until);
-        case WaitKind::GameSeconds: return !endOfFrame && time.time + kEps >= w.until;
-        case WaitKind::RealSeconds: return !endOfFrame && time.unscaledTime + kEps >= w.until;
+        case WaitKind::NextFrame:
+            return !endOfFrame && time.frameCount > static_cast<long>(w.until);
+        case WaitKind::GameSeconds:
+            return !endOfFrame && time.time + kEps >= w.until;
+        case WaitKind::RealSeconds:
+            return !endOfFrame && time.unscaledTime + kEps >= w.until;
         case WaitKind::Until:
             return !endOfFrame && time.frameCount > static_cast<long>(w.until) && w.cond && w.cond();
         case WaitKind::While:
             return !endOfFrame && time.frameCount > static_cast<long>(w.until) && !(w.cond && w.cond());
-        case WaitKind::Web: return !endOfFrame && (!w.web || w.web->done);
+        case WaitKind::Web:
+            return !endOfFrame && (!w.web || w.web->done);
     }
     return false;
 }
@@ -445,8 +459,9 @@ void Engine::Frame() {
     for (auto& m : msgs) DeliverMessage(m.object, m.op, m.arg);
 
     double now = RealSeconds();
-    float dt = opts_.fixedFrameTime > 0 ? opts_.fixedFrameTime
-                                        : static_cast<float>(std::min(0.1, std::max(0.0, now - lastRealClock_)));
+    float dt = opts_.fixedFrameTime > 0
+                   ? opts_.fixedFrameTime
+                   : static_cast<float>(std::min(0.1, std::max(0.0, now - lastRealClock_)));
     lastRealClock_ = now;
     time.unscaledDeltaTime = dt;
     time.unscaledTime += dt;
@@ -479,7 +494,8 @@ void Engine::Frame() {
             if (c->enableCalled_ && !c->skipFixedUpdate_ && !c->object_->destroyed_) c->FixedUpdate();
         auto t0 = std::chrono::steady_clock::now();
         physics_->Step(time.fixedDeltaTime);
-        physicsMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        physicsMs_ +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         ++physicsSteps_;
     }
     if (steps == 5) physicsAccumulator_ = 0;
@@ -500,7 +516,8 @@ void Engine::Frame() {
     for (auto& [at, w] : delayedDestroy_)
         if (time.time + kEps >= at)
             if (auto o = w.lock()) Destroy(o.get());
-    std::erase_if(delayedDestroy_, [&](auto& d) { return d.second.expired() || time.time + kEps >= d.first; });
+    std::erase_if(delayedDestroy_,
+                  [&](auto& d) { return d.second.expired() || time.time + kEps >= d.first; });
     if (pendingDestroys_) {
         pendingDestroys_ = false;
         std::vector<Object*> roots;
@@ -545,7 +562,8 @@ void Engine::RefreshRunLists() {
 }
 
 void Engine::RunSeconds(double seconds) {
-    int frames = static_cast<int>(std::ceil(seconds / std::max(1e-6f, opts_.fixedFrameTime > 0 ? opts_.fixedFrameTime : 1 / 60.0f) - 1e-6));
+    int frames = static_cast<int>(std::ceil(
+        seconds / std::max(1e-6f, opts_.fixedFrameTime > 0 ? opts_.fixedFrameTime : 1 / 60.0f) - 1e-6));
     Frames(std::max(1, frames));
 }
 
@@ -563,7 +581,8 @@ void Engine::Render() {
                 if (auto* r = dynamic_cast<Renderer*>(c.get()))
                     if (r->enabled()) rs.push_back(r);
         }
-        std::stable_sort(rs.begin(), rs.end(), [](Renderer* a, Renderer* b) { return a->sortingOrder < b->sortingOrder; });
+        std::stable_sort(rs.begin(), rs.end(),
+                         [](Renderer* a, Renderer* b) { return a->sortingOrder < b->sortingOrder; });
         for (auto* r : rs) r->Draw(dl, w2s);
     }
     Canvas::DrawAll(*this, dl);

@@ -32,12 +32,12 @@ struct Template {
 };
 
 struct Time {
-    double time = 0;           // game time
-    double unscaledTime = 0;   // real time since start
-    float deltaTime = 0;       // game time of this frame
+    double time = 0;          // game time
+    double unscaledTime = 0;  // real time since start
+    float deltaTime = 0;      // game time of this frame
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = 1.0f / 60;
-    float timeScale = 1;       // 0 stops physics, delayed calls and game-time waits
+    float timeScale = 1;  // 0 stops physics, delayed calls and game-time waits
     long frameCount = 0;
 };
 
@@ -55,7 +55,7 @@ public:
     struct Options {
         int width = 1280, height = 720;
         bool headless = true;
-        bool render = false;    // build and draw a DrawList each frame
+        bool render = false;               // build and draw a DrawList each frame
         float fixedFrameTime = 1.0f / 60;  // headless frame time; 0 uses the real clock
     };
     explicit Engine(Options opts);

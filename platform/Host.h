@@ -19,7 +19,9 @@ public:
     // Whether calls reach a real host at all (false off the device).
     virtual bool connected() const { return true; }
     void Call(const std::string& method) { Call(method, std::nullopt); }
-    void Call(const std::string& method, const std::string& arg) { Call(method, std::optional<std::string>(arg)); }
+    void Call(const std::string& method, const std::string& arg) {
+        Call(method, std::optional<std::string>(arg));
+    }
 };
 
 // Off the device: nothing is sent.

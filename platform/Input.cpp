@@ -10,7 +10,9 @@ void Input::PointerDown(Vec2 p) {
     pendingHeld_ = true;
 }
 
-void Input::PointerMove(Vec2 p) { pointer_ = p; }
+void Input::PointerMove(Vec2 p) {
+    pointer_ = p;
+}
 
 void Input::PointerUp() {
     if (pendingHeld_ || held_) pendingUp_ = true;
@@ -43,6 +45,8 @@ void Input::Commit() {
     for (auto& t : pendingTouches_) t.phase = TouchPhase::Stationary;
 }
 
-void Input::Reset() { *this = Input(); }
+void Input::Reset() {
+    *this = Input();
+}
 
 }  // namespace eng

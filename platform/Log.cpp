@@ -22,11 +22,21 @@ std::string Log::JsonEscape(const std::string& s) {
     out.reserve(s.size() + 2);
     for (unsigned char c : s) {
         switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\r': out += "\\r"; break;
-            case '\t': out += "\\t"; break;
+            case '"':
+                out += "\\\"";
+                break;
+            case '\\':
+                out += "\\\\";
+                break;
+            case '\n':
+                out += "\\n";
+                break;
+            case '\r':
+                out += "\\r";
+                break;
+            case '\t':
+                out += "\\t";
+                break;
             default:
                 if (c < 0x20) {
                     char buf[8];
@@ -70,9 +80,17 @@ void Log::CloseTrace() {
     S().trace = nullptr;
 }
 
-void Log::SetQuiet(bool q) { S().quiet = q; }
-void Log::SetFrame(long frame) { S().frame = frame; }
-const std::vector<std::string>& Log::History() { return S().history; }
-void Log::ClearHistory() { S().history.clear(); }
+void Log::SetQuiet(bool q) {
+    S().quiet = q;
+}
+void Log::SetFrame(long frame) {
+    S().frame = frame;
+}
+const std::vector<std::string>& Log::History() {
+    return S().history;
+}
+void Log::ClearHistory() {
+    S().history.clear();
+}
 
 }  // namespace eng

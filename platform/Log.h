@@ -13,7 +13,8 @@ public:
     // A diagnostic line: printed to standard error (unless quiet) and traced as kind "log".
     static void Line(const std::string& text);
     // A trace event with extra string fields; written only while a trace file is open.
-    static void Trace(const std::string& kind, std::initializer_list<std::pair<const char*, std::string>> fields);
+    static void Trace(const std::string& kind,
+                      std::initializer_list<std::pair<const char*, std::string>> fields);
     static bool OpenTrace(const std::string& path);
     static void CloseTrace();
     static void SetQuiet(bool q);

@@ -17,8 +17,14 @@ struct Vec2 {
     constexpr Vec2 operator-() const { return {-x, -y}; }
     constexpr Vec2 operator*(float s) const { return {x * s, y * s}; }
     constexpr Vec2 operator/(float s) const { return {x / s, y / s}; }
-    Vec2& operator+=(Vec2 o) { x += o.x, y += o.y; return *this; }
-    Vec2& operator-=(Vec2 o) { x -= o.x, y -= o.y; return *this; }
+    Vec2& operator+=(Vec2 o) {
+        x += o.x, y += o.y;
+        return *this;
+    }
+    Vec2& operator-=(Vec2 o) {
+        x -= o.x, y -= o.y;
+        return *this;
+    }
     constexpr bool operator==(const Vec2&) const = default;
     float Length() const { return std::sqrt(x * x + y * y); }
     float LengthSquared() const { return x * x + y * y; }
@@ -27,10 +33,18 @@ struct Vec2 {
         return l > 1e-9f ? Vec2{x / l, y / l} : Vec2{};
     }
 };
-inline constexpr Vec2 operator*(float s, Vec2 v) { return v * s; }
-inline float Dot(Vec2 a, Vec2 b) { return a.x * b.x + a.y * b.y; }
-inline float Cross(Vec2 a, Vec2 b) { return a.x * b.y - a.y * b.x; }
-inline float Distance(Vec2 a, Vec2 b) { return (a - b).Length(); }
+inline constexpr Vec2 operator*(float s, Vec2 v) {
+    return v * s;
+}
+inline float Dot(Vec2 a, Vec2 b) {
+    return a.x * b.x + a.y * b.y;
+}
+inline float Cross(Vec2 a, Vec2 b) {
+    return a.x * b.y - a.y * b.x;
+}
+inline float Distance(Vec2 a, Vec2 b) {
+    return (a - b).Length();
+}
 
 struct Vec3 {
     float x = 0, y = 0, z = 0;
@@ -60,9 +74,15 @@ inline Color Lerp(Color a, Color b, float t) {
     return {a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t, a.a + (b.a - a.a) * t};
 }
 
-inline float Clamp(float v, float lo, float hi) { return std::max(lo, std::min(hi, v)); }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-inline Vec2 Lerp(Vec2 a, Vec2 b, float t) { return a + (b - a) * t; }
+inline float Clamp(float v, float lo, float hi) {
+    return std::max(lo, std::min(hi, v));
+}
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+inline Vec2 Lerp(Vec2 a, Vec2 b, float t) {
+    return a + (b - a) * t;
+}
 inline float MoveTowards(float cur, float target, float maxDelta) {
     if (std::fabs(target - cur) <= maxDelta) return target;
     return cur + (target > cur ? maxDelta : -maxDelta);
@@ -74,7 +94,9 @@ inline Vec2 MoveTowards(Vec2 cur, Vec2 target, float maxDelta) {
     return cur + d * (maxDelta / l);
 }
 // Angle of a direction in degrees, the way the game measures every angle.
-inline float AngleOf(Vec2 v) { return std::atan2(v.y, v.x) * kRad2Deg; }
+inline float AngleOf(Vec2 v) {
+    return std::atan2(v.y, v.x) * kRad2Deg;
+}
 
 // 2D affine transform: p' = A p + t, A = [a c; b d].
 struct Affine {
@@ -86,8 +108,8 @@ struct Affine {
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     Affine operator*(const Affine& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     float Det() const { return a * d - b * c; }
     Affine Inverse() const {

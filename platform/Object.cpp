@@ -13,8 +13,12 @@ unsigned& GlobalVersion() {
 unsigned g_structure = 1;
 }  // namespace
 
-void BumpStructure() { ++g_structure; }
-unsigned StructureVersion() { return g_structure; }
+void BumpStructure() {
+    ++g_structure;
+}
+unsigned StructureVersion() {
+    return g_structure;
+}
 
 // ---- Component ----
 
@@ -51,19 +55,31 @@ bool Component::Call(const std::string& name, const std::string& arg) {
     return true;
 }
 
-Engine& Component::engine() const { return *object_->engine_; }
+Engine& Component::engine() const {
+    return *object_->engine_;
+}
 
-void Component::Invoke(const std::string& name, float delay) { engine().AddInvoke(this, name, delay, -1); }
+void Component::Invoke(const std::string& name, float delay) {
+    engine().AddInvoke(this, name, delay, -1);
+}
 void Component::InvokeRepeating(const std::string& name, float delay, float rate) {
     engine().AddInvoke(this, name, delay, rate);
 }
-void Component::CancelInvoke(const std::string& name) { engine().CancelInvokes(this, &name); }
-void Component::CancelInvoke() { engine().CancelInvokes(this, nullptr); }
-bool Component::IsInvoking(const std::string& name) const { return object_->engine_->Invoking(this, name); }
+void Component::CancelInvoke(const std::string& name) {
+    engine().CancelInvokes(this, &name);
+}
+void Component::CancelInvoke() {
+    engine().CancelInvokes(this, nullptr);
+}
+bool Component::IsInvoking(const std::string& name) const {
+    return object_->engine_->Invoking(this, name);
+}
 
 // ---- Object ----
 
-Object::Object(std::string n) : name(std::move(n)) { version_ = ++GlobalVersion(); }
+Object::Object(std::string n) : name(std::move(n)) {
+    version_ = ++GlobalVersion();
+}
 
 Object::~Object() = default;
 
@@ -148,7 +164,9 @@ unsigned Object::TransformVersion() const {
     return v;
 }
 
-void Object::MarkTransformChanged() { version_ = ++GlobalVersion(); }
+void Object::MarkTransformChanged() {
+    version_ = ++GlobalVersion();
+}
 
 Affine Object::WorldMatrix() const {
     unsigned v = TransformVersion();

@@ -152,9 +152,9 @@ public:
     Object* root();
     // Re-parents this object; with keepWorld the world position, rotation and scale are kept.
     void SetParent(Object* newParent, bool keepWorld = true);
-    Object* FindChild(const std::string& childName) const;                 // direct child
-    Object* FindDescendant(const std::string& childName) const;            // depth first
-    Object* AddChild(const std::string& childName);                        // creates a child object
+    Object* FindChild(const std::string& childName) const;       // direct child
+    Object* FindDescendant(const std::string& childName) const;  // depth first
+    Object* AddChild(const std::string& childName);              // creates a child object
     Object* ChildAt(size_t i) const { return i < children_.size() ? children_[i] : nullptr; }
 
     // World-space transform. Rotation follows the parent chain by adding angles; a negative

@@ -14,7 +14,9 @@
 namespace eng {
 
 namespace {
-Collider* ColliderOf(b2Fixture* f) { return reinterpret_cast<Collider*>(f->GetUserData().pointer); }
+Collider* ColliderOf(b2Fixture* f) {
+    return reinterpret_cast<Collider*>(f->GetUserData().pointer);
+}
 
 bool FiltersMeet(const b2Filter& a, const b2Filter& b) {
     if (a.groupIndex == b.groupIndex && a.groupIndex != 0) return a.groupIndex > 0;
@@ -23,14 +25,19 @@ bool FiltersMeet(const b2Filter& a, const b2Filter& b) {
 
 b2BodyType ToB2(BodyType t) {
     switch (t) {
-        case BodyType::Static: return b2_staticBody;
-        case BodyType::Kinematic: return b2_kinematicBody;
-        case BodyType::Dynamic: return b2_dynamicBody;
+        case BodyType::Static:
+            return b2_staticBody;
+        case BodyType::Kinematic:
+            return b2_kinematicBody;
+        case BodyType::Dynamic:
+            return b2_dynamicBody;
     }
     return b2_dynamicBody;
 }
 
-bool Near(Vec2 a, Vec2 b) { return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f; }
+bool Near(Vec2 a, Vec2 b) {
+    return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f;
+}
 }  // namespace
 
 struct PhysicsWorld::Impl : public b2ContactListener {
@@ -48,7 +55,9 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     std::map<std::pair<Collider*, Collider*>, long> swept;  // pair -> step of the swept hit
     long step = 0;
 
-    static std::pair<Collider*, Collider*> Key(Collider* a, Collider* b) { return a < b ? std::pair{a, b} : std::pair{b, a}; }
+    static std::pair<Collider*, Collider*> Key(Collider* a, Collider* b) {
+        return a < b ? std::pair{a, b} : std::pair{b, a};
+    }
     void BeginContact(b2Contact* c) override {
         events.push_back({ColliderOf(c->GetFixtureA()), ColliderOf(c->GetFixtureB()), true});
     }
@@ -72,7 +81,9 @@ void PhysicsWorld::SetGravity(Vec2 g) {
     world_->SetGravity(b2Vec2(g.x, g.y));
 }
 
-size_t PhysicsWorld::BodyCount() const { return static_cast<size_t>(world_->GetBodyCount()); }
+size_t PhysicsWorld::BodyCount() const {
+    return static_cast<size_t>(world_->GetBodyCount());
+}
 
 void PhysicsWorld::ForgetCollider(Collider* c) {
     for (auto& e : impl_->events)
@@ -126,8 +137,10 @@ void PhysicsWorld::Step(float dt) {
             if (rb->type == BodyType::Kinematic && targets) {
                 b2Vec2 p = b->GetPosition();
                 if (rb->hasMoveTarget_)
-                    b->SetLinearVelocity(b2Vec2((rb->moveTarget_.x - p.x) / dt, (rb->moveTarget_.y - p.y) / dt));
-                if (rb->hasRotTarget_) b->SetAngularVelocity((rb->rotTarget_ * kDeg2Rad - b->GetAngle()) / dt);
+                    b->SetLinearVelocity(
+                        b2Vec2((rb->moveTarget_.x - p.x) / dt, (rb->moveTarget_.y - p.y) / dt));
+                if (rb->hasRotTarget_)
+                    b->SetAngularVelocity((rb->rotTarget_ * kDeg2Rad - b->GetAngle()) / dt);
             } else if (v != rb->syncedVersion_) {
                 float angle = w.RotationDeg() * kDeg2Rad;
                 b2Vec2 p = b->GetPosition();
@@ -170,7 +183,8 @@ void PhysicsWorld::Step(float dt) {
     im.events.clear();
     auto t0 = std::chrono::steady_clock::now();
     world_->Step(dt, velocityIterations, positionIterations);
-    libraryStepMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    libraryStepMs_ +=
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
     // Objects follow their simulated bodies.
     for (RigidBody* rb : im.bodies) {
@@ -208,7 +222,8 @@ void PhysicsWorld::Step(float dt) {
     };
     std::vector<Hit> hits;
     for (RigidBody* rb : im.bodies) {
-        if (!rb->sweepTriggers || rb->type != BodyType::Dynamic || !rb->body_ || !rb->body_->IsEnabled()) continue;
+        if (!rb->sweepTriggers || rb->type != BodyType::Dynamic || !rb->body_ || !rb->body_->IsEnabled())
+            continue;
         b2Body* b = rb->body_;
         Vec2 now{b->GetPosition().x, b->GetPosition().y};
         if (Distance(now, rb->lastPos_) < 0.02f) continue;
@@ -466,7 +481,9 @@ Vec2 RigidBody::velocity() const {
 void RigidBody::SetVelocity(Vec2 v) {
     if (body_) body_->SetLinearVelocity(b2Vec2(v.x, v.y));
 }
-float RigidBody::angularVelocity() const { return body_ ? body_->GetAngularVelocity() * kRad2Deg : 0; }
+float RigidBody::angularVelocity() const {
+    return body_ ? body_->GetAngularVelocity() * kRad2Deg : 0;
+}
 void RigidBody::SetAngularVelocity(float d) {
     if (body_) body_->SetAngularVelocity(d * kDeg2Rad);
 }
@@ -502,7 +519,9 @@ Vec2 RigidBody::bodyPosition() const {
     if (!body_) return object().position().xy();
     return {body_->GetPosition().x, body_->GetPosition().y};
 }
-float RigidBody::bodyRotation() const { return body_ ? body_->GetAngle() * kRad2Deg : object().rotation(); }
+float RigidBody::bodyRotation() const {
+    return body_ ? body_->GetAngle() * kRad2Deg : object().rotation();
+}
 
 // ---- Collider ----
 
@@ -513,7 +532,9 @@ bool RigidBody::onlyTriggers() const {
     return true;
 }
 
-b2Body* Collider::TargetBody() const { return body_ ? body_->body_ : ownBody_; }
+b2Body* Collider::TargetBody() const {
+    return body_ ? body_->body_ : ownBody_;
+}
 
 void Collider::Awake() {
     body_ = object().Get<RigidBody>();
@@ -643,13 +664,17 @@ void EdgeCollider::CreateShapes(b2Body* body, const Affine& toBody) {
 
 // ---- HingeJoint ----
 
-void HingeJoint::Start() { Create(); }
+void HingeJoint::Start() {
+    Create();
+}
 
 void HingeJoint::OnEnable() {
     if (!joint_ && started_once_) Create();
 }
 
-void HingeJoint::OnDisable() { DestroyJoint(); }
+void HingeJoint::OnDisable() {
+    DestroyJoint();
+}
 
 void HingeJoint::OnDestroy() {
     DestroyJoint();

@@ -43,7 +43,7 @@ public:
     void SetVelocity(Vec2 v);
     float angularVelocity() const;  // degrees per second
     void SetAngularVelocity(float degPerSec);
-    void AddImpulse(Vec2 impulse);                 // at the centre of mass
+    void AddImpulse(Vec2 impulse);  // at the centre of mass
     void AddImpulseAt(Vec2 impulse, Vec2 worldPoint);
     void AddTorqueImpulse(float torque);
     void AddForce(Vec2 force);

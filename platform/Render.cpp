@@ -31,12 +31,24 @@ void Picture::Draw(DrawList& dl, Color tint) const {
     for (const Shape& s : shapes) {
         Color c = s.tinted ? s.color * tint : s.color.WithAlpha(s.color.a * tint.a);
         switch (s.kind) {
-            case Shape::Polygon: dl.Polygon(s.points, c); break;
-            case Shape::Circle: dl.Circle(s.points.at(0), s.radius, c); break;
-            case Shape::Ring: dl.Ring(s.points.at(0), s.radius, s.width, c); break;
-            case Shape::Line: dl.Line(s.points.at(0), s.points.at(1), s.width, c); break;
-            case Shape::Polyline: dl.Polyline(s.points, s.width, c); break;
-            case Shape::RoundedRect: dl.RoundedRect(s.points.at(0), s.points.at(1), s.radius, c); break;
+            case Shape::Polygon:
+                dl.Polygon(s.points, c);
+                break;
+            case Shape::Circle:
+                dl.Circle(s.points.at(0), s.radius, c);
+                break;
+            case Shape::Ring:
+                dl.Ring(s.points.at(0), s.radius, s.width, c);
+                break;
+            case Shape::Line:
+                dl.Line(s.points.at(0), s.points.at(1), s.width, c);
+                break;
+            case Shape::Polyline:
+                dl.Polyline(s.points, s.width, c);
+                break;
+            case Shape::RoundedRect:
+                dl.RoundedRect(s.points.at(0), s.points.at(1), s.radius, c);
+                break;
         }
     }
 }
@@ -80,7 +92,9 @@ float Camera::aspect() const {
     return static_cast<float>(e.screenWidth()) / static_cast<float>(e.screenHeight());
 }
 
-float Camera::pixelsPerUnit() const { return engine().screenHeight() / (2 * orthographicSize); }
+float Camera::pixelsPerUnit() const {
+    return engine().screenHeight() / (2 * orthographicSize);
+}
 
 Affine Camera::WorldToScreen() const {
     const Engine& e = engine();
@@ -167,7 +181,8 @@ void ParticleBurst::Emit(int count) {
     for (int i = 0; i < count; ++i) {
         float ang = (directionDeg + Random::Range(-spreadDeg / 2, spreadDeg / 2)) * kDeg2Rad;
         float sp = Random::Range(minSpeed, maxSpeed);
-        particles_.push_back({origin, {std::cos(ang) * sp, std::sin(ang) * sp}, Random::Range(minSize, maxSize), 0});
+        particles_.push_back(
+            {origin, {std::cos(ang) * sp, std::sin(ang) * sp}, Random::Range(minSize, maxSize), 0});
     }
 }
 

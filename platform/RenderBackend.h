@@ -24,7 +24,7 @@ struct FontPaths {
 };
 
 class RenderBackend {
-  public:
+public:
     virtual ~RenderBackend() = default;
     virtual int width() const = 0;
     virtual int height() const = 0;

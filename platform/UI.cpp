@@ -127,7 +127,8 @@ Rect UIRect::ScreenRect() const {
 
 float Canvas::ScaleFactor() const {
     Engine& e = engine();
-    float lw = std::log(e.screenWidth() / referenceResolution.x), lh = std::log(e.screenHeight() / referenceResolution.y);
+    float lw = std::log(e.screenWidth() / referenceResolution.x),
+          lh = std::log(e.screenHeight() / referenceResolution.y);
     return std::exp(lw + (lh - lw) * matchWidthOrHeight);
 }
 
@@ -173,10 +174,17 @@ void Canvas::ProcessInput(Engine& e) {
     if (in.GetMouseButtonUp()) PointerUpAt(e, -1, in.mousePosition());
     for (const Touch& t : in.touches()) {
         switch (t.phase) {
-            case TouchPhase::Began: PointerDownAt(e, t.id, t.position); break;
-            case TouchPhase::Moved: PointerMoveTo(t.id, t.position); break;
-            case TouchPhase::Stationary: break;
-            case TouchPhase::Ended: PointerUpAt(e, t.id, t.position); break;
+            case TouchPhase::Began:
+                PointerDownAt(e, t.id, t.position);
+                break;
+            case TouchPhase::Moved:
+                PointerMoveTo(t.id, t.position);
+                break;
+            case TouchPhase::Stationary:
+                break;
+            case TouchPhase::Ended:
+                PointerUpAt(e, t.id, t.position);
+                break;
         }
     }
 }

@@ -13,9 +13,9 @@ namespace eng {
 struct WebResult {
     bool done = false;
     bool ok = false;
-    long status = 0;          // HTTP status, 0 for file:// or failures before a response
-    std::string error;        // empty when ok
-    std::string body;         // the raw bytes
+    long status = 0;    // HTTP status, 0 for file:// or failures before a response
+    std::string error;  // empty when ok
+    std::string body;   // the raw bytes
     // For picture fetches: decoded RGBA8 pixels, row major, top row first.
     int width = 0, height = 0;
     std::vector<unsigned char> rgba;

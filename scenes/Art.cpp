@@ -49,7 +49,6 @@ std::vector<Vec2> Mirrored(std::vector<Vec2> pts) {  // about the x axis, order 
     return out;
 }
 
-
 std::vector<Vec2> Ellipse(Vec2 c, Vec2 r, int n = 24, float rotDeg = 0) {
     std::vector<Vec2> pts;
     for (int i = 0; i < n; ++i) {

@@ -61,7 +61,9 @@ public:
     Collider* box = nullptr;
     bool stuck = false;
     double stuckAt = 0;
-    void Awake() override { Expose("Launch", [this] { Launch(); }); }
+    void Awake() override {
+        Expose("Launch", [this] { Launch(); });
+    }
     void Launch() {
         stuck = false;
         rb->SetType(BodyType::Dynamic);

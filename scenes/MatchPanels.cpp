@@ -264,8 +264,8 @@ Object* BuildMatchPanels(Engine& e, GameUIControl& ui) {
     PausePanels(e, canvas, ui);
     GameOverPanels(e, canvas, ui);
     // The sound switch stays in reach above every panel, paused or not.
-    Object* sound = RoundButton(e, canvas, "ToggleMusic", Icon::SoundOn, kTop, {330, -kTopInset}, kCornerButton,
-                                Blue(), Click(ui, &GameUIControl::ToggleMusic));
+    Object* sound = RoundButton(e, canvas, "ToggleMusic", Icon::SoundOn, kTop, {330, -kTopInset},
+                                kCornerButton, Blue(), Click(ui, &GameUIControl::ToggleMusic));
     ui.soundIndicatorImage = sound->FindChild("Icon")->Get<UIImage>();
     ui.soundOnSprite = IconPicture(Icon::SoundOn);
     ui.soundOffSprite = IconPicture(Icon::SoundOff);

@@ -119,7 +119,9 @@ void BuildSandbox(Engine& e) {
     blt->fontSize = 34;
     blt->bold = true;
     blt->color = Color(1, 1, 1);
-    btn->Add<UIButton>()->onClick = [&e] { Crate(e, {Random::Range(-5.0f, 5.0f), 5}, Random::Range(0.0f, 90.0f)); };
+    btn->Add<UIButton>()->onClick = [&e] {
+        Crate(e, {Random::Range(-5.0f, 5.0f), 5}, Random::Range(0.0f, 90.0f));
+    };
 
     auto* lampComp = trig->Add<TriggerLamp>();
     lampComp->lamp = lamp;

@@ -1,17 +1,35 @@
-#include "app/CommandLine.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <fstream>
 
+#include "app/CommandLine.h"
 #include "support/EngineFixture.h"
 
 TEST(CommandLineTest, ParsesEveryOption) {
     std::string err;
-    auto cl = ParseCommandLine({"--headless", "--frames", "300", "--seed", "42", "--size", "800x600", "--scene",
-                                "Bench", "--data-dir", "/tmp/x", "--screenshot", "s.png", "--input", "in.txt",
-                                "--trace", "t.jsonl", "--stats", "--bench-projectiles", "200", "--enemy-number", "7"},
+    auto cl = ParseCommandLine({"--headless",
+                                "--frames",
+                                "300",
+                                "--seed",
+                                "42",
+                                "--size",
+                                "800x600",
+                                "--scene",
+                                "Bench",
+                                "--data-dir",
+                                "/tmp/x",
+                                "--screenshot",
+                                "s.png",
+                                "--input",
+                                "in.txt",
+                                "--trace",
+                                "t.jsonl",
+                                "--stats",
+                                "--bench-projectiles",
+                                "200",
+                                "--enemy-number",
+                                "7"},
                                err);
     ASSERT_TRUE(cl) << err;
     EXPECT_TRUE(cl->headless);
@@ -25,10 +43,17 @@ TEST(CommandLineTest, ParsesEveryOption) {
 }
 
 TEST(CommandLineTest, RejectsUnknownFlagsAndBadValues) {
-    const std::vector<std::vector<std::string>> bad = {
-        {"--fly"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--size", "800"},
-        {"--size", "0x600"}, {"--size", "800x600x2"}, {"--seed", "1.5"}, {"--enemy-number", "0"},
-        {"--host", "android-please"}, {"--scene", ""}};
+    const std::vector<std::vector<std::string>> bad = {{"--fly"},
+                                                       {"--frames"},
+                                                       {"--frames", "ten"},
+                                                       {"--frames", "-1"},
+                                                       {"--size", "800"},
+                                                       {"--size", "0x600"},
+                                                       {"--size", "800x600x2"},
+                                                       {"--seed", "1.5"},
+                                                       {"--enemy-number", "0"},
+                                                       {"--host", "android-please"},
+                                                       {"--scene", ""}};
     for (auto& args : bad) {
         std::string err;
         EXPECT_FALSE(ParseCommandLine(args, err)) << args[0];
@@ -63,10 +88,13 @@ TEST(InputScriptTest, ParsesEventsAndComments) {
 }
 
 TEST(InputScriptTest, BadLineNamesItsNumber) {
-    const std::vector<std::pair<std::string, std::string>> bad = {
-        {"1 down 1 2\n2 dwon 3 4\n", "line 2"}, {"x down 1 2\n", "line 1"}, {"1 down 1\n", "line 1"},
-        {"\n\n5 touch a down 1 2\n", "line 3"}, {"1 key home\n", "line 1"}, {"1 up now\n", "line 1"},
-        {"1 host Ads\n", "line 1"}};
+    const std::vector<std::pair<std::string, std::string>> bad = {{"1 down 1 2\n2 dwon 3 4\n", "line 2"},
+                                                                  {"x down 1 2\n", "line 1"},
+                                                                  {"1 down 1\n", "line 1"},
+                                                                  {"\n\n5 touch a down 1 2\n", "line 3"},
+                                                                  {"1 key home\n", "line 1"},
+                                                                  {"1 up now\n", "line 1"},
+                                                                  {"1 host Ads\n", "line 1"}};
     for (auto& [text, where] : bad) {
         std::string err;
         EXPECT_FALSE(ParseInputScript(text, err)) << text;
@@ -96,7 +124,10 @@ TEST(ExecutableTest, ErrorsExitWithStatusAndMessage) {
     EXPECT_NE(out.find("usage"), std::string::npos);
     EXPECT_EQ(RunGame("--frames many", &out), 2);
     std::ofstream(dir / "in.txt") << "1 down 10 10\n2 sideways\n";
-    EXPECT_EQ(RunGame("--headless --frames 3 --data-dir " + dir.path.string() + " --input " + (dir / "in.txt"), &out), 2);
+    EXPECT_EQ(
+        RunGame("--headless --frames 3 --data-dir " + dir.path.string() + " --input " + (dir / "in.txt"),
+                &out),
+        2);
     EXPECT_NE(out.find("line 2"), std::string::npos) << out;
     EXPECT_EQ(RunGame("--headless --frames 2 --scene NoSuchScene --data-dir " + dir.path.string(), &out), 2);
     EXPECT_EQ(RunGame("--help", &out), 0);
@@ -130,8 +161,9 @@ TEST(ExecutableTest, HeadlessRunWritesScreenshotAndTrace) {
     std::string out;
     std::ofstream(dir / "in.txt") << "2 tap DropCrate\n5 host Nobody Hello there\n";
     int rc = RunGame("--headless --frames 10 --seed 3 --scene Sandbox --data-dir " + dir.path.string() +
-                     " --screenshot " + (dir / "s.png") + " --trace " + (dir / "t.jsonl") + " --input " + (dir / "in.txt"),
-                 &out);
+                         " --screenshot " + (dir / "s.png") + " --trace " + (dir / "t.jsonl") + " --input " +
+                         (dir / "in.txt"),
+                     &out);
     ASSERT_EQ(rc, 0) << out;
     EXPECT_TRUE(std::filesystem::file_size(dir / "s.png") > 1000);
     std::ifstream t(dir / "t.jsonl");

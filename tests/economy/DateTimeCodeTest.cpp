@@ -14,7 +14,7 @@ namespace {
 
 // Switches the process time zone for one test and puts the old one back.
 class ZoneGuard {
-  public:
+public:
     explicit ZoneGuard(const char* tz) {
         const char* old = std::getenv("TZ");
         if (old) old_ = old;
@@ -32,7 +32,7 @@ class ZoneGuard {
         tzset();
     }
 
-  private:
+private:
     std::optional<std::string> old_;
 };
 

@@ -75,7 +75,7 @@ const Expected kClips[] = {
 };
 
 class SynthTest : public ::testing::Test {
-  protected:
+protected:
     static void SetUpTestSuite() {
         clips_ = new std::map<std::string, sfx::Clip>;
         for (auto& c : sfx::SynthesizeAll()) (*clips_)[c.name] = c;
@@ -166,7 +166,7 @@ namespace {
 
 // A device on the dummy driver, an asset folder with a few clips, and the trace open.
 class AudioTest : public EngineTest {
-  protected:
+protected:
     void SetUp() override {
         EngineTest::SetUp();
         savedAssets_ = eng::Resources::AssetDir();

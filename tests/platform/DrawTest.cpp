@@ -212,7 +212,7 @@ struct Ink {
 };
 
 class HeadlessRender : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string error;
         backend = RenderBackend::Create(true, 320, 240, "test", error);

@@ -62,7 +62,8 @@ TEST_F(EngineTest, LifecycleRunsInOrderAndSwitchingOnRerunsEnable) {
     EXPECT_TRUE(ref);  // gone only at the end of the frame
     engine->Frame();
     EXPECT_FALSE(ref);
-    EXPECT_EQ(log, (std::vector<std::string>{"a.child:OnDisable", "a.child:OnDestroy", "a:OnDisable", "a:OnDestroy"}));
+    EXPECT_EQ(log, (std::vector<std::string>{"a.child:OnDisable", "a.child:OnDestroy", "a:OnDisable",
+                                             "a:OnDestroy"}));
 }
 
 namespace {
@@ -70,7 +71,9 @@ class Timed : public Component {
 public:
     int invoked = 0;
     bool gameWaitDone = false, realWaitDone = false;
-    void Awake() override { Expose("Ping", [this] { ++invoked; }); }
+    void Awake() override {
+        Expose("Ping", [this] { ++invoked; });
+    }
     Task GameWait() {
         co_await WaitForSeconds(0.5);
         gameWaitDone = true;

@@ -18,7 +18,7 @@ void WriteFile(const std::filesystem::path& path, const std::string& bytes) {
 
 // Points the asset folder at a temporary one and puts the real one back afterwards.
 class AssetFolder : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         saved = Resources::AssetDir();
         Resources::SetAssetDir((assets.path / "assets").string());
@@ -34,7 +34,7 @@ class AssetFolder : public ::testing::Test {
 
 // Sets an environment variable for one scope.
 class ScopedEnv {
-  public:
+public:
     ScopedEnv(const char* name, const std::string& value) : name_(name) {
         if (const char* old = getenv(name)) old_ = old;
         setenv(name, value.c_str(), 1);
@@ -46,7 +46,7 @@ class ScopedEnv {
             unsetenv(name_);
     }
 
-  private:
+private:
     const char* name_;
     std::optional<std::string> old_;
 };

@@ -25,7 +25,7 @@ using eng::Settings;
 namespace {
 
 class SettingsTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         std::string tmpl = (fs::temp_directory_path() / "settings-test-XXXXXX").string();
         ASSERT_NE(mkdtemp(tmpl.data()), nullptr);

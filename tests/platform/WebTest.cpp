@@ -35,7 +35,7 @@ bool PumpUntilDone(Web& web, const std::shared_ptr<WebResult>& r) {
 
 // A loopback socket that either never answers or answers one request with a canned reply.
 class LoopbackServer {
-  public:
+public:
     explicit LoopbackServer(std::string reply = {}) : reply_(std::move(reply)) {
         fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
         sockaddr_in a{};
@@ -58,7 +58,7 @@ class LoopbackServer {
         return "http://127.0.0.1:" + std::to_string(port_) + path;
     }
 
-  private:
+private:
     void ServeOnce() {
         pollfd p{fd_, POLLIN, 0};
         if (::poll(&p, 1, 5000) <= 0) return;
@@ -95,7 +95,7 @@ std::string HttpReply(const std::string& statusLine, const std::string& body) {
 }
 
 class WebFetch : public ::testing::Test {
-  protected:
+protected:
     std::string FileUrl(const std::string& name) const { return "file://" + dir / name; }
     // A 3x2 picture with a distinct colour in each pixel, some of them translucent.
     std::string SavePicture(const std::string& name) {
@@ -254,7 +254,7 @@ TEST(WebCurrent, FallsBackToOwnClientWhenNoneIsSet) {
 namespace {
 
 class WebWaiter : public Component {
-  public:
+public:
     bool resumed = false;
     std::string body;
     Task Load(std::shared_ptr<WebResult> result) {

@@ -2,11 +2,11 @@
 // A headless engine for tests: fixed 1/60 s frames, no drawing, in-memory settings, a
 // recording host.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <unistd.h>
 
 #include "platform/Engine.h"
 #include "platform/Host.h"

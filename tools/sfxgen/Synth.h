@@ -36,7 +36,7 @@ inline double Hz(int midi) {
 
 // Linear congruential generator: the same noise on every machine and every run.
 class Noise {
-  public:
+public:
     explicit Noise(uint32_t seed) : state_(seed) {}
     float Unit() {  // [0, 1)
         state_ = state_ * 1664525u + 1013904223u;
@@ -44,7 +44,7 @@ class Noise {
     }
     float operator()() { return 2 * Unit() - 1; }  // [-1, 1)
 
-  private:
+private:
     uint32_t state_;
 };
 
