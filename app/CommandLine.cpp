@@ -40,6 +40,7 @@ const char* Usage() {
            "  --host KIND            host activity: none (default), recording, desktop\n"
            "  --enemy-number N       start a match as if N-1 enemies had already come\n"
            "  --bench-projectiles N  projectiles in the Bench scene (default 50)\n"
+           "  --now YYYY-MM-DDTHH:MM:SS  start the game's clock at that local date and time\n"
            "  --stats                print frame timing at exit\n"
            "  --help                 this text\n";
 }
@@ -106,6 +107,12 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!ParseLong(v, n, 1, 1000000))
                 return error = "bad value for --enemy-number: " + v, std::nullopt;
             cl.enemyNumber = static_cast<int>(n);
+        } else if (a == "--now") {
+            if (!value(v)) return std::nullopt;
+            cl.now = DateTimeCode::ParseLocal(v);
+            if (!cl.now)
+                return error = "bad value for --now (expected YYYY-MM-DDTHH:MM:SS, a real local time): " + v,
+                       std::nullopt;
         } else {
             error = "unknown option: " + a;
             return std::nullopt;

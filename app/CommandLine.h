@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "economy/DateTimeCode.h"
+
 struct CommandLine {
     bool headless = false;
     long frames = -1;  // run until quit
@@ -19,6 +21,8 @@ struct CommandLine {
     int benchProjectiles = 50;
     bool stats = false;
     int enemyNumber = 0;  // 0: a fresh match
+    // The local date and time at which the run's clock starts (the clock runs on from it).
+    std::optional<DateTimeCode::LocalDateTime> now;
     bool help = false;
 };
 

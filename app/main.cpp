@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "economy/DateTimeCode.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Host.h"
@@ -212,6 +213,12 @@ int main(int argc, char** argv) {
         eng::Engine engine(opts);
         engine.SetRenderBackend(backend.get());
         engine.SetHost(host.get());
+        // The game's clock starts at --now and runs on with the engine's real time, so a headless run
+        // sees the same dates frame for frame.
+        struct ClockGuard {
+            ~ClockGuard() { DateTimeCode::UseSystemClock(); }
+        } clockGuard;
+        if (cl.now) DateTimeCode::StartClockAt(*cl.now, [&engine] { return engine.time.unscaledTime; });
         RegisterAllScenes(engine);
         if (!engine.HasScene(cl.scene)) {
             std::fprintf(stderr, "varnholt: unknown scene %s\n", cl.scene.c_str());

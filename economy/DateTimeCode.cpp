@@ -1,5 +1,6 @@
 #include "economy/DateTimeCode.h"
 
+#include <algorithm>
 #include <charconv>
 #include <chrono>
 #include <ctime>
@@ -162,12 +163,69 @@ DecodeResult Decode(const std::string& text) {
     return r;
 }
 
-LocalDateTime NowLocal() {
+namespace {
+
+struct StartedClock {
+    int64_t startUtcTicks = 0;
+    double elapsedAtStart = 0;
+    std::function<double()> elapsedSeconds;
+};
+std::optional<StartedClock>& Started() {
+    static std::optional<StartedClock> clock;
+    return clock;
+}
+
+int64_t SystemUtcTicks() {
     const auto now = std::chrono::system_clock::now().time_since_epoch();
     const int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(now).count();
-    const int64_t utcTicks = FloorDiv(ns, 100) + unixEpochTicks;
+    return FloorDiv(ns, 100) + unixEpochTicks;
+}
+
+}  // namespace
+
+LocalDateTime NowLocal() {
+    int64_t utcTicks = SystemUtcTicks();
+    if (const auto& c = Started()) {
+        const double elapsed = std::max(0.0, c->elapsedSeconds() - c->elapsedAtStart);
+        utcTicks = c->startUtcTicks + static_cast<int64_t>(elapsed * ticksPerSecond);
+    }
     const long offset = OffsetAtUtc(utcTicks).value_or(0);
-    return *FromWallTicks(utcTicks + static_cast<int64_t>(offset) * ticksPerSecond);
+    // A started clock that ran past the last representable instant stays there.
+    return *FromWallTicks(
+        std::clamp<int64_t>(utcTicks + static_cast<int64_t>(offset) * ticksPerSecond, 0, maxTicks));
+}
+
+bool StartClockAt(const LocalDateTime& start, std::function<double()> elapsedSeconds) {
+    if (!IsValid(start) || !elapsedSeconds) return false;
+    std::optional<int64_t> utc = LocalToUtcTicks(start);
+    if (!utc) return false;
+    const double now = elapsedSeconds();
+    Started() = StartedClock{*utc, now, std::move(elapsedSeconds)};
+    return true;
+}
+
+void UseSystemClock() {
+    Started().reset();
+}
+
+std::optional<LocalDateTime> ParseLocal(const std::string& text) {
+    // Digits at fixed places, separators between them.
+    static constexpr char shape[] = "dddd-dd-ddTdd:dd:dd";
+    if (text.size() != sizeof shape - 1) return std::nullopt;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (shape[i] == 'd' ? !digit : text[i] != shape[i]) return std::nullopt;
+    }
+    auto num = [&](size_t at, size_t len) { return std::stoi(text.substr(at, len)); };
+    LocalDateTime t;
+    t.year = num(0, 4);
+    t.month = num(5, 2);
+    t.day = num(8, 2);
+    t.hour = num(11, 2);
+    t.minute = num(14, 2);
+    t.second = num(17, 2);
+    if (!IsValid(t)) return std::nullopt;
+    return FromWallTicks(WallTicks(t));  // fills in the weekday
 }
 
 TimeSpan Between(const LocalDateTime& from, const LocalDateTime& to) {

@@ -6,6 +6,7 @@
 // instant back into local time with the offset in force then, so a device that changed zone sees
 // the same instant on its new clock. Values with bit 63 clear carry a plain tick count.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -79,7 +80,20 @@ std::optional<std::string> EncodeLocal(const LocalDateTime& t);
 // Decodes a stored text; never throws, a malformed or out-of-range value is reported in the result.
 DecodeResult Decode(const std::string& text);
 
+// The game's clock: the local date and time now. Everything that needs the date reads it here. It
+// is the system clock unless a run started it at a chosen time (StartClockAt).
 LocalDateTime NowLocal();
+
+// Makes NowLocal start at a local time and run on by the seconds that elapsedSeconds reports
+// (counted from 0 at this call's moment of reading), so a scripted run sees the same dates each
+// time. The instant runs on, so a daylight-saving change during the run shows as it would on a
+// wall clock. False, and the clock left as it was, when the time is not a valid local time.
+bool StartClockAt(const LocalDateTime& start, std::function<double()> elapsedSeconds);
+// Back to the system clock.
+void UseSystemClock();
+
+// Reads "YYYY-MM-DDTHH:MM:SS" (exactly that shape, a real date and time); nullopt otherwise.
+std::optional<LocalDateTime> ParseLocal(const std::string& text);
 
 // Wall-clock difference to - from, as the clock on the wall shows it: a daylight-saving change
 // in between is not counted.

@@ -29,7 +29,9 @@ TEST(CommandLineTest, ParsesEveryOption) {
                                 "--bench-projectiles",
                                 "200",
                                 "--enemy-number",
-                                "7"},
+                                "7",
+                                "--now",
+                                "2026-03-02T23:59:30"},
                                err);
     ASSERT_TRUE(cl) << err;
     EXPECT_TRUE(cl->headless);
@@ -40,6 +42,10 @@ TEST(CommandLineTest, ParsesEveryOption) {
     EXPECT_EQ(cl->scene, "Bench");
     EXPECT_EQ(cl->benchProjectiles, 200);
     EXPECT_EQ(cl->enemyNumber, 7);
+    ASSERT_TRUE(cl->now);
+    EXPECT_EQ(cl->now->day, 2);
+    EXPECT_EQ(cl->now->second, 30);
+    EXPECT_EQ(cl->now->weekday, 1);  // a Monday
 }
 
 TEST(CommandLineTest, RejectsUnknownFlagsAndBadValues) {
@@ -53,7 +59,13 @@ TEST(CommandLineTest, RejectsUnknownFlagsAndBadValues) {
                                                        {"--seed", "1.5"},
                                                        {"--enemy-number", "0"},
                                                        {"--host", "android-please"},
-                                                       {"--scene", ""}};
+                                                       {"--scene", ""},
+                                                       {"--now"},
+                                                       {"--now", "2026-02-29T10:00:00"},
+                                                       {"--now", "2026-03-02 10:00:00"},
+                                                       {"--now", "2026-3-2T10:00:00"},
+                                                       {"--now", "2026-03-02T24:00:00"},
+                                                       {"--now", "+026-03-02T10:00:00"}};
     for (auto& args : bad) {
         std::string err;
         EXPECT_FALSE(ParseCommandLine(args, err)) << args[0];

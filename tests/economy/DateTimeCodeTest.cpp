@@ -292,4 +292,26 @@ TEST(DateTimeCode, NowIsTheLocalClockAndEncodes) {
     EXPECT_EQ(Show(*back.time), Show(now));
 }
 
+TEST(DateTimeCode, StartedClockRunsOnFromItsStartAcrossMidnight) {
+    ZoneGuard zone("Europe/Paris");
+    double elapsed = 100;  // the source need not start at 0
+    ASSERT_TRUE(StartClockAt(At(2026, 3, 2, 23, 59, 30), [&elapsed] { return elapsed; }));
+    EXPECT_EQ(Show(NowLocal()), Show(At(2026, 3, 2, 23, 59, 30)));
+    elapsed += 45.5;
+    const LocalDateTime later = NowLocal();
+    UseSystemClock();
+    EXPECT_EQ(Show(later), Show(At(2026, 3, 3, 0, 0, 15, ticksPerSecond / 2)));
+    EXPECT_EQ(later.weekday, 2);  // Monday became Tuesday
+
+    EXPECT_FALSE(StartClockAt(LocalDateTime{2026, 2, 29, 0, 0, 0}, [] { return 0.0; }));
+}
+
+TEST(DateTimeCode, ParseLocalTakesOnlyTheExactShape) {
+    EXPECT_EQ(Show(ParseLocal("2024-02-29T08:05:09").value()), Show(At(2024, 2, 29, 8, 5, 9)));
+    for (const char* bad :
+         {"2023-02-29T08:05:09", "2024-02-29T08:05", "2024-02-29T08:05:09Z", "2024-13-01T00:00:00",
+          "0000-01-01T00:00:00", "2024-01-01T00:60:00", "", "2024-01-01T0a:00:00"})
+        EXPECT_FALSE(ParseLocal(bad)) << bad;
+}
+
 }  // namespace
