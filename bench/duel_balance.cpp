@@ -190,7 +190,7 @@ void HeaviestStage() {
         en->TakeDamage(nullptr, {3, 1}, en->object().FindChild("Head")->Get<Collider>(), 1);
         e.Frames(75);
     }
-    BowControl* bow = m.Player()->bow;
+    BowControl* bow = m.Player()->bow.get();
     Camera* cam = Camera::main;
     long shot = 0;
     auto shootNow = [&] {

@@ -14,11 +14,11 @@ class EnemyBow : public eng::Component {
 public:
     eng::Camera* cam = nullptr;
     std::vector<eng::Object*> lineRendPositions;
-    eng::LineRenderer* lineRend = nullptr;
-    eng::Object* arrowSpawnPoint = nullptr;
-    eng::Object* finger = nullptr;
-    eng::Animator* charAnimator = nullptr;
-    eng::Object* armHolder = nullptr;
+    eng::Ref<eng::LineRenderer> lineRend;
+    eng::Ref<eng::Object> arrowSpawnPoint;
+    eng::Ref<eng::Object> finger;
+    eng::Ref<eng::Animator> charAnimator;
+    eng::Ref<eng::Object> armHolder;
     eng::Ref<ArrowScript> arrow;
     bool hasArrow = false;
     eng::Vec2 startPos, currentPos;
@@ -45,7 +45,8 @@ public:
 
 private:
     BowString String() {
-        return {lineRendPositions, lineRend, arrowSpawnPoint, finger, charAnimator, object()};
+        return {lineRendPositions, lineRend.get(),     arrowSpawnPoint.get(),
+                finger.get(),      charAnimator.get(), object()};
     }
     eng::Vec2 ToWorld(eng::Vec2 screen);
 };

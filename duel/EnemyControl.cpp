@@ -226,14 +226,14 @@ void EnemyControl::TakeDamage(Object* /*arrow*/, Vec2 force, Collider* hitObject
         _damage = 100;
     } else if (part == "leg") {
         ++GameUIControl::legHitsInSession;
-        HitAnimation(legHitAnimator, "legHitAnim", "DisableLegAnimator");
+        HitAnimation(legHitAnimator.get(), "legHitAnim", "DisableLegAnimator");
         if (GameUIControl::legHitsInSession == 100)
             PlayServicesScript::Report100LegHitsInOneSesion();
         else if (GameUIControl::legHitsInSession == 50)
             PlayServicesScript::Report50LegHitsInOneSesion();
     } else if (part == "Body") {
         ++GameUIControl::stomachHitsInSession;
-        HitAnimation(bodyAnimator, "bodyhitAnim", "DisableBodyAnimator");
+        HitAnimation(bodyAnimator.get(), "bodyhitAnim", "DisableBodyAnimator");
         if (GameUIControl::stomachHitsInSession == 120) PlayServicesScript::Report120StomchHitsInOneSesion();
     }
     health -= _damage;

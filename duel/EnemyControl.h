@@ -21,14 +21,14 @@ public:
     // Weapon settings (template).
     bool useBow = false, useSpear = false, usesAxe = false, useShuriken = false, useMace = false;
     eng::Ref<EnemyBow> bow;
-    SpearContol* spearCtrl = nullptr;
+    eng::Ref<SpearContol> spearCtrl;
 
-    eng::RigidBody* bowRB = nullptr;
-    eng::Collider* bowCollider = nullptr;
-    eng::Object* bowHoldingArm = nullptr;
-    eng::PictureRenderer* fillBar = nullptr;
-    eng::Animator* legHitAnimator = nullptr;
-    eng::Animator* bodyAnimator = nullptr;
+    eng::Ref<eng::RigidBody> bowRB;
+    eng::Ref<eng::Collider> bowCollider;
+    eng::Ref<eng::Object> bowHoldingArm;
+    eng::Ref<eng::PictureRenderer> fillBar;
+    eng::Ref<eng::Animator> legHitAnimator;
+    eng::Ref<eng::Animator> bodyAnimator;
     int health = 100;
 
     eng::Camera* cam = nullptr;

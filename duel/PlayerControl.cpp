@@ -194,9 +194,9 @@ void PlayerControl::TakeDamage(Vec2 force, Collider* hitObject, int _damage) {
         }
         _damage = 100;
     } else if (part == "LegB" || part == "leg") {
-        HitAnimation(legAnimator, "legHitAnim", "DisableLegAnimator");
+        HitAnimation(legAnimator.get(), "legHitAnim", "DisableLegAnimator");
     } else if (part == "Body") {
-        HitAnimation(bodyAnimator, "bodyhitAnim", "DisableBodyAnimator");
+        HitAnimation(bodyAnimator.get(), "bodyhitAnim", "DisableBodyAnimator");
     }
     health -= _damage;
     RefreshPlayerHealthDisplay();

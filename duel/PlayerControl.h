@@ -14,16 +14,16 @@ class BowControl;
 class PlayerControl : public eng::Component {
 public:
     // Scene references.
-    BowControl* bow = nullptr;
+    eng::Ref<BowControl> bow;
     eng::Gradient healthGrad;
-    eng::PictureRenderer* fillBar = nullptr;
+    eng::Ref<eng::PictureRenderer> fillBar;
     int health = 100;
-    eng::Animator* legAnimator = nullptr;
-    eng::Animator* bodyAnimator = nullptr;
-    eng::RigidBody* bowRB = nullptr;
-    eng::Collider* bowCollider = nullptr;
-    eng::Object* bowHoldingArm = nullptr;
-    eng::Object* shield = nullptr;
+    eng::Ref<eng::Animator> legAnimator;
+    eng::Ref<eng::Animator> bodyAnimator;
+    eng::Ref<eng::RigidBody> bowRB;
+    eng::Ref<eng::Collider> bowCollider;
+    eng::Ref<eng::Object> bowHoldingArm;
+    eng::Ref<eng::Object> shield;
     std::vector<eng::PictureRef> bows;
     eng::Material* bowLineMat = nullptr;
     eng::Material* trailMat = nullptr;

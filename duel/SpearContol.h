@@ -11,11 +11,11 @@ class ArrowScript;
 
 class SpearContol : public eng::Component {
 public:
-    eng::Animator* charAnimator = nullptr;
+    eng::Ref<eng::Animator> charAnimator;
     // The first one set, in this order, decides the kind; none set throws spears.
     bool workWithAxe = false, workWithKnives = false, workWithBombs = false, workWithShuriken = false,
          workWithMace = false;
-    eng::Object* spearPos = nullptr;
+    eng::Ref<eng::Object> spearPos;
     eng::Ref<ArrowScript> spear;
     bool hasSpear = false;
     eng::Vec2 startPos, currentPos;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 #include "platform/Draw.h"
 #include "platform/Host.h"
@@ -427,11 +428,59 @@ void Engine::RunCoroutines(bool endOfFrame) {
 
 // ---- messages ----
 
+void Engine::AllowMessage(const std::string& objectName, const std::string& op) {
+    allowedMessages_.insert({objectName, op});
+}
+
+bool Engine::MessageAllowed(const std::string& objectName, const std::string& op) const {
+    return allowedMessages_.count({objectName, op}) != 0;
+}
+
+namespace {
+
+// A message text quoted for the log: bounded, and with control bytes shown as escapes so that a
+// hostile text cannot forge or break log lines.
+std::string Quoted(const std::string& s) {
+    constexpr size_t kShown = 80;
+    std::string out = "\"";
+    for (size_t i = 0; i < s.size() && i < kShown; ++i) {
+        unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c < 0x20 || c == 0x7f || c == '"' || c == '\\') {
+            char buf[8];
+            std::snprintf(buf, sizeof buf, "\\x%02x", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (s.size() > kShown) out += "...(" + std::to_string(s.size()) + " bytes)";
+    return out + "\"";
+}
+
+}  // namespace
+
 void Engine::PostMessage(const std::string& objectName, const std::string& op, const std::string& arg) {
+    if (messages_.size() >= kMaxQueuedMessages) {
+        // One line per flood, not one per message.
+        if (!floodLogged_)
+            Log::Line("SendMessage: more than " + std::to_string(kMaxQueuedMessages) +
+                      " messages in one frame; dropping the rest");
+        floodLogged_ = true;
+        return;
+    }
     messages_.push_back({objectName, op, arg});
 }
 
 bool Engine::DeliverMessage(const std::string& objectName, const std::string& op, const std::string& arg) {
+    if (objectName.size() > kMaxMessageText || op.size() > kMaxMessageText || arg.size() > kMaxMessageText) {
+        Log::Line("SendMessage dropped: text too long for " + Quoted(objectName) + " " + Quoted(op));
+        return false;
+    }
+    if (!MessageAllowed(objectName, op)) {
+        Log::Line("SendMessage dropped: " + Quoted(objectName) + " " + Quoted(op) +
+                  " is not a message receiver");
+        return false;
+    }
     Object* target = nullptr;
     for (auto& o : objects_)
         if (!o->destroyed_ && o->name == objectName && o->activeInHierarchy()) {
@@ -456,6 +505,7 @@ void Engine::Frame() {
     // Host answers arrive between frames.
     auto msgs = std::move(messages_);
     messages_.clear();
+    floodLogged_ = false;
     for (auto& m : msgs) DeliverMessage(m.object, m.op, m.arg);
 
     double now = RealSeconds();

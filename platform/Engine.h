@@ -6,6 +6,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -125,9 +126,16 @@ public:
     size_t CoroutineCount() const { return coroutines_.size(); }
 
     // Messages by operation name and one text to a named object, delivered between frames (the
-    // host's answers arrive this way). Unknown objects or operations are logged and dropped.
+    // host's answers arrive this way). Only the pairs of object and operation allowed here are
+    // delivered: the game's components expose many more operations (for delayed calls), and
+    // none of those may be reachable from outside. Everything else, unknown objects and
+    // operations, over-long texts and a flood beyond the queue's bound, is logged and dropped.
+    void AllowMessage(const std::string& objectName, const std::string& op);
+    bool MessageAllowed(const std::string& objectName, const std::string& op) const;
     void PostMessage(const std::string& objectName, const std::string& op, const std::string& arg);
     bool DeliverMessage(const std::string& objectName, const std::string& op, const std::string& arg);
+    static constexpr size_t kMaxMessageText = 2048;  // object name, operation or argument
+    static constexpr size_t kMaxQueuedMessages = 256;
 
     // The frame.
     void Frame();
@@ -203,6 +211,8 @@ private:
         std::string object, op, arg;
     };
     std::vector<Message> messages_;
+    std::set<std::pair<std::string, std::string>> allowedMessages_;
+    bool floodLogged_ = false;
     std::vector<std::pair<double, std::weak_ptr<Object>>> delayedDestroy_;
     bool quit_ = false;
     bool pendingDestroys_ = false;

@@ -91,6 +91,11 @@ public:
     }
     bool Call(const std::string& name, const std::string& arg = "");
     bool HasOperation(const std::string& name) const { return ops_.count(name) != 0; }
+    std::vector<std::string> OperationNames() const {
+        std::vector<std::string> out;
+        for (auto& [name, op] : ops_) out.push_back(name);
+        return out;
+    }
 
     // Delayed and repeating calls of this component's own operations, in game time.
     void Invoke(const std::string& name, float delay);

@@ -146,7 +146,7 @@ TEST_F(EnemyTimingTest, TheAutomaticEnemyBowShootsThePullTimesThreeWithoutRulesO
 TEST_F(EnemyTimingTest, AnEnemyDeathDropsEveryHeldWeapon) {
     Load(11);  // an axe thrower
     EnemyControl* e = Enemy();
-    SpearContol* thrower = e->spearCtrl;
+    SpearContol* thrower = e->spearCtrl.get();
     ASSERT_TRUE(thrower);
     Seconds(1.7);
     ASSERT_TRUE(thrower->hasSpear);

@@ -115,7 +115,7 @@ TEST_F(PlayerInputTest, NoArrowFliesBackwards) {
     for (const Case& c : cases) {
         LoadMatch();
         Drag({500, 360}, c.to);
-        BowControl* bow = Player()->bow;
+        BowControl* bow = Player()->bow.get();
         if (c.vySign != 0) {
             EXPECT_FLOAT_EQ(bow->object().rotation(), c.bowAngle);
         }

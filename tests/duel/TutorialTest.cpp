@@ -35,7 +35,7 @@ protected:
     }
     BowControl* Bow() const {
         PlayerControl* p = engine->FindComponent<PlayerControl>();
-        return p ? p->bow : nullptr;
+        return p ? p->bow.get() : nullptr;
     }
     std::vector<eng::Object*> Dots() const {
         std::vector<eng::Object*> out;

@@ -299,7 +299,7 @@ TEST_F(GameUIControlTest, PowerUpButtonsUseFreeCountsFirstThenBuyUnderTheRules) 
         PlayerControl* player = ui->player.get();
         ASSERT_TRUE(player);
         player->health = 50;
-        eng::Object* effect = std::string(c.button) == "BuyShield" ? player->shield : ui->ice.get();
+        eng::Object* effect = std::string(c.button) == "BuyShield" ? player->shield.get() : ui->ice.get();
         if (c.running) effect->SetActive(true);
         size_t from = host.calls.size();
         Tap(c.button);

@@ -255,6 +255,30 @@ TEST_F(EngineTest, MessagesArriveBetweenFramesByObjectAndOperation) {
     EXPECT_TRUE(Logged("Nobody"));
 }
 
+TEST_F(EngineTest, OnlyAllowedMessagesOfBoundedSizeAndNumberAreDelivered) {
+    int calls = 0;
+    Scene("S", [&](Engine& e) {
+        auto* c = e.CreateObject("Target")->Add<Timed>();
+        c->Expose("Open", [&calls](const std::string&) { ++calls; });
+        c->Expose("Internal", [&calls](const std::string&) { calls += 100; });
+    });
+    engine->AllowMessage("Target", "Open");
+    engine->PostMessage("Target", "Internal", "");
+    engine->PostMessage("Target", "Open", std::string(Engine::kMaxMessageText + 1, 'a'));
+    engine->PostMessage("Target", "Open", std::string(Engine::kMaxMessageText, 'a'));
+    engine->Frame();
+    EXPECT_EQ(calls, 1);
+    EXPECT_TRUE(Logged("\"Internal\" is not a message receiver"));
+    EXPECT_TRUE(Logged("text too long"));
+    // A flood is cut at the queue's bound with one line, and the next frame takes messages again.
+    for (size_t i = 0; i < Engine::kMaxQueuedMessages + 50; ++i) engine->PostMessage("Target", "Open", "");
+    engine->Frame();
+    EXPECT_EQ(calls, 1 + static_cast<int>(Engine::kMaxQueuedMessages));
+    engine->PostMessage("Target", "Open", "");
+    engine->Frame();
+    EXPECT_EQ(calls, 2 + static_cast<int>(Engine::kMaxQueuedMessages));
+}
+
 TEST_F(EngineTest, MirroredParentMirrorsPositionsButKeepsRotationAngles) {
     Object* child = nullptr;
     Object* root = nullptr;

@@ -14,6 +14,7 @@
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
+#include "services/HostMessages.h"
 
 class EngineTest : public ::testing::Test {
 protected:
@@ -28,6 +29,7 @@ protected:
         o.height = 720;
         engine = std::make_unique<eng::Engine>(o);
         engine->SetHost(&host);
+        AllowHostMessages(*engine);
     }
     void TearDown() override {
         engine.reset();
