@@ -6,6 +6,7 @@
 #include "duel/BowString.h"
 #include "duel/PlayerControl.h"
 #include "economy/SaveKeys.h"
+#include "economy/SavedValues.h"
 #include "frontend/AudioManager.h"
 #include "match/GameUIControl.h"
 #include "platform/Settings.h"
@@ -24,8 +25,8 @@ void BowControl::Awake() {
     FindDragIndicator("Aim", dragAim, dragLine);
     if (Object* aim = dragAim.get()) aim->SetActive(false);
     Settings& s = Settings::Current();
-    usedArrow = s.GetInt(SaveKeys::usedArrow, SaveKeys::usedArrowDefault);
-    bowPower = PowerOf(s.GetInt(SaveKeys::usedBow, SaveKeys::usedBowDefault));
+    usedArrow = SavedValues::ReadInt(s, SaveKeys::usedArrow, SaveKeys::usedArrowDefault);
+    bowPower = PowerOf(SavedValues::ReadInt(s, SaveKeys::usedBow, SaveKeys::usedBowDefault));
 }
 
 void BowControl::OnEnable() {

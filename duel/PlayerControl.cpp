@@ -4,6 +4,7 @@
 #include "duel/PlayerDragScript.h"
 #include "duel/RagdollControll.h"
 #include "economy/SaveKeys.h"
+#include "economy/SavedValues.h"
 #include "frontend/AudioManager.h"
 #include "match/GameUIControl.h"
 #include "platform/Engine.h"
@@ -50,8 +51,8 @@ void PlayerControl::Awake() {
     if (shield) shield->SetActive(false);
 
     Settings& s = Settings::Current();
-    usedBow = s.GetInt(SaveKeys::usedBow, SaveKeys::usedBowDefault);
-    usedArrow = s.GetInt(SaveKeys::usedArrow, SaveKeys::usedArrowDefault);
+    usedBow = SavedValues::ReadInt(s, SaveKeys::usedBow, SaveKeys::usedBowDefault);
+    usedArrow = SavedValues::ReadInt(s, SaveKeys::usedArrow, SaveKeys::usedArrowDefault);
 
     if (bow && usedBow >= 0 && usedBow < static_cast<int>(bows.size()))
         if (Object* pic = bow->object().ChildAt(0))
@@ -240,8 +241,8 @@ void PlayerControl::TakeDamage(Vec2 force, Collider* hitObject, int _damage) {
     if (s > 100) PlayServicesScript::Kill100EnemiesInOneSession();
 
     Settings& st = Settings::Current();
-    int total = st.GetInt(SaveKeys::ScoreForLeaderboard, SaveKeys::ScoreForLeaderboardDefault) + s;
-    st.SetInt(SaveKeys::ScoreForLeaderboard, total);
+    int total =
+        SavedValues::AddTo(st, SaveKeys::ScoreForLeaderboard, s, SaveKeys::ScoreForLeaderboardDefault);
     st.Flush();
     PlayServicesScript::ReportScore(total);
 

@@ -1,6 +1,7 @@
 #include "frontend/UIControl.h"
 
 #include "economy/SaveKeys.h"
+#include "economy/SavedValues.h"
 #include "frontend/AudioManager.h"
 #include "frontend/SoundSwitch.h"
 #include "match/GameUIControl.h"
@@ -27,8 +28,9 @@ void UIControl::Awake() {
 
 void UIControl::Start() {
     if (auto* l = bestScoreDisplay.get())
-        l->text = std::to_string(Store().GetInt(SaveKeys::bestScore, SaveKeys::bestScoreDefault));
-    bool muted = Store().GetInt(SaveKeys::soundOn, SaveKeys::soundOnDefault) != 0;
+        l->text =
+            std::to_string(SavedValues::ReadInt(Store(), SaveKeys::bestScore, SaveKeys::bestScoreDefault));
+    bool muted = SavedValues::ReadInt(Store(), SaveKeys::soundOn, SaveKeys::soundOnDefault) != 0;
     if (auto* img = soundIndicatorImage.get()) img->picture = muted ? soundOffSprite : soundOnSprite;
     if (AudioManager::Instance) {
         if (muted)
@@ -44,14 +46,14 @@ void UIControl::OnDestroy() {
 }
 
 void UIControl::RefreshCoinDisplay() {
-    coins = Store().GetInt(SaveKeys::coins, SaveKeys::coinsDefault);
+    coins = SavedValues::ReadInt(Store(), SaveKeys::coins, SaveKeys::coinsDefault);
     if (auto* l = coinsDisplay.get()) l->text = std::to_string(coins);
 }
 
 void UIControl::PlayOnePlayer() {
     // The first one-player start ever teaches the gesture, finished or not.
     GameUIControl::isTutorial =
-        Store().GetInt(SaveKeys::firstStartEver, SaveKeys::firstStartEverDefault) == 0;
+        SavedValues::ReadInt(Store(), SaveKeys::firstStartEver, SaveKeys::firstStartEverDefault) == 0;
     Store().SetInt(SaveKeys::firstStartEver, SaveKeys::yes);
     Store().Flush();
     GameUIControl::isMultiplayer = false;

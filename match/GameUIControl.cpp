@@ -5,6 +5,7 @@
 #include "duel/EnemyControl.h"
 #include "duel/PlayerControl.h"
 #include "economy/SaveKeys.h"
+#include "economy/SavedValues.h"
 #include "frontend/AudioManager.h"
 #include "frontend/SoundSwitch.h"
 #include "platform/Engine.h"
@@ -94,7 +95,7 @@ void GameUIControl::Start() {
     pause = false;
 
     // 7.
-    coins = Store().GetInt(SaveKeys::coins, SaveKeys::coinsDefault);
+    coins = SavedValues::ReadInt(Store(), SaveKeys::coins, SaveKeys::coinsDefault);
     SetText(coinDisplay, std::to_string(coins));
     Show(healEffect, false);
 
@@ -107,7 +108,7 @@ void GameUIControl::Start() {
     for (const Badge& b : {Badge{SaveKeys::usedFreeShield, freeShield, freeShieldDisplay},
                            Badge{SaveKeys::usedFreeHealth, freeHealth, freeHealthDisplay},
                            Badge{SaveKeys::usedFreeFreeze, freeFreeze, freeFreezeDisplay}}) {
-        int32_t n = Store().GetInt(b.key, SaveKeys::usedFreeDefault);
+        int32_t n = SavedValues::ReadInt(Store(), b.key, SaveKeys::usedFreeDefault);
         if (n != 0) {
             Show(b.badge, true);
             SetText(b.label, std::to_string(n));
@@ -135,8 +136,9 @@ void GameUIControl::Start() {
 
     // 11.
     if (auto* img = soundIndicatorImage.get())
-        img->picture =
-            Store().GetInt(SaveKeys::soundOn, SaveKeys::soundOnDefault) != 0 ? soundOffSprite : soundOnSprite;
+        img->picture = SavedValues::ReadInt(Store(), SaveKeys::soundOn, SaveKeys::soundOnDefault) != 0
+                           ? soundOffSprite
+                           : soundOnSprite;
 
     // 12.
     if (isMultiplayer) {
@@ -217,9 +219,9 @@ void GameUIControl::OnEnemyDeath() {
         SetText(leftPlayerScoreDisplay, std::to_string(leftPlayerScore));
         return;
     }
-    ++score;
+    score = SavedValues::Add(score, 1);
     SetText(scoreDisplay, std::to_string(score));
-    coins += 20;
+    coins = SavedValues::Add(coins, kCoinsPerKill);
     SetText(coinDisplay, std::to_string(coins));
     Show(ice, false);
 }
@@ -236,7 +238,7 @@ void GameUIControl::GameOver() {
     Invoke("CheckRewIntDelay", 0.12f);
     Invoke("CheckForVideoDelay", 0.12f);
     SetText(gameOverScoreDisplay, std::to_string(score));
-    int32_t best = Store().GetInt(SaveKeys::bestScore, SaveKeys::bestScoreDefault);
+    int32_t best = SavedValues::ReadInt(Store(), SaveKeys::bestScore, SaveKeys::bestScoreDefault);
     if (score > best) {
         Store().SetInt(SaveKeys::bestScore, score);
         best = score;
@@ -380,8 +382,8 @@ struct PowerUpButton {
 
 void UseFreeOrBuy(GameUIControl& ui, const PowerUpButton& b, eng::Ref<eng::Object>& badge,
                   eng::Ref<eng::UILabel>& badgeLabel, void (GameUIControl::*effect)()) {
-    int32_t n = Store().GetInt(b.freeKey, SaveKeys::usedFreeDefault);
-    if (n != 0) {
+    int32_t n = SavedValues::ReadInt(Store(), b.freeKey, SaveKeys::usedFreeDefault);
+    if (n > 0) {
         if (--n <= 0) {
             n = 0;
             Show(badge, false);

@@ -12,6 +12,8 @@ class PlayerControl;
 
 class GameUIControl : public eng::Component {
 public:
+    // Coins earned per enemy killed in a one-player match.
+    static constexpr int32_t kCoinsPerKill = 20;
     // Match-wide flags and counters; all start at 0 or false when the game starts.
     static inline int32_t score = 0;
     static inline bool pause = false;

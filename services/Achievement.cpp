@@ -3,6 +3,7 @@
 #include <string>
 
 #include "economy/SaveKeys.h"
+#include "economy/SavedValues.h"
 #include "platform/Engine.h"
 #include "platform/Settings.h"
 
@@ -21,7 +22,7 @@ void Achievement::ShowAch() {
 namespace {
 void Count(const char* key) {
     auto& s = eng::Settings::Current();
-    s.SetInt(key, s.GetInt(key, SaveKeys::AdCountDefault) + 1);
+    SavedValues::AddTo(s, key, 1, SaveKeys::AdCountDefault);
     s.Flush();
 }
 }  // namespace

@@ -143,8 +143,9 @@ struct LoadoutCase {
 };
 
 TEST_F(PlayerInputTest, TheEquippedBowAndArrowSetDamagePowerAndColours) {
+    // A stored bow past the catalogue reads as bow 0 (the arrow stays).
     const LoadoutCase cases[] = {{-1, -1, 15, 3.0f}, {2, 3, 40, 4.0f}, {4, 4, 55, 5.0f},
-                                 {1, 0, 20, 3.5f},   {0, 4, 35, 3.0f}, {5, 2, 15, 5.5f}};
+                                 {1, 0, 20, 3.5f},   {0, 4, 35, 3.0f}, {5, 2, 25, 3.0f}};
     for (const LoadoutCase& c : cases) {
         settings = std::make_unique<eng::Settings>("");
         eng::Settings::SetCurrent(settings.get());

@@ -288,6 +288,11 @@ TEST_F(GameUIControlTest, PowerUpButtonsUseFreeCountsFirstThenBuyUnderTheRules) 
         {"too few coins", "BuyFreeze", SaveKeys::usedFreeFreeze, 0, 99, false, false, 0, 99, "", "21"},
         {"shield already on", "BuyShield", SaveKeys::usedFreeShield, 0, 400, true, false, 0, 400, "", "19"},
         {"freeze already on", "BuyFreeze", SaveKeys::usedFreeFreeze, 0, 400, true, false, 0, 400, "", "21"},
+        // Stored counts below zero hold no free power-up: the tap is a purchase.
+        {"negative free count", "BuyHealth", SaveKeys::usedFreeHealth, -1, 400, false, true, -1, 340,
+         "Health", "22"},
+        {"lowest stored count", "BuyShield", SaveKeys::usedFreeShield, INT32_MIN, 400, false, true, INT32_MIN,
+         320, "Shield", "19"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
