@@ -5,11 +5,6 @@
 
 using namespace eng;
 
-namespace {
-// The pull at which the draw pose is complete.
-constexpr float kFullDrawDistance = 1.6f;
-}  // namespace
-
 float BowString::Pose(Vec3 midOffset, ArrowScript* arrow, Vec3& midLinePoint) const {
     if (refs.size() < 3) return 0;
     midLinePoint = refs[1]->position() - midOffset * 0.1f;

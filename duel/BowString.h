@@ -8,6 +8,10 @@
 
 class ArrowScript;
 
+// The pull (world units from the grip to the string's middle) at which the draw pose is complete;
+// the archer's rig shapes its draw animation around it.
+constexpr float kFullDrawDistance = 1.6f;
+
 // Finds a bow's drag indicator by its scene object name once, with the two-point line on it or
 // on one of its children.
 void FindDragIndicator(const char* name, eng::Ref<eng::Object>& aim, eng::Ref<eng::LineRenderer>& line);

@@ -7,6 +7,7 @@
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
+#include "scenes/Art.h"
 #include "scenes/Rig.h"
 #include "scenes/Scenes.h"
 

@@ -8,6 +8,7 @@
 #include "duel/RagdollControll.h"
 #include "duel/SpearContol.h"
 #include "platform/Physics.h"
+#include "scenes/Art.h"
 
 using namespace eng;
 using art::Weapon;

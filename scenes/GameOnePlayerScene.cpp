@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
+#include "scenes/Art.h"
 #include "scenes/DuelTemplates.h"
 #include "scenes/MatchFlow.h"
 #include "scenes/Rig.h"

@@ -18,6 +18,7 @@
 #include "platform/Random.h"
 #include "platform/Render.h"
 #include "platform/UI.h"
+#include "scenes/Art.h"
 #include "scenes/MatchPanels.h"
 #include "scenes/Rig.h"
 #include "scenes/Theme.h"

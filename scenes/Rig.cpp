@@ -8,11 +8,15 @@
 #include <memory>
 #include <string>
 
+#include "duel/BowString.h"
 #include "platform/Engine.h"
+#include "scenes/ArtFighters.h"
+#include "scenes/ArtShapes.h"
 
 namespace art {
 
 using namespace eng;
+using palette::kWhite;
 
 unsigned short MaskFor(Layer category) {
     switch (category) {
@@ -34,341 +38,20 @@ unsigned short MaskFor(Layer category) {
     return 0xFFFF;
 }
 
-FighterLook DefaultLook(Side side, Weapon weapon) {
-    FighterLook l;
-    l.side = side;
-    l.weapon = weapon;
-    if (side == Side::Player) return l;  // dark limbs, blue band
-    l.skin = Color::Hex(0x33262e);
-    switch (weapon) {
-        case Weapon::Bow:
-            l.accent = Color::Hex(0xe63946);
-            break;
-        case Weapon::Spear:
-            l.accent = Color::Hex(0xf4a261);
-            break;
-        case Weapon::Axe:
-            l.accent = Color::Hex(0xb5562f);
-            break;
-        case Weapon::Knife:
-            l.accent = Color::Hex(0x2a9d8f);
-            break;
-        case Weapon::Bomb:
-            l.accent = Color::Hex(0xfb8500);
-            break;
-        case Weapon::Shuriken:
-            l.accent = Color::Hex(0x7b2cbf);
-            break;
-        case Weapon::Mace:
-            l.accent = Color::Hex(0xc9a227);
-            break;
-    }
-    return l;
-}
-
 namespace {
 
-// ---- proportions ----
-constexpr float kLimbWidth = 0.36f;
-constexpr float kSole = -3.12f;  // 1.17 world units below the root at kFighterScale
-constexpr float kHip = -0.35f;   // the legs start a little below the root, for shorter legs
-constexpr Vec2 kShoulder{0.05f, 1.42f};
-constexpr Vec2 kNeck{0.05f, 1.62f};
-constexpr Vec2 kHeadPos{0.1f, 2.2f};
-constexpr float kHeadRadius = 0.55f;
-constexpr float kHeadTop = kHeadPos.y + kHeadRadius;
-constexpr float kUpperArm = 0.85f, kForearm = 0.8f;
-constexpr float kHandRadius = 0.2f;
-// The bow arm ends a little above its own axis, so the arrow line passes over the shoulder and
-// the drawing arm never has to fold through it.
-constexpr Vec2 kBowForearmEnd{0.8f, 0.36f};
-// Bow geometry shared by every bow picture (grip at the origin).
-constexpr Vec2 kStringTop{-0.62f, 1.45f};
-constexpr Vec2 kStringBottom{-0.62f, -1.45f};
-constexpr Vec2 kStringRest{-0.62f, 0};
-// The draw: the bow code sets layer 1's weight to the pull's distance from the grip over 1.6 world
-// units, so the weight is already kRestWeight when an arrow is nocked at no pull. The finger goes
-// from kFingerFrom (weight 0) to kFingerFull (weight 1) so that at kRestWeight it sits exactly on
-// the string's rest and at full draw the hand is by the chin, within the arm's reach.
-constexpr float kFullDrawWorld = 1.6f;
-constexpr float kRestWeight = -kStringRest.x * kFighterScale / kFullDrawWorld;
+// The draw: the bow code sets layer 1's weight to the pull's distance from the grip over
+// kFullDrawDistance, so the weight is already kRestWeight when an arrow is nocked at no pull. The
+// finger goes from kFingerFrom (weight 0) to kFingerFull (weight 1) so that at kRestWeight it sits
+// exactly on the string's rest and at full draw the hand is by the chin, within the arm's reach.
+constexpr float kRestWeight = -kStringRest.x * kFighterScale / kFullDrawDistance;
 constexpr float kFingerFull = -1.7f;
 constexpr float kFingerFrom = (kStringRest.x - kRestWeight * kFingerFull) / (1 - kRestWeight);
-// Health bar.
-constexpr float kBarWidth = 3.0f, kBarHeight = 0.34f, kBarY = kHeadTop + 0.95f;
 
 // Masses (about 8 in all): an arrow's momentum knocks a head or an arm clearly, the torso less,
 // and a struck body is thrown back without flying far off its platform.
 constexpr float kMassBody = 3.0f, kMassHead = 0.9f, kMassLeg = 1.2f, kMassUpperArm = 0.45f,
                 kMassForearm = 0.35f, kMassBow = 0.3f;
-
-Color Shade(Color c, float f) {  // f < 0 darkens toward black, f > 0 lightens toward white
-    return f < 0 ? Lerp(c, Color(0, 0, 0, c.a), -f) : Lerp(c, Color(1, 1, 1, c.a), f);
-}
-
-// The part of a disc between two heights: bands and masks that follow the head's outline.
-std::vector<Vec2> DiscBand(Vec2 c, float r, float y0, float y1, int steps = 10) {
-    std::vector<Vec2> pts;
-    y0 = Clamp(y0, -r, r), y1 = Clamp(y1, -r, r);
-    float a0 = std::asin(y0 / r), a1 = std::asin(y1 / r);
-    for (int i = 0; i <= steps; ++i) {  // right side, bottom to top
-        float a = a0 + (a1 - a0) * i / steps;
-        pts.push_back(c + Vec2{std::cos(a) * r, std::sin(a) * r});
-    }
-    for (int i = 0; i <= steps; ++i) {  // left side, top to bottom
-        float a = a1 + (a0 - a1) * i / steps;
-        pts.push_back(c + Vec2{-std::cos(a) * r, std::sin(a) * r});
-    }
-    return pts;
-}
-
-// The upper part of a disc from height y0 upwards: caps and helmets.
-std::vector<Vec2> DiscCap(Vec2 c, float r, float y0, int steps = 18) {
-    std::vector<Vec2> pts;
-    float a0 = std::asin(Clamp(y0 / r, -1, 1));
-    for (int i = 0; i <= steps; ++i) {
-        float a = a0 + (3.14159265f - 2 * a0) * i / steps;
-        pts.push_back(c + Vec2{std::cos(a) * r, std::sin(a) * r});
-    }
-    return pts;
-}
-
-Vec2 Rot(Vec2 v, float deg) {
-    float a = deg * kDeg2Rad, cs = std::cos(a), sn = std::sin(a);
-    return {v.x * cs - v.y * sn, v.x * sn + v.y * cs};
-}
-
-std::vector<Vec2> Moved(std::vector<Vec2> pts, Vec2 by, float rotDeg = 0) {
-    for (auto& p : pts) p = Rot(p, rotDeg) + by;
-    return pts;
-}
-
-// ---- pictures of the fighter ----
-
-const Color kEyeWhite = Color::Hex(0xffffff);
-const Color kSteel = Color::Hex(0xc3cad3);
-const Color kSteelDark = Color::Hex(0x7d8894);
-const Color kWood = Color::Hex(0x9a6a3a);
-const Color kLeather = Color::Hex(0x7a4a2a);
-
-PictureRef TorsoPicture(const FighterLook& look) {
-    auto p = std::make_shared<Picture>();
-    p->name = "Torso";
-    p->Stroke({0, kHip}, {kNeck.x, kNeck.y - 0.05f}, kLimbWidth * 1.15f, look.skin);
-    // Belt with a buckle.
-    const float b = kHip + 0.12f;
-    p->Box({-0.28f, b}, {0.32f, b + 0.25f}, 0.08f, look.accent);
-    p->Box({-0.28f, b + 0.17f}, {0.32f, b + 0.25f}, 0.05f, Shade(look.accent, 0.25f));
-    p->Box({0.08f, b + 0.04f}, {0.24f, b + 0.2f}, 0.03f, Color::Hex(0xf2d16b));
-    return p;
-}
-
-PictureRef LegPicture(const FighterLook& look, bool front) {
-    auto p = std::make_shared<Picture>();
-    p->name = front ? "LegFront" : "LegBack";
-    float ankle = kSole - kHip + kLimbWidth / 2, knee = ankle * 0.5f;
-    if (front)
-        p->Strokes({{0, 0}, {0.46f, knee}, {0.36f, ankle}, {0.68f, ankle}}, kLimbWidth, look.skin);
-    else
-        p->Strokes({{0, 0}, {-0.3f, knee}, {-0.62f, ankle}, {-0.3f, ankle}}, kLimbWidth,
-                   Shade(look.skin, 0.08f));
-    return p;
-}
-
-PictureRef BonePicture(const FighterLook& look, float length, bool hand, bool back, Vec2 end = {0, 0}) {
-    auto p = std::make_shared<Picture>();
-    Color c = back ? Shade(look.skin, 0.08f) : look.skin;
-    Vec2 tip = end == Vec2{0, 0} ? Vec2{length, 0} : end;
-    p->Stroke({0, 0}, tip, kLimbWidth * 0.92f, c);
-    if (hand) p->Disc(tip, kHandRadius, c);
-    return p;
-}
-
-// What a fighter wears on its head tells its kind at a glance.
-void AddHeadgear(Picture& p, const FighterLook& look) {
-    const Vec2 c{0, 0};
-    const float r = kHeadRadius;
-    Color a = look.accent, dark = Shade(look.accent, -0.3f);
-    auto tails = [&](Color col) {
-        p.Strokes({{-0.45f, 0.22f}, {-0.78f, 0.2f}, {-1.02f, 0.05f}}, 0.15f, col);
-        p.Strokes({{-0.45f, 0.18f}, {-0.74f, 0.02f}, {-0.9f, -0.2f}}, 0.13f, Shade(col, -0.12f));
-    };
-    switch (look.weapon) {
-        case Weapon::Bow:  // headband with flying tails
-            tails(a);
-            p.Poly(DiscBand(c, r, 0.1f, 0.3f), a);
-            p.Poly(DiscBand(c, r, 0.24f, 0.3f), Shade(a, 0.3f));
-            p.Disc({-0.47f, 0.2f}, 0.1f, dark);
-            break;
-        case Weapon::Spear: {  // band with a tall feather
-            p.Poly(Moved({{0, 0}, {0.12f, 0.35f}, {0.1f, 0.8f}, {0, 1.05f}, {-0.1f, 0.8f}, {-0.12f, 0.35f}},
-                         {-0.32f, 0.3f}, 22),
-                   Color::Hex(0xfff1d6));
-            p.Stroke(Rot({0, 0}, 22) + Vec2{-0.32f, 0.3f}, Rot({0, 1.0f}, 22) + Vec2{-0.32f, 0.3f}, 0.04f,
-                     Color::Hex(0xc9a27e));
-            p.Poly(Moved({{0, 0.62f}, {0.1f, 0.8f}, {0, 1.05f}, {-0.1f, 0.8f}}, {-0.32f, 0.3f}, 22), a);
-            p.Poly(DiscBand(c, r, 0.08f, 0.28f), a);
-            for (float x : {-0.25f, 0.0f, 0.25f}) p.Disc({x, 0.18f}, 0.05f, Color::Hex(0xfff1d6));
-            break;
-        }
-        case Weapon::Axe:  // round helmet with horns
-            p.Poly({{-0.5f, 0.2f}, {-0.78f, 0.45f}, {-0.84f, 0.78f}, {-0.66f, 0.5f}, {-0.42f, 0.36f}},
-                   Color::Hex(0xf4ecd8));
-            p.Poly({{0.5f, 0.2f}, {0.78f, 0.45f}, {0.84f, 0.78f}, {0.66f, 0.5f}, {0.42f, 0.36f}},
-                   Color::Hex(0xf4ecd8));
-            p.Poly(DiscCap(c, r + 0.04f, 0.12f), kSteel);
-            p.Poly(DiscBand(c, r + 0.04f, 0.06f, 0.2f), kSteelDark);
-            p.Stroke({0.0f, 0.55f}, {0.0f, 0.22f}, 0.1f, kSteelDark);
-            break;
-        case Weapon::Knife:  // bandana knotted at the back
-            p.Poly(DiscCap(c, r + 0.02f, 0.02f), a);
-            p.Poly(DiscBand(c, r + 0.02f, 0.02f, 0.14f), dark);
-            p.Poly({{-0.5f, 0.12f}, {-0.95f, 0.25f}, {-0.86f, -0.02f}}, a);
-            p.Poly({{-0.5f, 0.08f}, {-0.9f, -0.25f}, {-0.66f, -0.28f}}, dark);
-            for (Vec2 d : {Vec2{-0.2f, 0.38f}, Vec2{0.12f, 0.42f}, Vec2{0.3f, 0.25f}, Vec2{-0.35f, 0.22f}})
-                p.Disc(d, 0.05f, Shade(a, 0.5f));
-            break;
-        case Weapon::Bomb:  // cap with goggles pushed up
-            p.Poly(DiscCap(c, r + 0.02f, 0.18f), Color::Hex(0x5b4636));
-            p.Box({-0.1f, 0.2f}, {0.78f, 0.3f}, 0.05f, Color::Hex(0x5b4636));
-            p.Poly(DiscBand(c, r, 0.1f, 0.22f), Color::Hex(0x2b2b2b));
-            p.Disc({0.22f, 0.26f}, 0.16f, a);
-            p.Disc({0.22f, 0.26f}, 0.1f, Color::Hex(0xa8e0ff));
-            p.Disc({0.18f, 0.3f}, 0.035f, Color::Hex(0xffffff));
-            break;
-        case Weapon::Shuriken:  // mask over the face, wrap with long tails
-            tails(Color::Hex(0x1b1b24));
-            p.Poly(DiscCap(c, r + 0.02f, -0.05f), Color::Hex(0x1b1b24));
-            p.Poly(DiscBand(c, r + 0.02f, -0.45f, -0.18f), Color::Hex(0x1b1b24));
-            p.Poly(DiscBand(c, r + 0.02f, 0.16f, 0.28f), a);
-            break;
-        case Weapon::Mace:  // knight's helmet with a plume
-            p.Poly({{-0.1f, 0.5f}, {-0.55f, 0.85f}, {-1.0f, 0.7f}, {-0.65f, 0.55f}, {-0.35f, 0.35f}}, a);
-            p.Poly({{-0.15f, 0.55f}, {-0.6f, 0.95f}, {-0.9f, 0.95f}, {-0.5f, 0.62f}}, Shade(a, 0.3f));
-            p.Poly(DiscCap(c, r + 0.05f, -0.35f), kSteel);
-            p.Poly(DiscBand(c, r + 0.05f, 0.02f, 0.1f), Color::Hex(0x1b1b24));
-            p.Stroke({0.56f, -0.3f}, {0.56f, 0.4f}, 0.08f, kSteelDark);
-            p.Poly(DiscBand(c, r + 0.05f, 0.34f, 0.42f), kSteelDark);
-            break;
-    }
-}
-
-PictureRef HeadPicture(const FighterLook& look) {
-    auto p = std::make_shared<Picture>();
-    p->name = "Head";
-    p->Disc({0, 0}, kHeadRadius, look.skin);
-    p->Disc({-0.12f, 0.18f}, kHeadRadius * 0.6f, Shade(look.skin, 0.1f));
-    p->Disc({0, 0}, kHeadRadius * 0.82f, look.skin);
-    bool masked = look.weapon == Weapon::Shuriken;
-    bool visor = look.weapon == Weapon::Mace;
-    if (!visor) {
-        p->Disc({0.27f, 0.02f}, 0.12f, kEyeWhite);
-        p->Disc({0.31f, 0.02f}, 0.06f, masked ? Color::Hex(0xd00000) : Color::Hex(0x111111));
-    }
-    AddHeadgear(*p, look);
-    if (masked) {  // the eye shows through the mask
-        p->Disc({0.27f, 0.02f}, 0.12f, kEyeWhite);
-        p->Disc({0.31f, 0.02f}, 0.06f, Color::Hex(0x111111));
-    }
-    return p;
-}
-
-// Equipment on the torso: behind it (back) or over it (front).
-void AddGear(Picture& back, Picture& front, const FighterLook& look) {
-    Color a = look.accent;
-    switch (look.weapon) {
-        case Weapon::Bow: {  // quiver with fletchings
-            const float tilt = -28;
-            Vec2 base{-0.25f, 0.45f};
-            for (int i = 0; i < 3; ++i) {
-                Vec2 at = base + Rot({-0.14f + i * 0.14f, 1.3f}, tilt);
-                back.Stroke(base + Rot({-0.14f + i * 0.14f, 0.6f}, tilt), at, 0.05f, Color::Hex(0xd9b48a));
-                Color f = i == 1 ? Color::Hex(0xffffff) : a;
-                back.Poly(
-                    Moved({{-0.07f, -0.05f}, {0.07f, -0.05f}, {0.05f, 0.26f}, {-0.05f, 0.26f}}, at, tilt), f);
-            }
-            back.Poly(Moved({{-0.24f, 0}, {0.24f, 0}, {0.24f, 1.15f}, {-0.24f, 1.15f}}, base, tilt),
-                      kLeather);
-            back.Poly(Moved({{-0.26f, 0.95f}, {0.26f, 0.95f}, {0.26f, 1.1f}, {-0.26f, 1.1f}}, base, tilt),
-                      Shade(kLeather, -0.3f));
-            back.Poly(Moved({{-0.26f, 0.2f}, {0.26f, 0.2f}, {0.26f, 0.3f}, {-0.26f, 0.3f}}, base, tilt), a);
-            front.Stroke({-0.2f, 1.4f}, {0.22f, 0.5f}, 0.1f, Shade(kLeather, -0.2f));
-            break;
-        }
-        case Weapon::Spear:  // spare spears on the back
-            for (int i = 0; i < 2; ++i) {
-                float t = i ? -16.0f : -34.0f;
-                Vec2 o{-0.35f, 0.2f};
-                back.Stroke(o + Rot({0, -0.5f}, t), o + Rot({0, 2.1f}, t), 0.09f, kWood);
-                back.Poly(Moved({{0, 2.05f}, {0.12f, 2.25f}, {0, 2.6f}, {-0.12f, 2.25f}}, o, t), kSteel);
-            }
-            front.Stroke({-0.2f, 1.35f}, {0.25f, 0.45f}, 0.1f, Shade(a, -0.2f));
-            break;
-        case Weapon::Axe: {  // a spare axe in the belt
-            Vec2 o{-0.3f, -0.1f};
-            front.Stroke(o + Vec2{0.05f, -0.55f}, o + Vec2{-0.08f, 0.6f}, 0.1f, kWood);
-            front.Poly(
-                Moved({{0, 0.35f}, {-0.42f, 0.22f}, {-0.5f, 0.55f}, {-0.44f, 0.85f}, {0, 0.68f}}, o, 6),
-                kSteel);
-            front.Poly(Moved({{-0.42f, 0.22f}, {-0.5f, 0.55f}, {-0.44f, 0.85f}, {-0.38f, 0.55f}}, o, 6),
-                       Color::Hex(0xeef2f6));
-            break;
-        }
-        case Weapon::Knife:  // bandolier of knives across the chest
-            front.Stroke({-0.22f, 1.35f}, {0.3f, 0.35f}, 0.16f, kLeather);
-            for (int i = 0; i < 3; ++i) {
-                Vec2 at = Lerp(Vec2{-0.12f, 1.15f}, Vec2{0.22f, 0.5f}, i / 2.0f);
-                front.Stroke(at + Vec2{-0.06f, -0.02f}, at + Vec2{0.06f, 0.02f}, 0.08f, Color::Hex(0x2b2b2b));
-                front.Poly({at + Vec2{-0.04f, 0.02f}, at + Vec2{0.05f, 0.04f}, at + Vec2{0.0f, 0.36f}},
-                           kSteel);
-            }
-            break;
-        case Weapon::Bomb:  // a bomb hanging from the belt
-            front.Stroke({0.05f, -0.15f}, {-0.15f, -0.45f}, 0.06f, kLeather);
-            front.Disc({-0.22f, -0.67f}, 0.28f, Color::Hex(0x24242c));
-            front.Disc({-0.3f, -0.59f}, 0.08f, Color::Hex(0x5a5a66));
-            front.Box({-0.3f, -0.45f}, {-0.14f, -0.35f}, 0.02f, kSteelDark);
-            front.Strokes({{-0.22f, -0.35f}, {-0.3f, -0.23f}, {-0.42f, -0.21f}}, 0.04f, Color::Hex(0xd9b48a));
-            break;
-        case Weapon::Shuriken:  // stars tucked in the belt
-            for (int i = 0; i < 2; ++i) {
-                Vec2 at{-0.2f + i * 0.36f, -0.12f};
-                front.Poly(StarPoints(at, 0.2f, 0.07f, 4, 20.0f + i * 25), kSteel);
-                front.Disc(at, 0.045f, Color::Hex(0x1b1b24));
-            }
-            break;
-        case Weapon::Mace:  // a round shield on the back
-            back.Disc({-0.42f, 0.95f}, 0.62f, Shade(a, -0.35f));
-            back.Disc({-0.42f, 0.95f}, 0.52f, a);
-            back.Disc({-0.42f, 0.95f}, 0.18f, kSteel);
-            back.Stroke({-0.42f, 0.45f}, {-0.42f, 1.45f}, 0.1f, Shade(a, -0.35f));
-            back.Stroke({-0.92f, 0.95f}, {0.08f, 0.95f}, 0.1f, Shade(a, -0.35f));
-            back.Disc({-0.42f, 0.95f}, 0.12f, kSteel);
-            break;
-    }
-}
-
-PictureRef BarBackPicture() {
-    auto p = std::make_shared<Picture>();
-    p->name = "HealthBarBack";
-    float hw = kBarWidth / 2 + 0.1f, hh = kBarHeight / 2 + 0.1f;
-    p->Box({-hw, -hh - 0.04f}, {hw, hh - 0.04f}, hh, Color(0, 0, 0, 0.25f));
-    p->Box({-hw, -hh}, {hw, hh}, hh, Color::Hex(0x1d2233, 0.9f));
-    p->Box({-kBarWidth / 2, -kBarHeight / 2}, {kBarWidth / 2, kBarHeight / 2}, kBarHeight / 2,
-           Color::Hex(0x3a3f52));
-    return p;
-}
-
-PictureRef BarFillPicture() {
-    auto p = std::make_shared<Picture>();
-    p->name = "HealthBarFill";
-    // White, so the renderer's colour is the bar's colour; the shading is not tinted.
-    p->Box({0, -kBarHeight / 2}, {kBarWidth, kBarHeight / 2}, 0.1f, Color(1, 1, 1));
-    p->Box({0.04f, 0.01f}, {kBarWidth - 0.04f, kBarHeight / 2 - 0.04f}, 0.06f, Color(1, 1, 1, 0.35f), false);
-    p->Box({0.0f, -kBarHeight / 2}, {kBarWidth, -kBarHeight / 2 + 0.08f}, 0.04f, Color(0, 0, 0, 0.15f),
-           false);
-    return p;
-}
 
 // ---- building blocks ----
 
@@ -586,7 +269,7 @@ FighterRig BuildFighter(Object& root, const FighterLook& look, int collisionGrou
         auto* line = rig.bow->Add<LineRenderer>();
         line->useWorldSpace = true;
         line->width = 0.028f;
-        line->color = Color(1, 1, 1);
+        line->color = kWhite;
         line->sortingOrder = o + 7;
         line->SetPositionCount(3);
         for (int i = 0; i < 3; ++i) {

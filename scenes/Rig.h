@@ -9,6 +9,8 @@
 #include "platform/Object.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
+#include "scenes/Art.h"
+#include "scenes/Palette.h"
 
 namespace art {
 
@@ -26,18 +28,6 @@ enum Layer : unsigned short {
 unsigned short MaskFor(Layer category);
 
 enum class Side { Player, Enemy };
-enum class Weapon { Bow, Spear, Axe, Knife, Bomb, Shuriken, Mace };
-
-// Placement numbers shared by the scene builders.
-constexpr float kFighterScale = 0.375f;      // fighters are authored at scale 1 and placed at this scale
-constexpr float kRootAbovePlatform = 1.47f;  // hips above the centre of the platform they stand on
-// Sorting orders: the backdrop uses -100..-90, fighters kFighter..kFighter+9.
-constexpr int kOrderPlatform = 0;
-constexpr int kOrderFighter = 10;
-constexpr int kOrderProjectile = 20;  // in front of the fighters, so a nocked arrow shows
-constexpr int kOrderEffect = 30;      // burst, ice, collectables
-constexpr int kOrderHint = 40;        // tutorial hand and dots
-
 // What a built fighter consists of. Names in quotes are the objects' names.
 struct FighterRig {
     eng::Object* root = nullptr;        // the fighter's top object: dynamic box standing on its feet
@@ -98,8 +88,8 @@ public:
 struct FighterLook {
     Side side = Side::Player;
     Weapon weapon = Weapon::Bow;
-    eng::Color skin = eng::Color::Hex(0x2b2d42);    // limb colour
-    eng::Color accent = eng::Color::Hex(0x3a86ff);  // headband, belt
+    eng::Color skin = palette::kPlayerSkin;    // limb colour
+    eng::Color accent = palette::kPlayerBlue;  // headband, belt
 };
 
 // Builds a fighter under root (root at the hips, authored facing right, sized for scale 0.375).
@@ -109,48 +99,5 @@ FighterRig BuildFighter(eng::Object& root, const FighterLook& look, int collisio
 
 // The usual colours of each kind of fighter: the player in blue, each enemy kind its own.
 FighterLook DefaultLook(Side side, Weapon weapon);
-
-// The outline of a star of `points` spikes around c (spikes, shuriken, sparkles).
-std::vector<eng::Vec2> StarPoints(eng::Vec2 c, float outer, float inner, int points, float rotDeg);
-
-// Pictures. Bows and arrows: five each, indexed like the shop catalogue. Bows are drawn in the
-// fighter's units (they live on the bow node), everything else in world units at scale 1.
-// A bow's grip is at its origin and every bow puts its string ends at the same two points.
-eng::PictureRef BowPicture(int index);
-constexpr float kArrowLength = 0.8f;
-// Tip at +x, length 0.8 world units at scale 1; the origin is the nock (the arrow sits on the
-// string there), so the trail streams from the arrow's tail.
-eng::PictureRef ArrowPicture(int index);
-// Tip at -x (enemies shoot to the left). Arrows have their nock at the origin like the player's;
-// the thrown weapons are held at their origin: the middle of a spear, the grip of an axe, knife
-// or mace, the centre of a bomb or shuriken.
-eng::PictureRef EnemyProjectilePicture(Weapon kind);
-// Where a projectile picture reaches, in its own units: a trigger box of this size and centre
-// covers the visible weapon.
-struct Extent {
-    eng::Vec2 min, max;
-    eng::Vec2 size() const { return max - min; }
-    eng::Vec2 center() const { return (min + max) * 0.5f; }
-};
-Extent ArrowExtent();
-Extent EnemyProjectileExtent(Weapon kind);
-std::vector<eng::Color> WeaponColors();  // five: bow string by bow index, trail by arrow index
-eng::PictureRef PlatformPicture(eng::Vec2 size);
-eng::PictureRef ObstaclePicture(eng::Vec2 size);
-// A token of radius kCollectableRadius centred on the origin.
-constexpr float kCollectableRadius = 0.45f;
-eng::PictureRef CollectablePicture(const std::string& kind);  // "Health", "Shield", "Freeze"
-// The energy shield, kShieldSize in world units centred on the origin (the player's shield node
-// undoes the fighter's scale).
-constexpr eng::Vec2 kShieldSize{0.55f, 2.7f};
-eng::PictureRef ShieldPicture();
-// Frost that encases a frozen enemy: centred on the fighter's hips, so an object at the enemy
-// platform's centre + (0, kRootAbovePlatform) covers the whole figure.
-eng::PictureRef IcePicture();
-eng::PictureRef BombBurstPicture();  // about 1.8 across, centred
-eng::PictureRef HandPicture();       // the tutorial hand: the fingertip is at the origin
-eng::PictureRef DotPicture();        // a trajectory dot
-// The background: sky gradient, far hills, ground; drawn behind everything (sortingOrder -100).
-void BuildBackdrop(eng::Engine& e, float worldHeight, float aspect);
 
 }  // namespace art

@@ -1,38 +1,39 @@
 #pragma once
-// The look of every screen: one palette, one font (the renderer's DejaVu Sans, bold for
-// headings), rounded buttons and vector icons of one stroke weight. Screens are built from these
-// pieces so that the menu and the match panels read as one game.
+// The look of every screen: the colours of scenes/Palette.h, one font (the renderer's DejaVu Sans,
+// bold for headings), rounded buttons and vector icons of one stroke weight. Screens are built
+// from these pieces so that the menu and the match panels read as one game.
 #include <functional>
 #include <string>
 
 #include "platform/Engine.h"
 #include "platform/UI.h"
+#include "scenes/Palette.h"
 
 namespace theme {
 
 using eng::Color;
 using eng::Vec2;
 
-// Palette.
-constexpr Color kInk = Color::Hex(0x1b2a41);       // dark text, outlines
-constexpr Color kCard = Color::Hex(0x22344f);      // modal cards
-constexpr Color kCardTop = Color::Hex(0x2c4466);   // the lighter upper band of cards
-constexpr Color kCardEdge = Color::Hex(0x0f1a2b);  // card outlines
-constexpr Color kCream = Color::Hex(0xfff4dc);     // light text and button faces
-constexpr Color kGreen = Color::Hex(0x3fb37f);     // go: play, resume, replay
-constexpr Color kGreenTop = Color::Hex(0x62cf9b);
-constexpr Color kOrange = Color::Hex(0xf39c3c);  // secondary: home, menus
-constexpr Color kOrangeTop = Color::Hex(0xf8b866);
-constexpr Color kBlue = Color::Hex(0x3d7fd9);  // the left player, neutral buttons
-constexpr Color kBlueTop = Color::Hex(0x64a0ef);
-constexpr Color kRed = Color::Hex(0xe0524a);  // the right player, hearts, warnings
-constexpr Color kRedTop = Color::Hex(0xf07c70);
-constexpr Color kGold = Color::Hex(0xffc83d);  // coins, best score
-constexpr Color kGoldDark = Color::Hex(0xd99a12);
-constexpr Color kIce = Color::Hex(0x7fd3f2);  // freeze
-constexpr Color kShieldBlue = Color::Hex(0x4f8ff7);
-constexpr Color kHud = Color(0.07f, 0.11f, 0.18f, 0.62f);  // translucent HUD pills
-constexpr Color kDim = Color(0.03f, 0.05f, 0.1f, 0.6f);    // behind modal cards
+// The screens' colours, from the one palette.
+using palette::kInk;
+using palette::kCard;
+using palette::kCardTop;
+using palette::kCardEdge;
+using palette::kCream;
+using palette::kGreen;
+using palette::kGreenTop;
+using palette::kOrange;
+using palette::kOrangeTop;
+using palette::kBlue;
+using palette::kBlueTop;
+using palette::kRed;
+using palette::kRedTop;
+using palette::kGold;
+using palette::kGoldDark;
+using palette::kIce;
+using palette::kShieldBlue;
+using palette::kHud;
+using palette::kDim;
 
 enum class Icon {
     Pause,

@@ -5,6 +5,7 @@
 #include "duel/BowControl.h"
 #include "economy/SaveKeys.h"
 #include "platform/Settings.h"
+#include "scenes/Art.h"
 #include "scenes/DuelTemplates.h"
 #include "scenes/Rig.h"
 #include "support/DuelScene.h"

@@ -5,6 +5,7 @@
 
 #include "platform/Animation.h"
 #include "platform/Render.h"
+#include "scenes/Art.h"
 #include "scenes/Rig.h"
 #include "support/EngineFixture.h"
 

@@ -1,0 +1,98 @@
+#pragma once
+// Every named colour of the game: the screens, the duel's pictures and the colours the duel's
+// components are handed by their templates. A colour that means something (a side, a power-up, a
+// material) is defined here once; shading of a single shape stays with the shape.
+#include "platform/Math.h"
+
+namespace palette {
+
+using eng::Color;
+
+// ---- screens: cards, buttons, text ----
+constexpr Color kInk = Color::Hex(0x1b2a41);       // dark text, outlines
+constexpr Color kCard = Color::Hex(0x22344f);      // modal cards
+constexpr Color kCardTop = Color::Hex(0x2c4466);   // the lighter upper band of cards
+constexpr Color kCardEdge = Color::Hex(0x0f1a2b);  // card outlines
+constexpr Color kCream = Color::Hex(0xfff4dc);     // light text and button faces
+constexpr Color kGreen = Color::Hex(0x3fb37f);     // go: play, resume, replay
+constexpr Color kGreenTop = Color::Hex(0x62cf9b);
+constexpr Color kOrange = Color::Hex(0xf39c3c);  // secondary: home, menus
+constexpr Color kOrangeTop = Color::Hex(0xf8b866);
+constexpr Color kBlue = Color::Hex(0x3d7fd9);  // the left player, neutral buttons
+constexpr Color kBlueTop = Color::Hex(0x64a0ef);
+constexpr Color kRed = Color::Hex(0xe0524a);  // the right player, hearts, warnings
+constexpr Color kRedTop = Color::Hex(0xf07c70);
+constexpr Color kGold = Color::Hex(0xffc83d);  // coins, best score
+constexpr Color kGoldDark = Color::Hex(0xd99a12);
+constexpr Color kIce = Color::Hex(0x7fd3f2);  // freeze
+constexpr Color kShieldBlue = Color::Hex(0x4f8ff7);
+constexpr Color kHud = Color(0.07f, 0.11f, 0.18f, 0.62f);  // translucent HUD pills
+constexpr Color kDim = Color(0.03f, 0.05f, 0.1f, 0.6f);    // behind modal cards
+
+// ---- the duel's materials ----
+constexpr Color kWhite = Color::Hex(0xffffff);
+constexpr Color kOutline = Color::Hex(0x1d2233);  // dark lines and backs of the duel's pictures
+constexpr Color kCharcoal = Color::Hex(0x2b2b2b);
+constexpr Color kNight = Color::Hex(0x1b1b24);  // the darkest cloth and iron
+constexpr Color kSteel = Color::Hex(0xc9d1da);
+constexpr Color kSteelLight = Color::Hex(0xf1f5f9);
+constexpr Color kSteelDark = Color::Hex(0x6f7b88);
+constexpr Color kWood = Color::Hex(0xa8733f);
+constexpr Color kWoodDark = Color::Hex(0x6e4624);
+constexpr Color kLeather = Color::Hex(0x7a4a2a);  // quivers, wrapped grips
+constexpr Color kRope = Color::Hex(0xd9b48a);     // fuses, arrow shafts in the quiver
+constexpr Color kBrass = Color::Hex(0xf2c230);    // gold fittings of bows and arrows
+constexpr Color kStone = Color::Hex(0xa3a7b1);
+constexpr Color kStoneDark = Color::Hex(0x6f7380);
+constexpr Color kMoss = Color::Hex(0x6dbb4d);
+constexpr Color kLeaf = Color::Hex(0x43aa8b);
+constexpr Color kLeafDark = Color::Hex(0x1f6b45);
+constexpr Color kCrimson = Color::Hex(0xe63946);     // the enemy archer, the red bow and arrow
+constexpr Color kPlayerBlue = Color::Hex(0x3a86ff);  // the player's band, first bow and arrow
+constexpr Color kPlayerBlueDark = Color::Hex(0x1f5fc4);
+constexpr Color kFlame = Color::Hex(0xff9f1c);
+constexpr Color kFlameYellow = Color::Hex(0xffd23f);
+constexpr Color kSpark = Color::Hex(0xffe27a);      // glints, trajectory dots
+constexpr Color kGlowCream = Color::Hex(0xfff3c4);  // the hot centre of fire and gold
+constexpr Color kFrost = Color::Hex(0xf0fbff);      // rims of ice
+
+// ---- fighters ----
+constexpr Color kPlayerSkin = Color::Hex(0x2b2d42);
+constexpr Color kEnemySkin = Color::Hex(0x33262e);
+// The headband and belt of each enemy kind, in the order of art::Weapon.
+constexpr Color kEnemyAccent[] = {kCrimson,
+                                  Color::Hex(0xf4a261),   // spear
+                                  Color::Hex(0xb5562f),   // axe
+                                  Color::Hex(0x2a9d8f),   // knife
+                                  Color::Hex(0xfb8500),   // bomb
+                                  Color::Hex(0x7b2cbf),   // shuriken
+                                  Color::Hex(0xc9a227)};  // mace
+
+// Health bars run from empty (time 0) to full (time 1).
+struct HealthColors {
+    Color empty, half, full;
+};
+constexpr HealthColors kPlayerHealth{Color(0.9f, 0.12f, 0.1f), Color(1, 0.82f, 0.1f),
+                                     Color(0.2f, 0.85f, 0.3f)};
+constexpr HealthColors kEnemyHealth{Color(1, 0, 0), Color(1, 0.9215686f, 0.0156863f), Color(0, 1, 0)};
+
+// ---- bows and arrows: five each, indexed like the shop catalogue ----
+// The bow string takes the tint of the bow, the trail the tint of the arrow.
+constexpr Color kWeaponTint[5] = {kPlayerBlue, Color::Hex(0x9b59d0), Color::Hex(0x43c46b), kCrimson, kBrass};
+constexpr Color kTrail = Color(1, 1, 1, 0.55f);  // multiplied by the trail material's tint
+
+struct ArrowColors {
+    Color shaft, head, headDark, fletch, fletchDark;
+};
+constexpr ArrowColors kArrowColors[5] = {
+    {Color::Hex(0xb5834e), kSteel, kSteelDark, kPlayerBlue, kPlayerBlueDark},
+    {Color::Hex(0x3b2d4f), Color::Hex(0xc7a6e8), Color::Hex(0x6a3d9a), kWeaponTint[1], Color::Hex(0x5e2d8c)},
+    {Color::Hex(0xd2a56d), kLeaf, kLeafDark, Color::Hex(0x7bd389), Color::Hex(0x2f8f5b)},
+    {kCharcoal, kCrimson, Color::Hex(0x8f1d2c), kCrimson, kCharcoal},
+    {kBrass, kGlowCream, kBrass, kFlame, Color::Hex(0xd9730d)},
+};
+// The enemy archer's arrows: dark iron and red fletching.
+constexpr ArrowColors kEnemyArrowColors{Color::Hex(0x7a5230), Color::Hex(0x5c6670), Color::Hex(0x39414a),
+                                        kCrimson, Color::Hex(0x9e1f2c)};
+
+}  // namespace palette
