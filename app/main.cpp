@@ -15,7 +15,6 @@
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Platform.h"
-#include "platform/Random.h"
 #include "platform/RenderBackend.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
@@ -159,11 +158,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     auto startClock = Clock::now();
-    if (cl.seeded)
-        eng::Random::Seed(cl.seed);
-    else
-        eng::Random::Seed(
-            static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()));
     LaunchOptions::benchProjectiles = cl.benchProjectiles;
     LaunchOptions::enemyNumber = cl.enemyNumber;
 
@@ -195,11 +189,8 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(dataDir, ec);
     auto settings =
         std::make_unique<eng::Settings>((std::filesystem::path(dataDir) / "settings.db").string());
-    eng::Settings::SetCurrent(settings.get());
     auto audio = std::make_unique<eng::AudioDevice>(cl.headless, cl.headless);
-    eng::AudioDevice::SetCurrent(audio.get());
     auto web = std::make_unique<eng::Web>();
-    eng::Web::SetCurrent(web.get());
     auto host = eng::CreateHost(cl.host);
 
     eng::Engine::Options opts;
@@ -213,6 +204,14 @@ int main(int argc, char** argv) {
         eng::Engine engine(opts);
         engine.SetRenderBackend(backend.get());
         engine.SetHost(host.get());
+        engine.SetSettings(settings.get());
+        engine.SetAudio(audio.get());
+        engine.SetWeb(web.get());
+        if (cl.seeded)
+            engine.random.Seed(cl.seed);
+        else
+            engine.random.Seed(
+                static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()));
         // The game's clock starts at --now and runs on with the engine's real time, so a headless run
         // sees the same dates frame for frame.
         struct ClockGuard {
@@ -266,9 +265,6 @@ int main(int argc, char** argv) {
         }
     }
     eng::Log::CloseTrace();
-    eng::Settings::SetCurrent(nullptr);
-    eng::AudioDevice::SetCurrent(nullptr);
-    eng::Web::SetCurrent(nullptr);
     audio.reset();
     backend.reset();
     eng::PlatformQuit();

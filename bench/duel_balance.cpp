@@ -21,9 +21,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
-#include "platform/Random.h"
 #include "platform/Render.h"
-#include "platform/Settings.h"
 #include "scenes/DuelTemplates.h"
 #include "scenes/Scenes.h"
 
@@ -53,17 +51,15 @@ struct Tally {
 
 // A match scene of its own, run headless from a fresh start.
 struct Match {
-    Settings settings{""};
     std::unique_ptr<Engine> engine;
     explicit Match(int enemyNumber) {
         Log::SetQuiet(true);
-        Random::Seed(kSeed);
-        Settings::SetCurrent(&settings);
         GameUIControl::isTutorial = GameUIControl::isMultiplayer = GameUIControl::isContinue = false;
         EnemySpawner::enemyNumber = 0;
         LaunchOptions::enemyNumber = enemyNumber;
         Engine::Options o;
         engine = std::make_unique<Engine>(o);
+        engine->random.Seed(kSeed);
         RegisterGameOnePlayerScene(*engine);
         engine->LoadScene("GameOnePlayer");
         engine->ApplyPendingScene();
@@ -75,10 +71,6 @@ struct Match {
             c->SetEnabled(false);
             c->DeactivateCollectables();
         }
-    }
-    ~Match() {
-        engine.reset();
-        Settings::SetCurrent(nullptr);
     }
     PlayerControl* Player() const { return engine->FindComponent<PlayerControl>(); }
     EnemyControl* LivingEnemy() const {
@@ -191,7 +183,7 @@ void HeaviestStage() {
         e.Frames(75);
     }
     BowControl* bow = m.Player()->bow.get();
-    Camera* cam = Camera::main;
+    Camera* cam = e.mainCamera();
     long shot = 0;
     auto shootNow = [&] {
         // Pulls spread over the enemy's side of the screen, like a player trying different heights.

@@ -5,18 +5,14 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
-#include "platform/Random.h"
-#include "platform/Settings.h"
 #include "scenes/Scenes.h"
 
 static void BM_BenchWorld(benchmark::State& state) {
     eng::Log::SetQuiet(true);
-    eng::Random::Seed(7);
-    eng::Settings settings("");
-    eng::Settings::SetCurrent(&settings);
     LaunchOptions::benchProjectiles = static_cast<int>(state.range(0));
     eng::Engine::Options o;
     eng::Engine engine(o);
+    engine.random.Seed(7);
     RegisterAllScenes(engine);
     engine.LoadScene("Bench");
     engine.ApplyPendingScene();
@@ -29,7 +25,6 @@ static void BM_BenchWorld(benchmark::State& state) {
     state.counters["physics_ms"] = steps ? (engine.physics().libraryStepMs() - lib0) / steps : 0;
     state.counters["step_ms"] = steps ? (engine.physicsMs() - step0) / steps : 0;
     state.counters["bodies"] = static_cast<double>(engine.physics().BodyCount());
-    eng::Settings::SetCurrent(nullptr);
 }
 BENCHMARK(BM_BenchWorld)->Arg(10)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 

@@ -101,7 +101,7 @@ void ArrowScript::FixedUpdate() {
 void ArrowScript::Bleed(Vec2 at) {
     if (ParticleBurst* blood = bloodEffect.get()) {
         blood->object().SetPosition({at.x, at.y, 0});
-        blood->Emit(Random::RangeInclusive(10, 24));
+        blood->Emit(engine().random.RangeInclusive(10, 24));
     }
 }
 

@@ -19,12 +19,12 @@ constexpr float kMultiplayerPower = 3;
 }  // namespace
 
 void BowControl::Awake() {
-    cam = Camera::main;
+    cam = engine().mainCamera();
     if (!lineRend) lineRend = GetComponent<LineRenderer>();
     SetDefaultLineRendPositions();
     FindDragIndicator("Aim", dragAim, dragLine);
     if (Object* aim = dragAim.get()) aim->SetActive(false);
-    Settings& s = Settings::Current();
+    Settings& s = engine().settings();
     usedArrow = SavedValues::ReadInt(s, SaveKeys::usedArrow, SaveKeys::usedArrowDefault);
     bowPower = PowerOf(SavedValues::ReadInt(s, SaveKeys::usedBow, SaveKeys::usedBowDefault));
 }
@@ -38,7 +38,7 @@ void BowControl::OnDisable() {
 }
 
 Vec2 BowControl::ToWorld(Vec2 screen) {
-    if (!cam) cam = Camera::main;
+    if (!cam) cam = engine().mainCamera();
     return cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy() : screen;
 }
 

@@ -1,7 +1,7 @@
 #include "duel/CollectablesControl.h"
 
 #include "match/GameUIControl.h"
-#include "platform/Random.h"
+#include "platform/Engine.h"
 
 void CollectablesControl::Awake() {
     Expose("SpawnCollectable", [this] { SpawnCollectable(); });
@@ -16,14 +16,14 @@ void CollectablesControl::Start() {
 void CollectablesControl::SpawnCollectable() {
     if (collectableActive || GameUIControl::isTutorial) return;
     collectableActive = true;
-    if (eng::Random::RangeExclusive(0, 100) > 50) {
-        int kind = eng::Random::RangeExclusive(0, 3);
+    if (engine().random.RangeExclusive(0, 100) > 50) {
+        int kind = engine().random.RangeExclusive(0, 3);
         eng::Object* shown = kind == 0   ? shieldCollectable.get()
                              : kind == 1 ? healthCollectable.get()
                                          : freezeCollectable.get();
         if (shown) {
             eng::Vec3 own = object().position();
-            shown->SetPosition({own.x + eng::Random::Range(-2, 2), own.y, 0});
+            shown->SetPosition({own.x + engine().random.Range(-2, 2), own.y, 0});
             shown->SetActive(true);
         }
     }

@@ -19,7 +19,7 @@ constexpr float kMinForce = 20;
 }  // namespace
 
 void EnemyBow::OnEnable() {
-    cam = Camera::main;
+    cam = engine().mainCamera();
     if (!lineRend) lineRend = GetComponent<LineRenderer>();
     SetDefaultLineRendPositions();
     EnemyControl::OnDeath.Add(this, "DropArrow", [this] { DropArrow(); });
@@ -32,7 +32,7 @@ void EnemyBow::OnDisable() {
 }
 
 Vec2 EnemyBow::ToWorld(Vec2 screen) {
-    if (!cam) cam = Camera::main;
+    if (!cam) cam = engine().mainCamera();
     return cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy() : screen;
 }
 

@@ -69,7 +69,7 @@ void EnemyControl::Start() {
 
     isAlive = true;
     didDraw = false;
-    cam = Camera::main;
+    cam = engine().mainCamera();
     health = 100;
     if (fillBar) {
         fillBar->color = Color(0, 1, 0);
@@ -98,11 +98,11 @@ bool EnemyControl::MayDraw() const {
 
 void EnemyControl::PickPull() {
     const PullRange& r = UIControl::testVers ? kTestPull : kNormalPull;
-    float sx = Random::Range(r.startX0, r.startX1);
-    float sy = Random::Range(r.startY0, r.startY1);
-    float ex = Random::Range(r.endX0, r.endX1);
-    float ey = Random::Range(r.endY0, r.endY1);
-    if (!cam) cam = Camera::main;
+    float sx = engine().random.Range(r.startX0, r.startX1);
+    float sy = engine().random.Range(r.startY0, r.startY1);
+    float ex = engine().random.Range(r.endX0, r.endX1);
+    float ey = engine().random.Range(r.endY0, r.endY1);
+    if (!cam) cam = engine().mainCamera();
     if (cam) {
         startPos = cam->WorldToScreenPoint({sx, sy, 0}).xy();
         endPos = cam->WorldToScreenPoint({ex, ey, 0}).xy();

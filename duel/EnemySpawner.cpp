@@ -53,8 +53,9 @@ void EnemySpawner::OnEnable() {
         tryingStage = startEnemyNumber > 0;
     }
 
-    float aspect = Camera::main ? Camera::main->aspect()
-                                : static_cast<float>(engine().screenWidth()) / engine().screenHeight();
+    float aspect = engine().mainCamera()
+                       ? engine().mainCamera()->aspect()
+                       : static_cast<float>(engine().screenWidth()) / engine().screenHeight();
     if (aspect > 1.3f && aspect < 1.36f) {
         Log::Line("4:3");
         destroyAfterSpawn = true;

@@ -50,7 +50,7 @@ void PlayerControl::Awake() {
     }
     if (shield) shield->SetActive(false);
 
-    Settings& s = Settings::Current();
+    Settings& s = engine().settings();
     usedBow = SavedValues::ReadInt(s, SaveKeys::usedBow, SaveKeys::usedBowDefault);
     usedArrow = SavedValues::ReadInt(s, SaveKeys::usedArrow, SaveKeys::usedArrowDefault);
 
@@ -240,7 +240,7 @@ void PlayerControl::TakeDamage(Vec2 force, Collider* hitObject, int _damage) {
         PlayServicesScript::IncrementYellowBowRedArrow30Headshots(GameUIControl::headshotsInSession);
     if (s > 100) PlayServicesScript::Kill100EnemiesInOneSession();
 
-    Settings& st = Settings::Current();
+    Settings& st = engine().settings();
     int total =
         SavedValues::AddTo(st, SaveKeys::ScoreForLeaderboard, s, SaveKeys::ScoreForLeaderboardDefault);
     st.Flush();

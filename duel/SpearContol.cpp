@@ -14,7 +14,7 @@ constexpr float kBlendPerSecond = 15;
 }  // namespace
 
 void SpearContol::Awake() {
-    cam = Camera::main;
+    cam = engine().mainCamera();
     if (charAnimator) charAnimator->SetLayerWeight(1, 1);
     EnemyControl::OnDeath.Add(this, "DropSpear", [this] { DropSpear(); });
 }
@@ -44,7 +44,7 @@ const char* SpearContol::KindName() const {
 }
 
 Vec2 SpearContol::ToWorld(Vec2 screen) {
-    if (!cam) cam = Camera::main;
+    if (!cam) cam = engine().mainCamera();
     return cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy() : screen;
 }
 

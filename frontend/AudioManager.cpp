@@ -5,7 +5,7 @@
 
 namespace {
 eng::ClipRef Clip(const char* name) {
-    eng::AudioDevice* device = eng::AudioDevice::Current();
+    eng::AudioDevice* device = eng::Engine::Get().audio();
     return device ? device->Load(name) : nullptr;
 }
 }  // namespace
@@ -73,7 +73,7 @@ void AudioManager::PlayDrawBowSound() {
     Effect(drawBowSound);
 }
 void AudioManager::PlayFireArrowSound() {
-    Effect(eng::Random::RangeInclusive(0, 1) == 0 ? fireArrowSound : fireArrowSound2);
+    Effect(engine().random.RangeInclusive(0, 1) == 0 ? fireArrowSound : fireArrowSound2);
 }
 void AudioManager::PlayHeadshotSound() {
     Effect(headshotSound);

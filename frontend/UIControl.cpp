@@ -11,7 +11,7 @@
 
 namespace {
 eng::Settings& Store() {
-    return eng::Settings::Current();
+    return eng::Engine::Get().settings();
 }
 }  // namespace
 

@@ -19,7 +19,7 @@
 namespace {
 
 eng::Settings& Store() {
-    return eng::Settings::Current();
+    return eng::Engine::Get().settings();
 }
 
 void Show(const eng::Ref<eng::Object>& o, bool on) {
@@ -119,7 +119,7 @@ void GameUIControl::Start() {
 
     // 9. The mirror positions fit the screen edges because the camera looks at
     // the origin.
-    if (eng::Camera* cam = eng::Camera::main) {
+    if (eng::Camera* cam = e.mainCamera()) {
         eng::Vec3 bottomLeft = cam->ScreenToWorldPoint({0, 0, 0});
         eng::Vec3 topRight = cam->ScreenToWorldPoint(
             {static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight()), 0});

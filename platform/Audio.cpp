@@ -8,13 +8,12 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
 
 namespace eng {
 namespace {
-
-AudioDevice* gCurrent = nullptr;
 
 // Enough for a volley of arrows, hits and UI ticks sounding at once.
 constexpr int kChannels = 24;
@@ -109,7 +108,6 @@ AudioDevice::~AudioDevice() {
         Mix_CloseAudio();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
-    if (gCurrent == this) gCurrent = nullptr;
 }
 
 ClipRef AudioDevice::Load(const std::string& name) {
@@ -222,17 +220,10 @@ void AudioDevice::SetEffectsVolume(float v) {
     if (open_) Mix_MasterVolume(ToMixVolume(v));
 }
 
-AudioDevice* AudioDevice::Current() {
-    return gCurrent;
-}
-void AudioDevice::SetCurrent(AudioDevice* d) {
-    gCurrent = d;
-}
-
 void AudioSource::Play() {
     if (!clip) return;
     TraceSound(clip, mute);
-    AudioDevice* device = AudioDevice::Current();
+    AudioDevice* device = engine().audio();
     if (isMusic) {
         // Muted music stays stopped: unmuting alone does not start it, Play does.
         if (mute) return;
@@ -246,14 +237,14 @@ void AudioSource::Play() {
 
 void AudioSource::Stop() {
     if (isMusic && playing_)
-        if (AudioDevice* device = AudioDevice::Current()) device->StopMusic();
+        if (AudioDevice* device = engine().audio()) device->StopMusic();
     playing_ = false;
 }
 
 bool AudioSource::isPlaying() const {
     if (!playing_) return false;
     if (!isMusic) return true;
-    AudioDevice* device = AudioDevice::Current();
+    AudioDevice* device = engine().audio();
     return device && device->musicPlaying();
 }
 
@@ -261,7 +252,7 @@ void AudioSource::PlayOneShot(const ClipRef& c, float volumeScale) {
     if (!c) return;
     TraceSound(c, mute);
     if (mute) return;
-    if (AudioDevice* device = AudioDevice::Current()) device->PlayOneShot(c, volume * volumeScale);
+    if (AudioDevice* device = engine().audio()) device->PlayOneShot(c, volume * volumeScale);
 }
 
 void AudioSource::Start() {

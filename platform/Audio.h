@@ -37,8 +37,6 @@ public:
     bool real() const { return real_; }
     // One-shots sounding right now (always 0 without a mixer): lets tests hear whether mute held.
     int effectsPlaying() const;
-    static AudioDevice* Current();
-    static void SetCurrent(AudioDevice* d);
 
 private:
     bool open_ = false, real_ = false, silent_ = false;

@@ -10,6 +10,7 @@
 #include "platform/Physics.h"
 #include "platform/Render.h"
 #include "platform/RenderBackend.h"
+#include "platform/Settings.h"
 #include "platform/UI.h"
 #include "platform/Web.h"
 
@@ -57,6 +58,18 @@ Engine& Engine::Get() {
 }
 bool Engine::Exists() {
     return g_engine != nullptr;
+}
+
+Settings& Engine::settings() {
+    if (settings_) return *settings_;
+    if (!ownSettings_) ownSettings_ = std::make_unique<Settings>();
+    return *ownSettings_;
+}
+
+Web& Engine::web() {
+    if (web_) return *web_;
+    if (!ownWeb_) ownWeb_ = std::make_unique<Web>();
+    return *ownWeb_;
 }
 
 void Engine::CallHost(const std::string& method, const std::optional<std::string>& arg) {
@@ -620,7 +633,7 @@ void Engine::RunSeconds(double seconds) {
 void Engine::Render() {
     DrawList& dl = *drawList_;
     dl.Clear();
-    Camera* cam = Camera::main;
+    Camera* cam = mainCamera_;
     Color clear = cam ? cam->background : Color(0, 0, 0);
     if (cam) {
         Affine w2s = cam->WorldToScreen();

@@ -12,6 +12,7 @@
 
 #include "platform/Input.h"
 #include "platform/Object.h"
+#include "platform/Random.h"
 #include "platform/Task.h"
 
 namespace eng {
@@ -24,6 +25,7 @@ class Settings;
 class Web;
 class AudioDevice;
 class Canvas;
+class Camera;
 
 // A template builds an object tree under the root object the engine made for it.
 struct Template {
@@ -67,9 +69,22 @@ public:
     static Engine& Get();  // the running engine (one per process at a time)
     static bool Exists();
 
-    // Services, plugged in by the app (or tests).
+    // Services. The engine reaches its services only through these members; the app (or a test)
+    // plugs in the ones it owns, which must outlive the engine or be unplugged first. Until then the
+    // engine's own stand-ins serve: settings kept in memory, no sound device (sounds are only
+    // traced), a web client made on first use.
     Input input;
     Time time;
+    Random random;
+    Settings& settings();
+    void SetSettings(Settings* s) { settings_ = s; }
+    AudioDevice* audio() const { return audio_; }
+    void SetAudio(AudioDevice* a) { audio_ = a; }
+    Web& web();
+    void SetWeb(Web* w) { web_ = w; }
+    // The camera the world is drawn through: the first one awake, until it is destroyed.
+    Camera* mainCamera() const { return mainCamera_; }
+    void SetMainCamera(Camera* c) { mainCamera_ = c; }
     PhysicsWorld& physics() { return *physics_; }
     void SetRenderBackend(RenderBackend* r) { backend_ = r; }
     RenderBackend* backend() const { return backend_; }
@@ -196,6 +211,12 @@ private:
     std::unique_ptr<PhysicsWorld> physics_;
     RenderBackend* backend_ = nullptr;
     HostBridge* host_ = nullptr;
+    Settings* settings_ = nullptr;
+    std::unique_ptr<Settings> ownSettings_;
+    AudioDevice* audio_ = nullptr;
+    Web* web_ = nullptr;
+    std::unique_ptr<Web> ownWeb_;
+    Camera* mainCamera_ = nullptr;
     std::unique_ptr<DrawList> drawList_;
     std::vector<std::shared_ptr<Object>> objects_;
     std::vector<Component*> toStart_;

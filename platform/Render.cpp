@@ -8,8 +8,6 @@
 
 namespace eng {
 
-Camera* Camera::main = nullptr;
-
 // ---- Gradient ----
 
 Color Gradient::Evaluate(float t) const {
@@ -81,10 +79,10 @@ Picture& Picture::Box(Vec2 min, Vec2 max, float radius, Color c, bool tinted) {
 // ---- Camera ----
 
 void Camera::Awake() {
-    if (!main) main = this;
+    if (!engine().mainCamera()) engine().SetMainCamera(this);
 }
 void Camera::OnDestroy() {
-    if (main == this) main = nullptr;
+    if (engine().mainCamera() == this) engine().SetMainCamera(nullptr);
 }
 
 float Camera::aspect() const {
@@ -179,10 +177,10 @@ void TrailRenderer::Draw(DrawList& dl, const Affine& w2s) {
 void ParticleBurst::Emit(int count) {
     Vec2 origin = object().position().xy();
     for (int i = 0; i < count; ++i) {
-        float ang = (directionDeg + Random::Range(-spreadDeg / 2, spreadDeg / 2)) * kDeg2Rad;
-        float sp = Random::Range(minSpeed, maxSpeed);
+        float ang = (directionDeg + engine().random.Range(-spreadDeg / 2, spreadDeg / 2)) * kDeg2Rad;
+        float sp = engine().random.Range(minSpeed, maxSpeed);
         particles_.push_back(
-            {origin, {std::cos(ang) * sp, std::sin(ang) * sp}, Random::Range(minSize, maxSize), 0});
+            {origin, {std::cos(ang) * sp, std::sin(ang) * sp}, engine().random.Range(minSize, maxSize), 0});
     }
 }
 

@@ -55,7 +55,6 @@ class Camera : public Component {
 public:
     float orthographicSize = 6;  // half the visible height in world units
     Color background = Color::Hex(0x87c5ea);
-    static Camera* main;
 
     void Awake() override;
     void OnDestroy() override;

@@ -22,8 +22,6 @@ constexpr const char* kUpsert =
 // a dying process, not a peer to queue behind.
 constexpr int kBusyTimeoutMs = 200;
 
-Settings* g_current = nullptr;
-
 // How an attempt to open the file ended. Only a file that SQLite itself calls damaged, or whose kv
 // table cannot serve as ours, is moved aside; an I/O or permission failure says nothing about the
 // bytes in the file, so those are left where they are.
@@ -85,7 +83,6 @@ Settings::Settings(const std::string& path) : path_(path) {
 }
 
 Settings::~Settings() {
-    if (g_current == this) g_current = nullptr;
     // Closing without a flush on purpose: only the game's own flush points make writes durable.
     if (db_) sqlite3_close_v2(db_);
 }
@@ -304,16 +301,6 @@ bool Settings::Flush() {
     }
     pending_.clear();
     return true;
-}
-
-Settings& Settings::Current() {
-    if (g_current) return *g_current;
-    static Settings fallback;
-    return fallback;
-}
-
-void Settings::SetCurrent(Settings* s) {
-    g_current = s;
 }
 
 }  // namespace eng

@@ -31,10 +31,6 @@ public:
     size_t PendingCount() const { return pending_.size(); }
     const std::string& path() const { return path_; }
 
-    // The store the game uses; set by the engine at start-up.
-    static Settings& Current();
-    static void SetCurrent(Settings* s);
-
 private:
     using Value = std::variant<int32_t, std::string>;
     void Open();

@@ -73,8 +73,6 @@ bool DecodePicture(WebResult& r, std::string& error) {
     return true;
 }
 
-Web* g_current = nullptr;
-
 }  // namespace
 
 struct Web::Impl {
@@ -148,7 +146,6 @@ Web::~Web() {
     }
     impl_->transfers.clear();
     if (impl_->multi) curl_multi_cleanup(impl_->multi);
-    if (g_current == this) g_current = nullptr;
 }
 
 std::shared_ptr<WebResult> Web::Fetch(const std::string& url, FetchOptions opts) {
@@ -213,19 +210,6 @@ void Web::Pump() {
 
 size_t Web::Active() const {
     return impl_->transfers.size();
-}
-
-Web& Web::Current() {
-    if (!g_current) {
-        static std::unique_ptr<Web> fallback;
-        if (!fallback) fallback = std::make_unique<Web>();
-        g_current = fallback.get();
-    }
-    return *g_current;
-}
-
-void Web::SetCurrent(Web* w) {
-    g_current = w;
 }
 
 WaitAwaiter WaitForWeb(std::shared_ptr<WebResult> result) {

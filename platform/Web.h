@@ -41,8 +41,6 @@ public:
     // Advances every transfer without blocking; called once a frame.
     void Pump();
     size_t Active() const;
-    static Web& Current();
-    static void SetCurrent(Web* w);
 
 private:
     struct Impl;

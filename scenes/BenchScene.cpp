@@ -68,7 +68,8 @@ public:
         stuck = false;
         rb->SetType(BodyType::Dynamic);
         object().SetPosition({-8, 0});
-        float speed = Random::Range(15.0f, 25.0f), ang = Random::Range(20.0f, 60.0f) * kDeg2Rad;
+        float speed = engine().random.Range(15.0f, 25.0f),
+              ang = engine().random.Range(20.0f, 60.0f) * kDeg2Rad;
         rb->SetVelocity({speed * std::cos(ang), speed * std::sin(ang)});
         rb->SetAngularVelocity(0);
     }

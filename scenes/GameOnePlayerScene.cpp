@@ -58,7 +58,7 @@ public:
 private:
     void Fit() {
         width_ = engine().screenWidth(), height_ = engine().screenHeight();
-        Camera* cam = Camera::main;
+        Camera* cam = engine().mainCamera();
         if (!cam) return;
         cam->orthographicSize = FittedOrthoSize(cam->aspect());
         float hh = cam->orthographicSize, hw = hh * cam->aspect(), t = kWallThickness;

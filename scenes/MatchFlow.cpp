@@ -42,7 +42,7 @@ class Floater : public Component {
 public:
     Object* visual = nullptr;
     float phase = 0;
-    void OnEnable() override { phase = Random::Range(0.0f, 6.28f); }
+    void OnEnable() override { phase = engine().random.Range(0.0f, 6.28f); }
     void Update() override {
         if (!visual) return;
         float t = static_cast<float>(engine().time.time) * 2.2f + phase;

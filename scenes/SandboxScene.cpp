@@ -120,7 +120,7 @@ void BuildSandbox(Engine& e) {
     blt->bold = true;
     blt->color = Color(1, 1, 1);
     btn->Add<UIButton>()->onClick = [&e] {
-        Crate(e, {Random::Range(-5.0f, 5.0f), 5}, Random::Range(0.0f, 90.0f));
+        Crate(e, {e.random.Range(-5.0f, 5.0f), 5}, e.random.Range(0.0f, 90.0f));
     };
 
     auto* lampComp = trig->Add<TriggerLamp>();

@@ -21,7 +21,7 @@ void Achievement::ShowAch() {
 
 namespace {
 void Count(const char* key) {
-    auto& s = eng::Settings::Current();
+    auto& s = eng::Engine::Get().settings();
     SavedValues::AddTo(s, key, 1, SaveKeys::AdCountDefault);
     s.Flush();
 }

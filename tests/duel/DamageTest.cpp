@@ -118,7 +118,7 @@ TEST_F(DamageTest, ThePlayersDeathReportsEquipmentAchievementsAndTheLeaderboardT
     };
     for (const DeathCase& c : cases) {
         settings = std::make_unique<eng::Settings>("");
-        eng::Settings::SetCurrent(settings.get());
+        engine->SetSettings(settings.get());
         settings->SetInt(SaveKeys::usedBow, c.bow);
         settings->SetInt(SaveKeys::usedArrow, c.arrow);
         settings->SetInt(SaveKeys::ScoreForLeaderboard, 40);

@@ -77,13 +77,13 @@ TEST_F(PlayerInputTest, TheDrawStartsAfterFiftyPixelsFromWhereTheFingerWentDown)
     ASSERT_TRUE(Player()->didDraw);
     ASSERT_EQ(PlayerArrows().size(), 1u);
     // The indicator marks the touch-down point, not where the threshold was passed.
-    Vec2 down = eng::Camera::main->ScreenToWorldPoint({500, 360, 0}).xy();
+    Vec2 down = engine->mainCamera()->ScreenToWorldPoint({500, 360, 0}).xy();
     ASSERT_TRUE(BowControl::dragAim);
     EXPECT_TRUE(BowControl::dragAim->activeSelf());
     EXPECT_NEAR(BowControl::dragAim->position().x, down.x, 1e-4f);
     EXPECT_NEAR(BowControl::dragAim->position().y, down.y, 1e-4f);
     EXPECT_NEAR(BowControl::dragLine->GetPosition(1).x,
-                eng::Camera::main->ScreenToWorldPoint({449, 360, 0}).x, 1e-4f);
+                engine->mainCamera()->ScreenToWorldPoint({449, 360, 0}).x, 1e-4f);
     Up();
     EXPECT_FALSE(BowControl::dragAim->activeSelf());
     ASSERT_EQ(PlayerArrows().size(), 1u);
@@ -149,7 +149,7 @@ TEST_F(PlayerInputTest, TheEquippedBowAndArrowSetDamagePowerAndColours) {
                                  {1, 0, 20, 3.5f},   {0, 4, 35, 3.0f}, {5, 2, 25, 3.0f}};
     for (const LoadoutCase& c : cases) {
         settings = std::make_unique<eng::Settings>("");
-        eng::Settings::SetCurrent(settings.get());
+        engine->SetSettings(settings.get());
         if (c.bow >= 0) settings->SetInt(SaveKeys::usedBow, c.bow);
         if (c.arrow >= 0) settings->SetInt(SaveKeys::usedArrow, c.arrow);
         LoadMatch();

@@ -46,7 +46,7 @@ protected:
     // The touch-down and pull end, in screen pixels, of a 45-degree shot from the bow hand to
     // target, worked out from the flight the preview assumes.
     std::pair<Vec2, Vec2> ShotAt(Vec3 target, Vec2 from) const {
-        eng::Camera* cam = eng::Camera::main;
+        eng::Camera* cam = engine->mainCamera();
         Vec3 f = engine->FindComponent<TrajectoryScript>()->object().position();
         float d = target.x - f.x, h = target.y - f.y, g = 9.81f;
         float v = std::sqrt(g * d * d / (d - h));

@@ -21,7 +21,7 @@ protected:
 TEST_F(MenuTest, TheFirstStartStoresTheStartingCoinsAndTheFirstOnePlayerMatchIsTheTutorial) {
     TempDir dir;
     auto store = std::make_unique<eng::Settings>(dir / "s.db");
-    eng::Settings::SetCurrent(store.get());
+    engine->SetSettings(store.get());
     UIControl* menu = LoadMenu();
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->coinsDisplay->text, "400");
@@ -54,7 +54,6 @@ TEST_F(MenuTest, TheFirstStartStoresTheStartingCoinsAndTheFirstOnePlayerMatchIsT
         EXPECT_EQ(onDisk.GetInt(SaveKeys::firstStartEver), 1);
     }
     engine.reset();
-    eng::Settings::SetCurrent(settings.get());
 }
 
 TEST_F(MenuTest, StoredSoundOffStartsMutedAndTheSwitchFlipsIt) {

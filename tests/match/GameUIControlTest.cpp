@@ -71,7 +71,7 @@ TEST_F(GameUIControlTest, SetUpShowsTheMatchPanelAndReadsTheStoredValues) {
     EXPECT_EQ(ui->soundIndicatorImage->picture, ui->soundOffSprite);
     EXPECT_EQ(Text(ui->gameOverMenuTitle), "GAME OVER");
     // The walls stand on the screen edges.
-    eng::Camera* cam = eng::Camera::main;
+    eng::Camera* cam = engine->mainCamera();
     ASSERT_TRUE(cam);
     float T = cam->ScreenToWorldPoint({1280, 720, 0}).y, L = cam->ScreenToWorldPoint({0, 0, 0}).x;
     EXPECT_NEAR(ui->topWall->position().y, T, 1e-4);
@@ -124,7 +124,7 @@ TEST_F(GameUIControlTest, GameOverStoresTheBestOnlyWhenBeatenFlushesAndShowsTheP
             seed.Flush();
         }
         auto store = std::make_unique<Settings>(file);
-        Settings::SetCurrent(store.get());
+        engine->SetSettings(store.get());
         GameUIControl* ui = LoadMatch();
         for (int i = 0; i < c.score; ++i) EnemyControl::OnDeath.Invoke();
         size_t calls = host.calls.size();
@@ -149,7 +149,7 @@ TEST_F(GameUIControlTest, GameOverStoresTheBestOnlyWhenBeatenFlushesAndShowsTheP
             Logged("CheckRewIntDelay   !  IHaveRewInt : False   IHaveWW : False  didContinue: False"));
         EXPECT_EQ(engine->time.timeScale, 1);  // the match runs on behind the panel
         Unload();
-        Settings::SetCurrent(settings.get());
+        engine->SetSettings(settings.get());
     }
 }
 

@@ -182,10 +182,10 @@ protected:
         eng::Resources::SetAssetDir(assets_.path.string());
         ASSERT_TRUE(Log::OpenTrace(assets_ / "trace.jsonl"));
         device = std::make_unique<AudioDevice>(true);
-        AudioDevice::SetCurrent(device.get());
+        engine->SetAudio(device.get());
     }
     void TearDown() override {
-        AudioDevice::SetCurrent(nullptr);
+        engine.reset();
         device.reset();
         Log::CloseTrace();
         eng::Resources::SetAssetDir(savedAssets_);
@@ -228,7 +228,8 @@ TEST_F(AudioTest, LoadsClipsOnceAndRefusesMissingOrBrokenFiles) {
 TEST_F(AudioTest, EffectsSoundUnlessMutedAndEveryPlayIsTraced) {
     auto longClip = device->Load("music");
     ASSERT_TRUE(longClip);
-    AudioSource fx;
+    Scene("S", [](eng::Engine&) {});
+    AudioSource& fx = *engine->CreateObject("Effects")->Add<AudioSource>();
     fx.mute = true;
     fx.PlayOneShot(longClip);
     EXPECT_EQ(device->effectsPlaying(), 0);
@@ -240,7 +241,7 @@ TEST_F(AudioTest, EffectsSoundUnlessMutedAndEveryPlayIsTraced) {
     fx.Play();
     EXPECT_EQ(device->effectsPlaying(), 2);
 
-    AudioDevice::SetCurrent(nullptr);  // no device: still traced, nothing breaks
+    engine->SetAudio(nullptr);  // no device: still traced, nothing breaks
     fx.PlayOneShot(longClip);
 
     auto sounds = Sounds();

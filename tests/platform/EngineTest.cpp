@@ -2,7 +2,10 @@
 
 #include "platform/Event.h"
 #include "platform/Physics.h"
+#include "platform/Render.h"
+#include "platform/Settings.h"
 #include "platform/Task.h"
+#include "platform/Web.h"
 #include "support/EngineFixture.h"
 
 using namespace eng;
@@ -338,4 +341,51 @@ TEST_F(EngineTest, SwitchingATriggerOnBeforeAPushKeepsThePushedVelocity) {
     EXPECT_NEAR(rb->velocity().x, v.x, 1e-3f);
     EXPECT_NEAR(rb->velocity().y, v.y, 1e-3f);
     EXPECT_NEAR(v.y, 5, 1e-3f);  // 10 / mass 2
+}
+
+TEST(EngineServices, AreTheEnginesOwnUntilOthersArePluggedIn) {
+    Engine bare(Engine::Options{});
+    Settings& own = bare.settings();
+    EXPECT_TRUE(own.path().empty());  // kept in memory
+    own.SetInt("memoryOnly", 1);
+    EXPECT_TRUE(own.Flush());
+    EXPECT_EQ(bare.settings().GetInt("memoryOnly"), 1);
+    EXPECT_EQ(&bare.web(), &bare.web());
+    EXPECT_EQ(bare.audio(), nullptr);
+
+    Settings mine("");
+    Web web;
+    bare.SetSettings(&mine);
+    bare.SetWeb(&web);
+    EXPECT_EQ(&bare.settings(), &mine);
+    EXPECT_EQ(&bare.web(), &web);
+    bare.SetSettings(nullptr);
+    EXPECT_EQ(&bare.settings(), &own);
+    EXPECT_EQ(bare.settings().GetInt("memoryOnly"), 1);
+}
+
+TEST_F(EngineTest, TheFirstCameraAwakeIsMainUntilDestroyed) {
+    Object* first = nullptr;
+    Scene("S", [&](Engine& e) {
+        first = e.CreateObject("Camera");
+        first->Add<Camera>();
+        e.CreateObject("Second")->Add<Camera>();
+    });
+    EXPECT_EQ(engine->mainCamera(), first->Get<Camera>());
+    engine->Destroy(first);
+    engine->Frame();
+    EXPECT_EQ(engine->mainCamera(), nullptr);
+}
+
+TEST(EngineServices, EachEngineDrawsFromItsOwnSeededGenerator) {
+    Engine a(Engine::Options{}), b(Engine::Options{});
+    a.random.Seed(99);
+    b.random.Seed(99);
+    for (int i = 0; i < 5; ++i) EXPECT_EQ(a.random.RangeInclusive(0, 1000), b.random.RangeInclusive(0, 1000));
+    a.random.Seed(99);
+    b.random.Seed(100);
+    bool differ = false;
+    for (int i = 0; i < 5; ++i)
+        differ |= a.random.RangeInclusive(0, 1000) != b.random.RangeInclusive(0, 1000);
+    EXPECT_TRUE(differ);
 }

@@ -399,20 +399,4 @@ TEST_F(SettingsTest, KilledWhileFlushingLeavesOneCompleteFlush) {
     EXPECT_TRUE(Log::History().empty());
 }
 
-TEST_F(SettingsTest, CurrentFallsBackToAnInMemoryStore) {
-    Settings& fallback = Settings::Current();
-    EXPECT_TRUE(fallback.path().empty());
-    fallback.SetInt("memoryOnly", 1);
-    EXPECT_TRUE(fallback.Flush());
-    EXPECT_EQ(Settings::Current().GetInt("memoryOnly"), 1);
-    {
-        Settings mine(file_);
-        Settings::SetCurrent(&mine);
-        EXPECT_EQ(&Settings::Current(), &mine);
-    }
-    // A destroyed store never stays current.
-    EXPECT_EQ(&Settings::Current(), &fallback);
-    Settings::SetCurrent(nullptr);
-}
-
 }  // namespace

@@ -236,21 +236,6 @@ TEST(WebHttp, SilentServerTimesOut) {
     EXPECT_NE(r->error.find("timed out"), std::string::npos) << r->error;
 }
 
-TEST(WebCurrent, FallsBackToOwnClientWhenNoneIsSet) {
-    Web mine;
-    Web::SetCurrent(&mine);
-    EXPECT_EQ(&Web::Current(), &mine);
-    Web::SetCurrent(nullptr);
-    Web& fallback = Web::Current();
-    EXPECT_NE(&fallback, &mine);
-    EXPECT_EQ(&Web::Current(), &fallback);
-    {
-        Web gone;
-        Web::SetCurrent(&gone);
-    }
-    EXPECT_EQ(&Web::Current(), &fallback);  // a destroyed client does not linger as current
-}
-
 namespace {
 
 class WebWaiter : public Component {

@@ -31,7 +31,6 @@ protected:
         engine.reset();
         eng::Log::CloseTrace();
         audio.reset();
-        eng::AudioDevice::SetCurrent(nullptr);
         ResetMatchValues();
         EngineTest::TearDown();
     }
@@ -49,7 +48,7 @@ protected:
     // Sounds are only traced when clips exist: a silent device loads them.
     void WithSound() {
         audio = std::make_unique<eng::AudioDevice>(true);
-        eng::AudioDevice::SetCurrent(audio.get());
+        engine->SetAudio(audio.get());
         tracePath = trace / "trace.jsonl";
         eng::Log::OpenTrace(tracePath);
     }
@@ -92,7 +91,7 @@ protected:
         return o ? o->Get<eng::Collider>() : nullptr;
     }
     eng::Vec2 Screen(eng::Vec2 world) const {
-        return eng::Camera::main->WorldToScreenPoint({world.x, world.y, 0}).xy();
+        return engine->mainCamera()->WorldToScreenPoint({world.x, world.y, 0}).xy();
     }
     // Pointer input, one frame per event.
     void Down(eng::Vec2 p) {

@@ -12,7 +12,6 @@
 #include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
-#include "platform/Random.h"
 #include "platform/Settings.h"
 #include "services/HostMessages.h"
 
@@ -21,20 +20,17 @@ protected:
     void SetUp() override {
         eng::Log::SetQuiet(true);
         eng::Log::ClearHistory();
-        eng::Random::Seed(1234);
         settings = std::make_unique<eng::Settings>("");
-        eng::Settings::SetCurrent(settings.get());
         eng::Engine::Options o;
         o.width = 1280;
         o.height = 720;
         engine = std::make_unique<eng::Engine>(o);
         engine->SetHost(&host);
+        engine->SetSettings(settings.get());
+        engine->random.Seed(1234);
         AllowHostMessages(*engine);
     }
-    void TearDown() override {
-        engine.reset();
-        eng::Settings::SetCurrent(nullptr);
-    }
+    void TearDown() override { engine.reset(); }
     // Loads a scene built by fn right away.
     void Scene(const std::string& name, std::function<void(eng::Engine&)> fn) {
         engine->RegisterScene(name, std::move(fn));
