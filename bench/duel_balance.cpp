@@ -22,6 +22,7 @@
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
+#include "scenes/ClassWideValues.h"
 #include "scenes/DuelTemplates.h"
 #include "scenes/Scenes.h"
 
@@ -54,8 +55,7 @@ struct Match {
     std::unique_ptr<Engine> engine;
     explicit Match(int enemyNumber) {
         Log::SetQuiet(true);
-        GameUIControl::isTutorial = GameUIControl::isMultiplayer = GameUIControl::isContinue = false;
-        EnemySpawner::enemyNumber = 0;
+        ResetGameClassWideValues();
         LaunchOptions::enemyNumber = enemyNumber;
         Engine::Options o;
         engine = std::make_unique<Engine>(o);

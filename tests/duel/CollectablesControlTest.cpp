@@ -14,14 +14,6 @@ namespace {
 
 class CollectablesTest : public EngineTest {
 protected:
-    void SetUp() override {
-        EngineTest::SetUp();
-        GameUIControl::isTutorial = GameUIControl::isMultiplayer = false;
-    }
-    void TearDown() override {
-        GameUIControl::isTutorial = GameUIControl::isMultiplayer = false;
-        EngineTest::TearDown();
-    }
     void Build() {
         Scene("C", [this](eng::Engine& e) {
             eng::Object* o = e.CreateObject("Collectables");

@@ -10,8 +10,6 @@ class AdsTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        Ads::IHaveWW = Ads::IHaveRewInt = Ads::RateOnBackCalled = false;
-        AdManager::isVideoAvailable = AdManager::isRewIntAvailable = false;
         Scene("A", [](eng::Engine& e) { Ads::EnsureExists(e); });
     }
 };

@@ -23,7 +23,6 @@
 class DuelSceneTest : public EngineTest {
 protected:
     void SetUp() override {
-        ResetMatchValues();
         EngineTest::SetUp();
         RegisterGameOnePlayerScene(*engine);
     }
@@ -31,19 +30,7 @@ protected:
         engine.reset();
         eng::Log::CloseTrace();
         audio.reset();
-        ResetMatchValues();
         EngineTest::TearDown();
-    }
-    static void ResetMatchValues() {
-        GameUIControl::score = 0;
-        GameUIControl::pause = GameUIControl::isMultiplayer = GameUIControl::isTutorial = false;
-        GameUIControl::isContinue = GameUIControl::didContinue = false;
-        GameUIControl::legHitsInSession = GameUIControl::stomachHitsInSession = 0;
-        GameUIControl::headshotsInSession = 0;
-        EnemyControl::isFrozen = false;
-        EnemySpawner::enemyNumber = 0;
-        LaunchOptions::enemyNumber = 0;
-        UIControl::testVers = false;
     }
     // Sounds are only traced when clips exist: a silent device loads them.
     void WithSound() {

@@ -1,6 +1,6 @@
 #pragma once
 // A headless engine for tests: fixed 1/60 s frames, no drawing, in-memory settings, a
-// recording host.
+// recording host, and every class-wide value of the game at its start before and after each test.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -13,6 +13,7 @@
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Settings.h"
+#include "scenes/ClassWideValues.h"
 #include "services/HostMessages.h"
 
 class EngineTest : public ::testing::Test {
@@ -20,6 +21,7 @@ protected:
     void SetUp() override {
         eng::Log::SetQuiet(true);
         eng::Log::ClearHistory();
+        ResetGameClassWideValues();
         settings = std::make_unique<eng::Settings>("");
         eng::Engine::Options o;
         o.width = 1280;
@@ -30,7 +32,10 @@ protected:
         engine->random.Seed(1234);
         AllowHostMessages(*engine);
     }
-    void TearDown() override { engine.reset(); }
+    void TearDown() override {
+        engine.reset();
+        ResetGameClassWideValues();
+    }
     // Loads a scene built by fn right away.
     void Scene(const std::string& name, std::function<void(eng::Engine&)> fn) {
         engine->RegisterScene(name, std::move(fn));

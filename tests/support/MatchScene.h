@@ -1,6 +1,6 @@
 #pragma once
-// The real match scene ("GameOnePlayer") and menu in a headless engine, with every match-wide
-// value reset, plus small helpers for frames with input, taps and drags.
+// The real match scene ("GameOnePlayer") and menu in a headless engine, plus small helpers for
+// frames with input, taps and drags.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -20,25 +20,12 @@ class MatchSceneTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        ResetMatchWideValues();
         RegisterGameOnePlayerScene(*engine);
         RegisterMainMenuScene(*engine);
     }
     void TearDown() override {
         engine.reset();
-        ResetMatchWideValues();
         EngineTest::TearDown();
-    }
-    static void ResetMatchWideValues() {
-        GameUIControl::score = GameUIControl::legHitsInSession = GameUIControl::stomachHitsInSession =
-            GameUIControl::headshotsInSession = 0;
-        GameUIControl::pause = GameUIControl::isMultiplayer = GameUIControl::isTutorial = false;
-        GameUIControl::isContinue = GameUIControl::didContinue = false;
-        GameUIControl::replaysCounter = GameUIControl::homeCunter = 0;
-        Ads::IHaveWW = Ads::IHaveRewInt = Ads::RateOnBackCalled = false;
-        AdManager::isVideoAvailable = AdManager::isRewIntAvailable = false;
-        EnemyControl::isFrozen = false;
-        EnemySpawner::enemyNumber = 0;
     }
 
     // Loads the match scene in the current mode and runs its first frame (the set-up).

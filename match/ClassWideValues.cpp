@@ -1,0 +1,14 @@
+#include "match/ClassWideValues.h"
+
+#include "match/GameUIControl.h"
+
+void match::ResetClassWideValues() {
+    GameUIControl::score = 0;
+    GameUIControl::pause = GameUIControl::isMultiplayer = GameUIControl::isTutorial = false;
+    GameUIControl::isContinue = GameUIControl::didContinue = false;
+    GameUIControl::legHitsInSession = GameUIControl::stomachHitsInSession = 0;
+    GameUIControl::headshotsInSession = 0;
+    GameUIControl::s_tutorialMenu = {};
+    GameUIControl::s_tutorialDots = {};
+    GameUIControl::replaysCounter = GameUIControl::homeCunter = 0;
+}

@@ -1,0 +1,24 @@
+#include "scenes/ClassWideValues.h"
+
+#include "duel/ClassWideValues.h"
+#include "frontend/ClassWideValues.h"
+#include "match/ClassWideValues.h"
+#include "scenes/Scenes.h"
+#include "services/ClassWideValues.h"
+
+namespace {
+const int startBenchProjectiles = LaunchOptions::benchProjectiles;  // constant-initialised
+}  // namespace
+
+void scenes::ResetClassWideValues() {
+    LaunchOptions::benchProjectiles = startBenchProjectiles;
+    LaunchOptions::enemyNumber = 0;
+}
+
+void ResetGameClassWideValues() {
+    duel::ResetClassWideValues();
+    match::ResetClassWideValues();
+    frontend::ResetClassWideValues();
+    services::ResetClassWideValues();
+    scenes::ResetClassWideValues();
+}
