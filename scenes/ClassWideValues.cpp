@@ -1,6 +1,7 @@
 #include "scenes/ClassWideValues.h"
 
 #include "duel/ClassWideValues.h"
+#include "economy/ClassWideValues.h"
 #include "frontend/ClassWideValues.h"
 #include "match/ClassWideValues.h"
 #include "scenes/Scenes.h"
@@ -18,6 +19,7 @@ void scenes::ResetClassWideValues() {
 void ResetGameClassWideValues() {
     duel::ResetClassWideValues();
     match::ResetClassWideValues();
+    economy::ResetClassWideValues();
     frontend::ResetClassWideValues();
     services::ResetClassWideValues();
     scenes::ResetClassWideValues();

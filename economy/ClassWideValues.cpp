@@ -1,0 +1,7 @@
+#include "economy/ClassWideValues.h"
+
+#include "economy/DateTimeCode.h"
+
+void economy::ResetClassWideValues() {
+    DateTimeCode::UseSystemClock();
+}
