@@ -76,7 +76,7 @@ TEST_F(SavedValuesTest, KillCoinsAndTheLeaderboardTotalNeverWrap) {
         EXPECT_EQ(HostArgs("AddScore", from), std::vector<std::string>{c.reported});
         EXPECT_EQ(settings->GetInt(SaveKeys::coins), c.coinsAfterKill);
         Unload();
-        ResetMatchWideValues();
+        ResetGameClassWideValues();
     }
 }
 
