@@ -1,5 +1,8 @@
 #include "app/CommandLine.h"
 
+#include <cctype>
+#include <cerrno>
+#include <cmath>
 #include <cstdlib>
 #include <sstream>
 
@@ -15,13 +18,22 @@ bool ParseLong(const std::string& s, long& out, long lo, long hi) {
     return true;
 }
 
-bool ParseFloat(const std::string& s, float& out) {
+// A screen coordinate: finite and within kMaxScriptCoordinate of the screen, so that nothing
+// downstream (the camera, the physics) ever sees an infinity, a NaN or a runaway number.
+bool ParseCoordinate(const std::string& s, float& out) {
     if (s.empty()) return false;
     char* end = nullptr;
-    float v = std::strtof(s.c_str(), &end);
-    if (*end) return false;
-    out = v;
+    errno = 0;
+    double v = std::strtod(s.c_str(), &end);
+    if (*end || errno || !std::isfinite(v) || std::fabs(v) > kMaxScriptCoordinate) return false;
+    out = static_cast<float>(v);
     return true;
+}
+
+std::string Bound() {
+    const std::string n = std::to_string(static_cast<long>(kMaxScriptCoordinate));
+    std::string out(1, '-');
+    return out.append(n).append("..").append(n);
 }
 
 }  // namespace
@@ -127,11 +139,21 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
     std::string raw;
     int lineNo = 0;
     auto fail = [&](const std::string& why) {
-        error = "input script line " + std::to_string(lineNo) + ": " + why + ": " + raw;
+        // The line is quoted printable and short, whatever it held.
+        std::string shown;
+        for (char c : raw.substr(0, 120)) shown += std::isprint(static_cast<unsigned char>(c)) ? c : '?';
+        error = "input script line " + std::to_string(lineNo) + ": " + why + ": " + shown;
         return std::nullopt;
     };
+    if (text.size() > kMaxScriptBytes) {
+        error = "input script is larger than " + std::to_string(kMaxScriptBytes) + " bytes";
+        return std::nullopt;
+    }
     while (std::getline(in, raw)) {
         ++lineNo;
+        if (raw.find('\0') != std::string::npos) return fail("NUL byte in the line");
+        if (raw.size() > kMaxScriptLine)
+            return fail("line longer than " + std::to_string(kMaxScriptLine) + " bytes");
         std::string line = raw;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         // A comment starts at a '#' that begins the line or follows a space.
@@ -152,7 +174,8 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
         std::vector<std::string> rest;
         std::string w;
         auto coords = [&](size_t at) {
-            return rest.size() == at + 2 && ParseFloat(rest[at], ev.x) && ParseFloat(rest[at + 1], ev.y);
+            return rest.size() == at + 2 && ParseCoordinate(rest[at], ev.x) &&
+                   ParseCoordinate(rest[at + 1], ev.y);
         };
         if (verb == "host") {
             // The argument is the rest of the line, possibly empty or with spaces.
@@ -168,7 +191,7 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
         }
         while (ls >> w) rest.push_back(w);
         if (verb == "down" || verb == "move") {
-            if (!coords(0)) return fail("expected X Y");
+            if (!coords(0)) return fail("expected X Y (finite numbers within " + Bound() + ")");
             ev.kind = verb == "down" ? ScriptEvent::Down : ScriptEvent::Move;
         } else if (verb == "up") {
             if (!rest.empty()) return fail("up takes no values");
@@ -186,7 +209,7 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
                 ev.kind = ScriptEvent::TouchUp;
             else
                 return fail("expected down, move or up after the touch id");
-            if (!coords(2)) return fail("expected X Y");
+            if (!coords(2)) return fail("expected X Y (finite numbers within " + Bound() + ")");
         } else if (verb == "key") {
             if (rest.size() != 1 || rest[0] != "back") return fail("expected key back");
             ev.kind = ScriptEvent::Back;

@@ -40,5 +40,10 @@ struct ScriptEvent {
     int line = 0;
 };
 
+// Bounds of an input script: pointer coordinates (pixels), the file and each line.
+constexpr double kMaxScriptCoordinate = 100000;
+constexpr size_t kMaxScriptBytes = 64 << 20;
+constexpr size_t kMaxScriptLine = 4096;
+
 // Parses an input script; on error returns nullopt and error names the line number.
 std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text, std::string& error);

@@ -53,6 +53,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     std::vector<Collider*> pendingBuild;  // switched on since the last step
     std::set<std::pair<Collider*, Collider*>> touching;
     std::map<std::pair<Collider*, Collider*>, long> swept;  // pair -> step of the swept hit
+    std::set<std::string> refused;                          // kinds of refused calls already logged
     long step = 0;
 
     static std::pair<Collider*, Collider*> Key(Collider* a, Collider* b) {
@@ -76,7 +77,28 @@ PhysicsWorld::~PhysicsWorld() {
     world_.reset();
 }
 
+bool PhysicsWorld::Sane(float v) {
+    return std::isfinite(v) && std::fabs(v) <= kLimit;
+}
+
+bool PhysicsWorld::Sane(const Affine& w) {
+    // The frame's scale must also leave room for the shapes built in it.
+    return Sane(w.a) && Sane(w.b) && Sane(w.c) && Sane(w.d) && Sane(w.tx) && Sane(w.ty) &&
+           std::isfinite(w.RotationDeg());
+}
+
+bool PhysicsWorld::Refuse(const char* what, const Object& o) {
+    if (impl_->refused.insert(what).second)
+        Log::Line(std::string("Physics: refused ") + what + " of " + o.name +
+                  " (not a finite number in range); further ones are skipped silently");
+    return false;
+}
+
 void PhysicsWorld::SetGravity(Vec2 g) {
+    if (!Sane(g)) {
+        Log::Line("Physics: refused a gravity that is not a finite number in range");
+        return;
+    }
     gravity = g;
     world_->SetGravity(b2Vec2(g.x, g.y));
 }
@@ -102,6 +124,10 @@ void PhysicsWorld::BuildPending() {
 void PhysicsWorld::SyncBody(RigidBody* rb) {
     if (!rb || !rb->body_) return;
     Affine w = rb->object().WorldMatrix();
+    if (!Sane(w)) {
+        Refuse("a body position", rb->object());
+        return;
+    }
     rb->body_->SetTransform(b2Vec2(w.tx, w.ty), w.RotationDeg() * kDeg2Rad);
     rb->syncedVersion_ = rb->object().TransformVersion();
 }
@@ -127,12 +153,23 @@ void PhysicsWorld::Step(float dt) {
         rb->turning_ = false;
         // Settings changed on the fields themselves take effect at the next step.
         if (b->GetType() != ToB2(rb->type)) rb->SetType(rb->type);
-        if (b->GetGravityScale() != rb->gravityScale) b->SetGravityScale(rb->gravityScale);
+        if (b->GetGravityScale() != rb->gravityScale && Sane(rb->gravityScale))
+            b->SetGravityScale(rb->gravityScale);
         Object& o = rb->object();
         unsigned v = o.TransformVersion();
         bool targets = rb->hasMoveTarget_ || rb->hasRotTarget_;
         if (v != rb->syncedVersion_ || targets) {
             Affine w = o.WorldMatrix();
+            if (!Sane(w) || (rb->hasMoveTarget_ && !Sane(rb->moveTarget_)) ||
+                (rb->hasRotTarget_ && !Sane(rb->rotTarget_ * kDeg2Rad))) {
+                // The body stays where it was; the object is put back on it after the step.
+                Refuse("a body position", o);
+                rb->hasMoveTarget_ = rb->hasRotTarget_ = false;
+                rb->syncedVersion_ = ~v;
+                rb->lastPos_ = {b->GetPosition().x, b->GetPosition().y};
+                rb->lastAngle_ = b->GetAngle();
+                continue;
+            }
             RebuildShapesIfScaled(rb, rb->bodyScale_, w.ScaleXY());
             if (rb->type == BodyType::Kinematic && targets) {
                 b2Vec2 p = b->GetPosition();
@@ -172,6 +209,11 @@ void PhysicsWorld::Step(float dt) {
         unsigned v = o.TransformVersion();
         if (v == c->ownSynced_) continue;
         Affine w = o.WorldMatrix();
+        if (!Sane(w)) {
+            Refuse("a collider position", o);
+            c->ownSynced_ = v;
+            continue;
+        }
         if (!Near(c->ownScale_, w.ScaleXY())) {
             c->ownScale_ = w.ScaleXY();
             c->Rebuild();
@@ -342,7 +384,7 @@ void PhysicsWorld::Step(float dt) {
 
 std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec2 from, Vec2 to) const {
     std::vector<RaycastHit> out;
-    if (Distance(from, to) < 1e-6f) return out;
+    if (!Sane(from) || !Sane(to) || Distance(from, to) < 1e-6f) return out;
     struct CB : b2RayCastCallback {
         std::vector<RaycastHit>* out;
         float ReportFixture(b2Fixture* f, const b2Vec2& p, const b2Vec2& n, float fr) override {
@@ -363,11 +405,17 @@ void RigidBody::Awake() {
     Affine w = object().WorldMatrix();
     b2BodyDef def;
     def.type = ToB2(type);
-    def.position.Set(w.tx, w.ty);
-    def.angle = w.RotationDeg() * kDeg2Rad;
-    def.gravityScale = gravityScale;
-    def.linearDamping = linearDamping;
-    def.angularDamping = angularDamping;
+    // A body made where no number is sane starts at the origin; the next step moves it to its
+    // object as soon as the object stands somewhere real.
+    if (PhysicsWorld::Sane(w)) {
+        def.position.Set(w.tx, w.ty);
+        def.angle = w.RotationDeg() * kDeg2Rad;
+    } else {
+        pw.Refuse("a body position", object());
+    }
+    if (PhysicsWorld::Sane(gravityScale)) def.gravityScale = gravityScale;
+    if (PhysicsWorld::Sane(linearDamping) && linearDamping >= 0) def.linearDamping = linearDamping;
+    if (PhysicsWorld::Sane(angularDamping) && angularDamping >= 0) def.angularDamping = angularDamping;
     def.fixedRotation = fixedRotation;
     def.enabled = false;  // switched on by OnEnable
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
@@ -437,6 +485,10 @@ void RigidBody::SetSimulated(bool on) {
 }
 
 void RigidBody::SetGravityScale(float g) {
+    if (!PhysicsWorld::Sane(g)) {
+        engine().physics().Refuse("a gravity scale", object());
+        return;
+    }
     gravityScale = g;
     if (body_) {
         body_->SetGravityScale(g);
@@ -445,12 +497,17 @@ void RigidBody::SetGravityScale(float g) {
 }
 
 void RigidBody::SetMass(float m) {
+    if (!PhysicsWorld::Sane(m) || m < 0) {
+        engine().physics().Refuse("a mass", object());
+        return;
+    }
     mass = m;
     UpdateMassData();
 }
 
 void RigidBody::UpdateMassData() {
     if (!body_) return;
+    if (!PhysicsWorld::Sane(mass) || mass < 0) mass = 1;  // set on the field itself
     // Shapes coming or going move the centre of mass; the body keeps the velocity it had, not a
     // share of its spin turned into sideways speed.
     b2Vec2 v = body_->GetLinearVelocity();
@@ -479,25 +536,29 @@ Vec2 RigidBody::velocity() const {
     return {v.x, v.y};
 }
 void RigidBody::SetVelocity(Vec2 v) {
-    if (body_) body_->SetLinearVelocity(b2Vec2(v.x, v.y));
+    if (body_ && Checked(v, "a velocity")) body_->SetLinearVelocity(b2Vec2(v.x, v.y));
 }
 float RigidBody::angularVelocity() const {
     return body_ ? body_->GetAngularVelocity() * kRad2Deg : 0;
 }
 void RigidBody::SetAngularVelocity(float d) {
-    if (body_) body_->SetAngularVelocity(d * kDeg2Rad);
+    if (body_ && Checked({d * kDeg2Rad, 0}, "an angular velocity")) body_->SetAngularVelocity(d * kDeg2Rad);
 }
 void RigidBody::AddImpulse(Vec2 j) {
-    if (body_) body_->ApplyLinearImpulseToCenter(b2Vec2(j.x, j.y), true);
+    if (body_ && Checked(j, "an impulse")) body_->ApplyLinearImpulseToCenter(b2Vec2(j.x, j.y), true);
 }
 void RigidBody::AddImpulseAt(Vec2 j, Vec2 p) {
-    if (body_) body_->ApplyLinearImpulse(b2Vec2(j.x, j.y), b2Vec2(p.x, p.y), true);
+    if (body_ && Checked(j, "an impulse") && Checked(p, "an impulse point"))
+        body_->ApplyLinearImpulse(b2Vec2(j.x, j.y), b2Vec2(p.x, p.y), true);
 }
 void RigidBody::AddTorqueImpulse(float t) {
-    if (body_) body_->ApplyAngularImpulse(t, true);
+    if (body_ && Checked({t, 0}, "a torque")) body_->ApplyAngularImpulse(t, true);
 }
 void RigidBody::AddForce(Vec2 f) {
-    if (body_) body_->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
+    if (body_ && Checked(f, "a force")) body_->ApplyForceToCenter(b2Vec2(f.x, f.y), true);
+}
+bool RigidBody::Checked(Vec2 v, const char* what) {
+    return PhysicsWorld::Sane(v) || engine().physics().Refuse(what, object());
 }
 void RigidBody::MovePosition(Vec2 p) {
     if (type == BodyType::Kinematic) {
@@ -544,8 +605,12 @@ void Collider::Awake() {
         Affine w = object().WorldMatrix();
         b2BodyDef def;
         def.type = b2_kinematicBody;
-        def.position.Set(w.tx, w.ty);
-        def.angle = w.RotationDeg() * kDeg2Rad;
+        if (PhysicsWorld::Sane(w)) {
+            def.position.Set(w.tx, w.ty);
+            def.angle = w.RotationDeg() * kDeg2Rad;
+        } else {
+            pw.Refuse("a collider position", object());
+        }
         ownBody_ = pw.world().CreateBody(&def);
         ownScale_ = w.ScaleXY();
         ownSynced_ = object().TransformVersion();
@@ -603,6 +668,11 @@ void Collider::Rebuild() {
     DestroyFixtures();
     Affine w = object().WorldMatrix();
     Vec2 s = w.ScaleXY();
+    // A collider without a sane frame has no shapes until it is rebuilt in one.
+    if (!PhysicsWorld::Sane(w)) {
+        engine().physics().Refuse("a collider frame", object());
+        return;
+    }
     if (ownBody_) {
         ownBody_->SetTransform(b2Vec2(w.tx, w.ty), w.RotationDeg() * kDeg2Rad);
         ownScale_ = s;
@@ -612,6 +682,12 @@ void Collider::Rebuild() {
     builtOnce_ = true;
     CreateShapes(b, Affine::TRS({}, 0, s));
     if (body_) body_->UpdateMassData();
+}
+
+bool Collider::ShapeSane(std::initializer_list<Vec2> points, float extent) {
+    bool ok = PhysicsWorld::Sane(extent) && extent > 0;
+    for (Vec2 p : points) ok = ok && PhysicsWorld::Sane(p);
+    return ok || engine().physics().Refuse("a collider size", object());
 }
 
 void Collider::AddFixture(b2Body* body, const void* shape) {
@@ -633,10 +709,12 @@ void BoxCollider::CreateShapes(b2Body* body, const Affine& toBody) {
     Vec2 h = size * 0.5f;
     b2Vec2 v[4];
     Vec2 corners[4] = {{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}};
-    for (int i = 0; i < 4; ++i) {
-        Vec2 p = local.Apply(corners[i]);
-        v[i].Set(p.x, p.y);
-    }
+    for (int i = 0; i < 4; ++i) corners[i] = local.Apply(corners[i]);
+    // Box2D welds corners closer than half its linear slop and asserts on what is left, so a
+    // box needs both sides clear of that.
+    float shortest = std::min(Distance(corners[0], corners[1]), Distance(corners[1], corners[2]));
+    if (!ShapeSane({corners[0], corners[1], corners[2], corners[3]}, shortest - b2_linearSlop)) return;
+    for (int i = 0; i < 4; ++i) v[i].Set(corners[i].x, corners[i].y);
     b2PolygonShape shape;
     shape.Set(v, 4);
     area_ = std::fabs(size.x * size.y * toBody.Det());
@@ -646,6 +724,7 @@ void BoxCollider::CreateShapes(b2Body* body, const Affine& toBody) {
 void CircleCollider::CreateShapes(b2Body* body, const Affine& toBody) {
     b2CircleShape shape;
     Vec2 c = toBody.Apply(offset);
+    if (!ShapeSane({c}, radius * toBody.Scale())) return;
     shape.m_p.Set(c.x, c.y);
     shape.m_radius = radius * toBody.Scale();
     area_ = 3.14159265f * shape.m_radius * shape.m_radius;
@@ -655,7 +734,8 @@ void CircleCollider::CreateShapes(b2Body* body, const Affine& toBody) {
 void EdgeCollider::CreateShapes(b2Body* body, const Affine& toBody) {
     for (size_t i = 1; i < points.size(); ++i) {
         Vec2 a = toBody.Apply(points[i - 1] + offset), b = toBody.Apply(points[i] + offset);
-        if (Distance(a, b) < 1e-4f) continue;
+        if (!ShapeSane({a, b}, 1)) return;
+        if (Distance(a, b) < b2_linearSlop) continue;
         b2EdgeShape shape;
         shape.SetTwoSided(b2Vec2(a.x, a.y), b2Vec2(b.x, b.y));
         AddFixture(body, &shape);
@@ -692,6 +772,11 @@ void HingeJoint::Create() {
     pw.SyncBody(other);
     Affine w = object().WorldMatrix();
     Vec2 p = w.Apply(anchor);
+    if (!PhysicsWorld::Sane(p) || !PhysicsWorld::Sane(lowerAngle * kDeg2Rad) ||
+        !PhysicsWorld::Sane(upperAngle * kDeg2Rad)) {
+        pw.Refuse("a joint anchor", object());
+        return;
+    }
     b2RevoluteJointDef def;
     def.Initialize(other->box2d(), own->box2d(), b2Vec2(p.x, p.y));
     def.collideConnected = false;

@@ -1,6 +1,7 @@
 #pragma once
 // 2D physics components over Box2D. The game sees bodies, colliders and joints as components;
 // Box2D itself stays inside the engine.
+#include <initializer_list>
 #include <memory>
 #include <vector>
 
@@ -65,6 +66,7 @@ private:
     friend class Collider;
     void UpdateMassData();
     bool onlyTriggers() const;
+    bool Checked(Vec2 v, const char* what);
     b2Body* body_ = nullptr;
     bool turning_ = false;
     float savedOmega_ = 0;
@@ -103,6 +105,8 @@ public:
 protected:
     virtual void CreateShapes(b2Body* body, const Affine& toBody) = 0;
     void AddFixture(b2Body* body, const void* shape);  // shape is a b2Shape*
+    // Whether a shape's points are sane and its extent positive; refuses (and logs) otherwise.
+    bool ShapeSane(std::initializer_list<Vec2> points, float extent);
     void DestroyFixtures();
     float Area() const { return area_; }
     float area_ = 0;
@@ -202,6 +206,15 @@ public:
     void SyncBody(RigidBody* rb);
     // Builds the shapes of colliders switched on since the last step (done by Step itself).
     void BuildPending();
+
+    // Box2D asserts, and so aborts the process, on a non-finite or runaway number. Every value
+    // handed to it is checked against these first; a refused call is skipped, and the first
+    // refusal of each kind is logged with the object's name.
+    static constexpr float kLimit = 1e6f;  // world units, units per second, radians, sizes
+    static bool Sane(float v);
+    static bool Sane(Vec2 v) { return Sane(v.x) && Sane(v.y); }
+    static bool Sane(const Affine& w);
+    bool Refuse(const char* what, const Object& o);
 
 private:
     friend class RigidBody;

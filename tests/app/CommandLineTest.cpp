@@ -99,14 +99,35 @@ TEST(InputScriptTest, ParsesEventsAndComments) {
     EXPECT_EQ((*ev)[7].arg, "");
 }
 
+TEST(InputScriptTest, CoordinatesAtTheBoundsAreAccepted) {
+    std::string err;
+    auto ev = ParseInputScript("1 down 100000 -100000\n2 move 1e3 -0.5\n", err);
+    ASSERT_TRUE(ev) << err;
+    EXPECT_FLOAT_EQ((*ev)[0].y, -100000);
+    EXPECT_FLOAT_EQ((*ev)[1].x, 1000);
+}
+
 TEST(InputScriptTest, BadLineNamesItsNumber) {
-    const std::vector<std::pair<std::string, std::string>> bad = {{"1 down 1 2\n2 dwon 3 4\n", "line 2"},
-                                                                  {"x down 1 2\n", "line 1"},
-                                                                  {"1 down 1\n", "line 1"},
-                                                                  {"\n\n5 touch a down 1 2\n", "line 3"},
-                                                                  {"1 key home\n", "line 1"},
-                                                                  {"1 up now\n", "line 1"},
-                                                                  {"1 host Ads\n", "line 1"}};
+    const std::vector<std::pair<std::string, std::string>> bad = {
+        {"1 down 1 2\n2 dwon 3 4\n", "line 2"},
+        {"x down 1 2\n", "line 1"},
+        {"1 down 1\n", "line 1"},
+        {"\n\n5 touch a down 1 2\n", "line 3"},
+        {"1 key home\n", "line 1"},
+        {"1 up now\n", "line 1"},
+        {"1 host Ads\n", "line 1"},
+        // Numbers that are no place on a screen.
+        {"1 down inf 2\n", "line 1"},
+        {"1 down 2 nan\n", "line 1"},
+        {"1 down 1 2\n2 move 1e39 2\n", "line 2"},
+        {"1 move -100001 0\n", "line 1"},
+        {"1 touch 1 down 3 -inf\n", "line 1"},
+        {"1 down 0x1p200 0\n", "line 1"},
+        // A NUL byte anywhere in a line.
+        {std::string("1 up\n2 down 1 2\0\n", 17), "line 2"},
+        {std::string("1 host Ads SetLanguage e\0n\n", 27), "line 1"},
+        {std::string("\0# comment\n", 11), "line 1"},
+        {"1 tap " + std::string(5000, 'x') + "\n", "line 1"}};
     for (auto& [text, where] : bad) {
         std::string err;
         EXPECT_FALSE(ParseInputScript(text, err)) << text;

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <limits>
+
 #include "platform/Event.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
@@ -388,4 +391,57 @@ TEST(EngineServices, EachEngineDrawsFromItsOwnSeededGenerator) {
     for (int i = 0; i < 5; ++i)
         differ |= a.random.RangeInclusive(0, 1000) != b.random.RangeInclusive(0, 1000);
     EXPECT_TRUE(differ);
+
+// Every way a number reaches the physics library: none that is not finite and in range gets
+// there (the library would abort), each kind is logged once, and the world steps on.
+TEST_F(EngineTest, PhysicsRefusesNonFiniteAndRunawayNumbersFromEveryPath) {
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::nanf("");
+    Object *box = nullptr, *ground = nullptr;
+    Scene("S", [&](Engine& e) {
+        box = Solid(e, "Box", "Untagged", {0, 2}, {1, 1}, BodyType::Dynamic);
+        ground = Solid(e, "Ground", "Untagged", {0, -3}, {20, 1}, BodyType::Static);
+    });
+    engine->Frames(2);
+    auto* rb = box->Get<RigidBody>();
+    rb->SetVelocity({inf, 0});
+    rb->SetAngularVelocity(nan);
+    rb->AddImpulse({0, 3e38f});
+    rb->AddImpulseAt({1, 1}, {nan, 0});
+    rb->AddTorqueImpulse(-inf);
+    rb->AddForce({2e6f, 0});
+    rb->SetMass(nan);
+    rb->SetGravityScale(inf);
+    engine->physics().SetGravity({nan, nan});
+    EXPECT_TRUE(std::isfinite(rb->velocity().x));
+    EXPECT_TRUE(engine->physics().RaycastAll({nan, 0}, {1, 1}).empty());
+    // A position, an angle and a size from the transform.
+    box->SetLocalPosition({nan, 1, 0});
+    engine->Frames(2);
+    EXPECT_TRUE(std::isfinite(box->position().x));  // put back on its body
+    box->SetLocalRotation(inf);
+    engine->Frames(2);
+    ground->SetLocalScale({3e38f, 1, 1});
+    ground->Get<BoxCollider>()->Rebuild();
+    ground->SetLocalScale({1, 0, 1});
+    ground->Get<BoxCollider>()->Rebuild();
+    ground->SetLocalScale({1, 1, 1});
+    ground->Get<BoxCollider>()->size = {nan, 1};
+    ground->Get<BoxCollider>()->Rebuild();
+    Scene("T", [&](Engine& e) {
+        Object* o = e.CreateObject("Born at infinity");
+        o->SetLocalPosition({inf, inf, 0});
+        o->Add<RigidBody>();
+        o->Add<CircleCollider>()->radius = nan;
+        e.CreateObject("Edge")->Add<EdgeCollider>()->points = {{0, 0}, {nan, 1}};
+    });
+    engine->Frames(3);
+    for (const char* kind :
+         {"a velocity", "an angular velocity", "an impulse", "an impulse point", "a torque", "a force",
+          "a mass", "a gravity scale", "a body position", "a collider size", "a collider frame"}) {
+        size_t n = 0;
+        for (auto& l : Log::History())
+            n += l.find(std::string("refused ") + kind + " of") != std::string::npos;
+        EXPECT_EQ(n, 1u) << kind;
+    }
+    EXPECT_TRUE(Logged("refused a gravity"));
 }
