@@ -391,6 +391,7 @@ TEST(EngineServices, EachEngineDrawsFromItsOwnSeededGenerator) {
     for (int i = 0; i < 5; ++i)
         differ |= a.random.RangeInclusive(0, 1000) != b.random.RangeInclusive(0, 1000);
     EXPECT_TRUE(differ);
+}
 
 // Every way a number reaches the physics library: none that is not finite and in range gets
 // there (the library would abort), each kind is logged once, and the world steps on.
