@@ -1,7 +1,5 @@
 #include "platform/Physics.h"
 
-#include <box2d/box2d.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -10,6 +8,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Log.h"
+#include "platform/PhysicsInternal.h"
 
 namespace eng {
 
@@ -419,7 +418,7 @@ void RigidBody::Awake() {
     def.fixedRotation = fixedRotation;
     def.enabled = false;  // switched on by OnEnable
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
-    body_ = pw.world().CreateBody(&def);
+    body_ = PhysicsAccess::World(pw).CreateBody(&def);
     bodyScale_ = w.ScaleXY();
     syncedVersion_ = object().TransformVersion();
     pw.impl_->bodies.push_back(this);
@@ -429,7 +428,7 @@ void RigidBody::Awake() {
             c->body_ = this;
             if (c->ownBody_) {
                 c->DestroyFixtures();
-                pw.world().DestroyBody(c->ownBody_);
+                PhysicsAccess::World(pw).DestroyBody(c->ownBody_);
                 std::erase(pw.impl_->ownBodyColliders, c);
                 c->ownBody_ = nullptr;
             }
@@ -463,7 +462,7 @@ void RigidBody::OnDestroy() {
             j->a_ = j->b_ = nullptr;
         }
     std::erase(pw.impl_->bodies, this);
-    pw.world().DestroyBody(body_);
+    PhysicsAccess::World(pw).DestroyBody(body_);
     body_ = nullptr;
 }
 
@@ -611,7 +610,7 @@ void Collider::Awake() {
         } else {
             pw.Refuse("a collider position", object());
         }
-        ownBody_ = pw.world().CreateBody(&def);
+        ownBody_ = PhysicsAccess::World(pw).CreateBody(&def);
         ownScale_ = w.ScaleXY();
         ownSynced_ = object().TransformVersion();
         pw.impl_->ownBodyColliders.push_back(this);
@@ -644,7 +643,7 @@ void Collider::OnDestroy() {
     DestroyFixtures();
     if (ownBody_) {
         std::erase(pw.impl_->ownBodyColliders, this);
-        pw.world().DestroyBody(ownBody_);
+        PhysicsAccess::World(pw).DestroyBody(ownBody_);
         ownBody_ = nullptr;
     }
 }
@@ -766,7 +765,7 @@ void HingeJoint::Create() {
     DestroyJoint();
     auto* own = object().Get<RigidBody>();
     RigidBody* other = connectedBody.get();
-    if (!own || !other || !own->box2d() || !other->box2d()) return;
+    if (!own || !other || !PhysicsAccess::Body(*own) || !PhysicsAccess::Body(*other)) return;
     PhysicsWorld& pw = engine().physics();
     pw.SyncBody(own);
     pw.SyncBody(other);
@@ -778,7 +777,7 @@ void HingeJoint::Create() {
         return;
     }
     b2RevoluteJointDef def;
-    def.Initialize(other->box2d(), own->box2d(), b2Vec2(p.x, p.y));
+    def.Initialize(PhysicsAccess::Body(*other), PhysicsAccess::Body(*own), b2Vec2(p.x, p.y));
     def.collideConnected = false;
     def.enableLimit = useLimits;
     // A mirrored limb bends the other way.
@@ -786,15 +785,15 @@ void HingeJoint::Create() {
     if (w.Det() < 0) lo = -upperAngle, hi = -lowerAngle;
     def.lowerAngle = lo * kDeg2Rad;
     def.upperAngle = hi * kDeg2Rad;
-    joint_ = pw.world().CreateJoint(&def);
-    a_ = other->box2d();
-    b_ = own->box2d();
+    joint_ = PhysicsAccess::World(pw).CreateJoint(&def);
+    a_ = PhysicsAccess::Body(*other);
+    b_ = PhysicsAccess::Body(*own);
     auto& js = pw.impl_->joints;
     if (std::find(js.begin(), js.end(), this) == js.end()) js.push_back(this);
 }
 
 void HingeJoint::DestroyJoint() {
-    if (joint_) engine().physics().world().DestroyJoint(joint_);
+    if (joint_) PhysicsAccess::World(engine().physics()).DestroyJoint(joint_);
     joint_ = nullptr;
     a_ = b_ = nullptr;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // 2D physics components over Box2D. The game sees bodies, colliders and joints as components;
-// Box2D itself stays inside the engine.
+// Box2D itself stays inside the engine: the library's types appear here only in private members,
+// and platform code reaches them through platform/PhysicsInternal.h.
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -59,11 +60,10 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
 
-    b2Body* box2d() const { return body_; }
-
 private:
     friend class PhysicsWorld;
     friend class Collider;
+    friend struct PhysicsAccess;
     void UpdateMassData();
     bool onlyTriggers() const;
     bool Checked(Vec2 v, const char* what);
@@ -103,17 +103,20 @@ public:
     void Rebuild();
 
 protected:
-    virtual void CreateShapes(b2Body* body, const Affine& toBody) = 0;
-    void AddFixture(b2Body* body, const void* shape);  // shape is a b2Shape*
-    // Whether a shape's points are sane and its extent positive; refuses (and logs) otherwise.
-    bool ShapeSane(std::initializer_list<Vec2> points, float extent);
-    void DestroyFixtures();
     float Area() const { return area_; }
     float area_ = 0;
 
 private:
     friend class PhysicsWorld;
     friend class RigidBody;
+    friend class BoxCollider;
+    friend class CircleCollider;
+    friend class EdgeCollider;
+    virtual void CreateShapes(b2Body* body, const Affine& toBody) = 0;
+    void AddFixture(b2Body* body, const void* shape);  // shape is a b2Shape*
+    // Whether a shape's points are sane and its extent positive; refuses (and logs) otherwise.
+    bool ShapeSane(std::initializer_list<Vec2> points, float extent);
+    void DestroyFixtures();
     b2Body* TargetBody() const;
     RigidBody* body_ = nullptr;
     b2Body* ownBody_ = nullptr;  // a collider on an object without a body moves with the object
@@ -128,7 +131,7 @@ public:
     Vec2 size{1, 1};
     float angle = 0;  // degrees, in the object's frame
 
-protected:
+private:
     void CreateShapes(b2Body* body, const Affine& toBody) override;
 };
 
@@ -136,7 +139,7 @@ class CircleCollider : public Collider {
 public:
     float radius = 0.5f;
 
-protected:
+private:
     void CreateShapes(b2Body* body, const Affine& toBody) override;
 };
 
@@ -144,7 +147,7 @@ class EdgeCollider : public Collider {
 public:
     std::vector<Vec2> points{{-0.5f, 0}, {0.5f, 0}};
 
-protected:
+private:
     void CreateShapes(b2Body* body, const Affine& toBody) override;
 };
 
@@ -195,7 +198,6 @@ public:
     // One fixed step: sync bodies from transforms, step, sync transforms, sweep, dispatch contacts.
     void Step(float dt);
     std::vector<RaycastHit> RaycastAll(Vec2 from, Vec2 to) const;
-    b2World& world() { return *world_; }
     size_t BodyCount() const;
     // Time spent inside the physics library's own step, accumulated (milliseconds).
     double libraryStepMs() const { return libraryStepMs_; }
@@ -220,6 +222,7 @@ private:
     friend class RigidBody;
     friend class Collider;
     friend class HingeJoint;
+    friend struct PhysicsAccess;
     struct Impl;
     Engine& engine_;
     std::unique_ptr<b2World> world_;

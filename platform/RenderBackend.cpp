@@ -288,7 +288,6 @@ public:
     int width() const override { return w_; }
     int height() const override { return h_; }
     bool headless() const override { return headless_; }
-    void* nativeWindow() const override { return window_; }
 
     void Resize(int w, int h) override {
         if (headless_) {

@@ -41,8 +41,6 @@ public:
     // One pixel of the last rendered frame, screen pixels with origin bottom left (for tests and
     // tools). False outside the screen.
     virtual bool ReadPixel(int x, int y, Color& out) = 0;
-    // The SDL_Window behind a windowed backend, for platform code only; nullptr headless.
-    virtual void* nativeWindow() const { return nullptr; }
     // Headless w or h <= 0 means 1280x720. Fonts come from fontPaths(); a missing or unreadable
     // font file makes Create fail with the file's name in error.
     static std::unique_ptr<RenderBackend> Create(bool headless, int w, int h, const std::string& title,
