@@ -27,6 +27,9 @@ constexpr const char* usedFreeShield = "usedFreeShield";
 constexpr const char* usedFreeFreeze = "usedFreeFreeze";
 // Index (from 0) of the next day of the daily reward calendar.
 constexpr const char* currentReward = "currentReward";
+// The wheel sector of a spin that has started and not yet paid its prize; spinSettled (or absent)
+// when none. Written with the spin's cost in one flush, so a kill mid-spin pays it at the next start.
+constexpr const char* spinPrizePending = "spinPrizePending";
 // 0 until the first one-player match starts; while 0, that match is the tutorial.
 constexpr const char* firstStartEver = "firstStartEver";
 // 1 once the player chose to rate the game; written only.
@@ -45,6 +48,9 @@ constexpr const char* IsSelectLang = "IsSelectLang";
 
 // English weekday name of the last daily reward collection (see weekdayNames).
 constexpr const char* lastCollect = "lastCollect";
+// Local time of the last daily reward collection, in the DateTimeCode text: a clock set back
+// before it cannot make a new day. Absent on installations that have not collected since.
+constexpr const char* lastCollectTime = "lastCollectTime";
 // Local time of the last free spin in the DateTimeCode text; absent = a free spin is available.
 constexpr const char* lastSpinTime = "lastSpinTime";
 // Language table in use, such as "local_en".
@@ -70,6 +76,7 @@ constexpr int32_t usedArrowDefault = 0;
 constexpr int32_t ownedDefault = 0;  // not owned (bow 0 and arrow 0 are shown owned regardless)
 constexpr int32_t usedFreeDefault = 0;
 constexpr int32_t currentRewardDefault = 0;
+constexpr int32_t spinSettled = -1;
 constexpr int32_t firstStartEverDefault = 0;
 constexpr int32_t LogInLeaderDefault = 0;
 constexpr int32_t ScoreForLeaderboardDefault = 0;

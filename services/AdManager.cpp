@@ -18,3 +18,7 @@ void AdManager::ShowInterstitial() {
 void AdManager::CheckIfVideoAvailable() {
     Ads::HaveWW();
 }
+
+void AdManager::SetDailyRewardNotification() {
+    eng::Engine::Get().CallHost("SetDailyRewardNotif", std::string());
+}

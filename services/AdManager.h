@@ -13,4 +13,6 @@ public:
     static void ShowBanner();
     static void ShowInterstitial();
     static void CheckIfVideoAvailable();
+    // Asks the host to set its daily-reward notification.
+    static void SetDailyRewardNotification();
 };

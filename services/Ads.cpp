@@ -37,6 +37,16 @@ void Ads::ShowInterstitial() {
     eng::Engine::Get().CallHost("ShowInterstitial");
 }
 
+void Ads::ShowVideo(const std::string& Video) {
+    IHaveWW = VideoEnded = false;
+    AdManager::isVideoAvailable = false;
+    eng::Engine::Get().CallHost("ShowVideo", Video);
+}
+
+void Ads::ShowStartInterstital() {
+    eng::Engine::Get().CallHost("ShowStartInterstital");
+}
+
 void Ads::RateOnBack() {
     eng::Engine::Get().CallHost("RateOnBack");
 }

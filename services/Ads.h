@@ -19,6 +19,7 @@ public:
     static inline bool IHaveRewInt = false;  // a rewarded interstitial is ready
     // The return-home rating prompt has been requested in this run.
     static inline bool RateOnBackCalled = false;
+    static inline bool VideoEnded = false;  // the last rewarded video was watched through
 
     // Creates the one "Ads" object of the run if no scene has made it yet; it survives every
     // later scene load.
@@ -31,6 +32,8 @@ public:
     static void HaveRewInt();
     static void ShowBanner(const std::string& x);
     static void ShowInterstitial();
+    static void ShowVideo(const std::string& Video);
+    static void ShowStartInterstital();
     static void RateOnBack();
     static void FlurryCall(const std::string& what);
 

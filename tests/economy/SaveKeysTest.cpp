@@ -35,6 +35,8 @@ TEST(SaveKeys, LiteralsAreSpelledAsStoredAndDistinct) {
         {SaveKeys::UsedLanguage, "UsedLanguage"},
         {SaveKeys::Language, "Language"},
         {SaveKeys::PlayerName, "PlayerName"},
+        {SaveKeys::lastCollectTime, "lastCollectTime"},
+        {SaveKeys::spinPrizePending, "spinPrizePending"},
     };
     std::set<std::string> seen;
     for (auto& [key, spelled] : keys) {

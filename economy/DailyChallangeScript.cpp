@@ -1,0 +1,100 @@
+#include "economy/DailyChallangeScript.h"
+
+#include "economy/DailyRewards.h"
+#include "economy/DateTimeCode.h"
+#include "economy/SaveKeys.h"
+#include "frontend/AudioManager.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+#include "services/AdManager.h"
+#include "services/Ads.h"
+
+namespace {
+
+eng::Settings& Store() {
+    return eng::Settings::Current();
+}
+
+int Today() {
+    return DateTimeCode::NowLocal().weekday;
+}
+
+void PanelInSound() {
+    if (AudioManager::Instance) AudioManager::Instance->PlayPanelInSound();
+}
+
+}  // namespace
+
+void DailyChallangeScript::Awake() {
+    Expose("CheckDaily", [this] { CheckDaily(); });
+    Expose("CollectReward", [this] { CollectReward(); });
+}
+
+void DailyChallangeScript::OnEnable() {
+    CheckDaily();
+}
+
+bool DailyChallangeScript::ClockBeforeLastCollection() const {
+    if (!Store().HasKey(SaveKeys::lastCollectTime)) return false;
+    DateTimeCode::DecodeResult at = DateTimeCode::Decode(Store().GetString(SaveKeys::lastCollectTime));
+    return at && DateTimeCode::NowLocal() - *at.time < DateTimeCode::TimeSpan{};
+}
+
+void DailyChallangeScript::CheckDaily() {
+    Ads::ShowStartInterstital();
+    const int today = Today();
+    const std::string last = Store().GetString(SaveKeys::lastCollect, SaveKeys::lastCollectDefault);
+    if (!Store().HasKey(SaveKeys::lastCollect)) {
+        Store().SetString(SaveKeys::lastCollect, DailyRewards::YesterdayName(today));
+        eng::Log::Line(Store().GetString(SaveKeys::lastCollect));
+        Store().Flush();
+    }
+    const DailyRewards::Check check = DailyRewards::CheckDay(last, today);
+    // A clock set back to before the last collection would make any weekday look new: it counts as
+    // the same day until the clock has caught up.
+    if (check == DailyRewards::Check::CollectedToday || ClockBeforeLastCollection()) {
+        eng::Log::Line("same day");
+        Ads::ShowBanner("DOWN");
+        object().SetActive(false);
+        return;
+    }
+    ShowPanel(check == DailyRewards::Check::Restart);
+}
+
+void DailyChallangeScript::ShowPanel(bool reset) {
+    PanelInSound();
+    for (size_t i = 0; i < checkmarks.size(); ++i) {
+        if (auto* c = checkmarks[i].get()) c->SetActive(false);
+        if (i < dayDisplays.size())
+            if (auto* l = dayDisplays[i].get()) l->color = otherColor;
+    }
+    if (reset) Store().SetInt(SaveKeys::currentReward, 0);
+    currentReward = Store().GetInt(SaveKeys::currentReward, SaveKeys::currentRewardDefault);
+    // A stored day outside the calendar (also a negative one from a damaged store) shows day 0.
+    if (currentReward < 0 || currentReward >= static_cast<int>(dayDisplays.size())) currentReward = 0;
+    if (currentReward < static_cast<int>(dayDisplays.size()))
+        if (auto* l = dayDisplays[static_cast<size_t>(currentReward)].get()) l->color = todayColor;
+    for (int i = 0; i < currentReward && i < static_cast<int>(checkmarks.size()); ++i)
+        if (auto* c = checkmarks[static_cast<size_t>(i)].get()) c->SetActive(true);
+}
+
+void DailyChallangeScript::CollectReward() {
+    if (!collected) {
+        collected = true;
+        const DateTimeCode::LocalDateTime now = DateTimeCode::NowLocal();
+        Store().SetString(SaveKeys::lastCollect, DailyRewards::WeekdayName(now.weekday));
+        if (auto code = DateTimeCode::EncodeLocal(now)) Store().SetString(SaveKeys::lastCollectTime, *code);
+        if (currentReward >= 0 && currentReward < DailyRewards::dayCount)
+            PlayerRewards::AddAll(DailyRewards::table[static_cast<size_t>(currentReward)]);
+        if (AudioManager::Instance) AudioManager::Instance->PlayDailyCollectSound();
+        if (auto* fx = collectEffect.get()) {
+            fx->SetActive(false);
+            fx->SetActive(true);
+        }
+        currentReward += 1;
+        Store().SetInt(SaveKeys::currentReward, currentReward);
+        AdManager::SetDailyRewardNotification();
+    }
+    Ads::ShowBanner("DOWN");
+    object().SetActive(false);
+}

@@ -1,0 +1,24 @@
+#pragma once
+// How prizes and daily rewards reach the stored counts: read the key without a default, add, write
+// back, no flush (the caller's flush point keeps it). The sum saturates instead of wrapping, and a
+// stored count below zero (a damaged store) counts as none, so a prize never turns into a debt.
+#include <cstdint>
+
+namespace PlayerRewards {
+
+// One stored count and how much a prize adds to it.
+struct Addition {
+    const char* key = nullptr;
+    int32_t amount = 0;
+};
+
+// Adds amount to the stored integer key; a coin addition refreshes the menu's coin label.
+void Add(const char* key, int32_t amount);
+// Adds each entry that has a key, in order.
+template <class List>
+void AddAll(const List& additions) {
+    for (const Addition& a : additions)
+        if (a.key) Add(a.key, a.amount);
+}
+
+}  // namespace PlayerRewards

@@ -1,0 +1,163 @@
+// The daily reward calendar: seven day tiles with their rewards, a checkmark on each day already
+// collected in the streak, the collect button, and the burst that plays as a reward is taken.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "economy/DailyChallangeScript.h"
+#include "economy/DailyRewards.h"
+#include "economy/SaveKeys.h"
+#include "platform/Engine.h"
+#include "platform/Random.h"
+#include "scenes/MenuPanels.h"
+#include "scenes/Theme.h"
+
+using namespace eng;
+using namespace theme;
+
+namespace {
+
+// Layout, in reference pixels.
+constexpr Vec2 kCardSize{1060, 560};
+constexpr Vec2 kTileSize{132, 300};
+constexpr float kTileGap = 10;
+constexpr float kEffectSeconds = 1.3f;
+
+PictureRef TickPicture() {
+    static PictureRef p = [] {
+        auto pic = std::make_shared<Picture>();
+        pic->Disc({0, 0}, 1, kGreen, false);
+        pic->Circle({0, 0}, 0.93f, 0.14f, kCardEdge.WithAlpha(0.6f), false);
+        pic->Strokes({{-0.45f, 0.02f}, {-0.12f, -0.34f}, {0.5f, 0.36f}}, 0.26f, kCream, false);
+        return pic;
+    }();
+    return p;
+}
+
+// Totals per kind of one day's reward, for its tile.
+struct DayTotals {
+    int coins = 0, heals = 0, shields = 0, freezes = 0;
+};
+DayTotals Totals(int day) {
+    DayTotals t;
+    for (const auto& a : DailyRewards::table[static_cast<size_t>(day)]) {
+        if (!a.key) continue;
+        std::string k = a.key;
+        if (k == SaveKeys::coins) t.coins += a.amount;
+        if (k == SaveKeys::usedFreeHealth) t.heals += a.amount;
+        if (k == SaveKeys::usedFreeShield) t.shields += a.amount;
+        if (k == SaveKeys::usedFreeFreeze) t.freezes += a.amount;
+    }
+    return t;
+}
+
+// Rays, sparkles and coins bursting from the collect button, on real time (the menu never pauses,
+// but the burst must not depend on it). Switches its object off when done.
+class CollectBurst : public UIGraphic {
+public:
+    void OnEnable() override {
+        t_ = 0;
+        sparks_.clear();
+        for (int i = 0; i < 26; ++i)
+            sparks_.push_back({Random::Range(0, 360), Random::Range(160, 420), Random::Range(6, 14),
+                               Random::RangeInclusive(0, 3) == 0});
+    }
+    void Update() override {
+        t_ += engine().time.unscaledDeltaTime;
+        if (t_ >= kEffectSeconds) object().SetActive(false);
+    }
+    void DrawUI(DrawList& dl, const eng::Rect& r, float scale) override {
+        const float k = std::clamp(t_ / kEffectSeconds, 0.0f, 1.0f);
+        const float fade = 1 - k;
+        const Vec2 c = r.center();
+        // A gold ring that widens and fades.
+        dl.Ring(c, (40 + 260 * std::sqrt(k)) * scale, 18 * scale * fade + 1, kGold.WithAlpha(0.8f * fade));
+        for (const Spark& s : sparks_) {
+            const float d = s.distance * (1 - (1 - k) * (1 - k)) * scale;
+            const float a = s.angle * kDeg2Rad;
+            const Vec2 p{c.x + d * std::cos(a), c.y + d * std::sin(a) - 120 * k * k * scale};
+            const float size = s.size * scale * (0.4f + fade);
+            if (s.coin) {
+                dl.Circle(p, size * 1.4f, kGoldDark.WithAlpha(fade));
+                dl.Circle(p, size * 1.1f, kGold.WithAlpha(fade));
+            } else {
+                dl.Line({p.x - size, p.y}, {p.x + size, p.y}, size * 0.45f, kCream.WithAlpha(fade));
+                dl.Line({p.x, p.y - size}, {p.x, p.y + size}, size * 0.45f, kCream.WithAlpha(fade));
+            }
+        }
+    }
+
+private:
+    struct Spark {
+        float angle, distance, size;
+        bool coin;
+    };
+    std::vector<Spark> sparks_;
+    float t_ = 0;
+};
+
+void RewardRow(Engine& e, Object* tile, float y, Icon icon, int amount) {
+    Image(e, tile, "RewardIcon", IconPicture(icon), {0.5f, 0.5f}, {-26, y}, {44, 44});
+    Label(e, tile, "RewardAmount", std::string("x") + std::to_string(amount), {0.5f, 0.5f}, {26, y}, {64, 44},
+          28, kCream, true, TextAlign::Left)
+        ->object()
+        .Get<UIRect>()
+        ->pivot = {0.25f, 0.5f};
+}
+
+}  // namespace
+
+DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
+    Object* card = nullptr;
+    Object* panel =
+        Modal(e, canvas, "DailyReward", kCardSize, "DAILY REWARD", nullptr, &card, kGreen, kGreenTop);
+    auto* script = panel->Add<DailyChallangeScript>();
+    script->todayColor = kGreenTop;
+    script->otherColor = Color(1, 1, 1);
+
+    Label(e, card, "Hint", "Come back every day for bigger rewards!", {0.5f, 1}, {0, -86}, {900, 40}, 26,
+          kCream.WithAlpha(0.85f), false);
+
+    const float rowWidth = DailyRewards::dayCount * kTileSize.x + (DailyRewards::dayCount - 1) * kTileGap;
+    for (int day = 0; day < DailyRewards::dayCount; ++day) {
+        const float x = -rowWidth / 2 + kTileSize.x / 2 + day * (kTileSize.x + kTileGap);
+        const bool last = day == DailyRewards::dayCount - 1;
+        UIPanel* tile = Panel(e, card, std::string("Day") + std::to_string(day), {0.5f, 0.5f}, {x, 6},
+                              kTileSize, last ? Color::Hex(0x6a4a1c) : kCardTop, 20);
+        tile->outline = last ? kGold : Color(1, 1, 1, 0.16f);
+        tile->outlineWidth = last ? 4 : 2;
+        tile->raycastTarget = false;
+        Object* t = &tile->object();
+        script->dayDisplays.push_back(Label(e, t, "DayDisplay", std::string("DAY ") + std::to_string(day + 1),
+                                            {0.5f, 1}, {0, -30}, {kTileSize.x, 44}, 28, Color(1, 1, 1)));
+        const DayTotals sum = Totals(day);
+        float y = 60;
+        if (sum.coins) RewardRow(e, t, y, Icon::Coin, sum.coins), y -= 60;
+        if (sum.heals) RewardRow(e, t, y, Icon::Heart, sum.heals), y -= 60;
+        if (sum.shields) RewardRow(e, t, y, Icon::Shield, sum.shields), y -= 60;
+        if (sum.freezes) RewardRow(e, t, y, Icon::Snowflake, sum.freezes), y -= 60;
+        Object* tick = Image(e, t, "Checkmark", TickPicture(), {0.5f, 0}, {0, 40}, {64, 64}, Color(1, 1, 1))
+                           ->objectPtr();
+        tick->SetActive(false);
+        script->checkmarks.push_back(tick);
+    }
+
+    Ref<DailyChallangeScript> ref(script);
+    PillButton(e, card, "CollectReward", Icon::Coin, "COLLECT", {0.5f, 0}, {0, 30}, {360, 92}, Green(),
+               [ref] {
+                   if (auto* s = ref.get()) s->CollectReward();
+               })
+        ->Get<UIRect>()
+        ->pivot = {0.5f, 0};
+
+    // The burst sits over the collect button, outside the panel, so it outlives the closing.
+    Object* fx =
+        theme::Rect(e, canvas, "DailyCollectEffect", {0.5f, 0.5f}, {0, -kCardSize.y / 2 + 66}, {10, 10});
+    fx->Add<CollectBurst>()->raycastTarget = false;
+    fx->SetActive(false);
+    script->collectEffect = fx;
+
+    panel->SetActive(false);
+    return script;
+}

@@ -1,0 +1,13 @@
+#pragma once
+// The prize wheel and daily reward panels of the main menu, built hidden under the menu's canvas.
+namespace eng {
+class Engine;
+class Object;
+}  // namespace eng
+class DailyChallangeScript;
+class SpinWheel;
+
+// The daily reward calendar; the returned script sits on the panel object that the menu shows.
+DailyChallangeScript* BuildDailyRewardPanel(eng::Engine& e, eng::Object* canvas);
+// The prize wheel; the returned wheel sits inside the panel object, its whole-menu reference.
+SpinWheel* BuildSpinPanel(eng::Engine& e, eng::Object* canvas);
