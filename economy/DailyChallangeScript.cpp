@@ -3,7 +3,9 @@
 #include "economy/DailyRewards.h"
 #include "economy/DateTimeCode.h"
 #include "economy/SaveKeys.h"
+#include "economy/SavedValues.h"
 #include "frontend/AudioManager.h"
+#include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
 #include "services/AdManager.h"
@@ -12,7 +14,7 @@
 namespace {
 
 eng::Settings& Store() {
-    return eng::Settings::Current();
+    return eng::Engine::Get().settings();
 }
 
 int Today() {
@@ -69,9 +71,9 @@ void DailyChallangeScript::ShowPanel(bool reset) {
             if (auto* l = dayDisplays[i].get()) l->color = otherColor;
     }
     if (reset) Store().SetInt(SaveKeys::currentReward, 0);
-    currentReward = Store().GetInt(SaveKeys::currentReward, SaveKeys::currentRewardDefault);
     // A stored day outside the calendar (also a negative one from a damaged store) shows day 0.
-    if (currentReward < 0 || currentReward >= static_cast<int>(dayDisplays.size())) currentReward = 0;
+    currentReward = SavedValues::ReadInt(Store(), SaveKeys::currentReward, SaveKeys::currentRewardDefault);
+    if (currentReward >= static_cast<int>(dayDisplays.size())) currentReward = 0;
     if (currentReward < static_cast<int>(dayDisplays.size()))
         if (auto* l = dayDisplays[static_cast<size_t>(currentReward)].get()) l->color = todayColor;
     for (int i = 0; i < currentReward && i < static_cast<int>(checkmarks.size()); ++i)
@@ -91,7 +93,7 @@ void DailyChallangeScript::CollectReward() {
             fx->SetActive(false);
             fx->SetActive(true);
         }
-        currentReward += 1;
+        currentReward = SavedValues::Add(currentReward, 1);
         Store().SetInt(SaveKeys::currentReward, currentReward);
         AdManager::SetDailyRewardNotification();
     }

@@ -6,6 +6,7 @@
 
 #include "platform/Object.h"
 #include "platform/UI.h"
+#include "scenes/Palette.h"
 
 class DailyChallangeScript : public eng::Component {
 public:
@@ -19,7 +20,7 @@ public:
     // panel has closed.
     eng::Ref<eng::Object> collectEffect;
     // The day to collect is drawn green, the others white.
-    eng::Color todayColor = eng::Color::Hex(0x3fb37f), otherColor = eng::Color(1, 1, 1);
+    eng::Color todayColor = palette::kGreen, otherColor = palette::kWhite;
 
     // Index of the day to collect, as shown.
     int currentReward = 0;

@@ -1,7 +1,6 @@
 #pragma once
 // How prizes and daily rewards reach the stored counts: read the key without a default, add, write
-// back, no flush (the caller's flush point keeps it). The sum saturates instead of wrapping, and a
-// stored count below zero (a damaged store) counts as none, so a prize never turns into a debt.
+// back, no flush (the caller's flush point keeps it), through the one saturating reader.
 #include <cstdint>
 
 namespace PlayerRewards {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "economy/DailyChallangeScript.h"
 #include "economy/DailyRewards.h"
@@ -19,9 +20,10 @@ using namespace theme;
 namespace {
 
 // Layout, in reference pixels.
-constexpr Vec2 kCardSize{1060, 560};
-constexpr Vec2 kTileSize{132, 300};
-constexpr float kTileGap = 10;
+// The card fits a 4:3 screen too (960 reference pixels wide there).
+constexpr Vec2 kCardSize{930, 560};
+constexpr Vec2 kTileSize{118, 300};
+constexpr float kTileGap = 8;
 constexpr float kEffectSeconds = 1.3f;
 
 PictureRef TickPicture() {
@@ -59,9 +61,10 @@ public:
     void OnEnable() override {
         t_ = 0;
         sparks_.clear();
+        Random& random = engine().random;
         for (int i = 0; i < 26; ++i)
-            sparks_.push_back({Random::Range(0, 360), Random::Range(160, 420), Random::Range(6, 14),
-                               Random::RangeInclusive(0, 3) == 0});
+            sparks_.push_back({random.Range(0, 360), random.Range(160, 420), random.Range(6, 14),
+                               random.RangeInclusive(0, 3) == 0});
     }
     void Update() override {
         t_ += engine().time.unscaledDeltaTime;
@@ -97,13 +100,20 @@ private:
     float t_ = 0;
 };
 
+// "x150"; built by insertion, as the concatenation trips a false alarm of g++ 12 (-Wrestrict).
+std::string Times(int amount) {
+    std::string s = std::to_string(amount);
+    s.insert(s.begin(), 'x');
+    return s;
+}
+
 void RewardRow(Engine& e, Object* tile, float y, Icon icon, int amount) {
-    Image(e, tile, "RewardIcon", IconPicture(icon), {0.5f, 0.5f}, {-26, y}, {44, 44});
-    Label(e, tile, "RewardAmount", std::string("x") + std::to_string(amount), {0.5f, 0.5f}, {26, y}, {64, 44},
-          28, kCream, true, TextAlign::Left)
+    Image(e, tile, "RewardIcon", IconPicture(icon), {0.5f, 0.5f}, {-30, y}, {38, 38});
+    Label(e, tile, "RewardAmount", Times(amount), {0.5f, 0.5f}, {-8, y}, {66, 40}, amount >= 100 ? 24 : 27,
+          kCream, true, TextAlign::Left)
         ->object()
         .Get<UIRect>()
-        ->pivot = {0.25f, 0.5f};
+        ->pivot = {0, 0.5f};
 }
 
 }  // namespace
@@ -113,10 +123,9 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
     Object* panel =
         Modal(e, canvas, "DailyReward", kCardSize, "DAILY REWARD", nullptr, &card, kGreen, kGreenTop);
     auto* script = panel->Add<DailyChallangeScript>();
-    script->todayColor = kGreenTop;
-    script->otherColor = Color(1, 1, 1);
+    script->todayColor = kGreenTop;  // reads better than the button green on the dark tiles
 
-    Label(e, card, "Hint", "Come back every day for bigger rewards!", {0.5f, 1}, {0, -86}, {900, 40}, 26,
+    Label(e, card, "Hint", "Come back every day for bigger rewards!", {0.5f, 1}, {0, -86}, {860, 40}, 26,
           kCream.WithAlpha(0.85f), false);
 
     const float rowWidth = DailyRewards::dayCount * kTileSize.x + (DailyRewards::dayCount - 1) * kTileGap;
@@ -130,14 +139,18 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
         tile->raycastTarget = false;
         Object* t = &tile->object();
         script->dayDisplays.push_back(Label(e, t, "DayDisplay", std::string("DAY ") + std::to_string(day + 1),
-                                            {0.5f, 1}, {0, -30}, {kTileSize.x, 44}, 28, Color(1, 1, 1)));
+                                            {0.5f, 1}, {0, -30}, {kTileSize.x, 44}, 28, palette::kWhite));
         const DayTotals sum = Totals(day);
-        float y = 60;
-        if (sum.coins) RewardRow(e, t, y, Icon::Coin, sum.coins), y -= 60;
-        if (sum.heals) RewardRow(e, t, y, Icon::Heart, sum.heals), y -= 60;
-        if (sum.shields) RewardRow(e, t, y, Icon::Shield, sum.shields), y -= 60;
-        if (sum.freezes) RewardRow(e, t, y, Icon::Snowflake, sum.freezes), y -= 60;
-        Object* tick = Image(e, t, "Checkmark", TickPicture(), {0.5f, 0}, {0, 40}, {64, 64}, Color(1, 1, 1))
+        const std::pair<Icon, int> rows[] = {{Icon::Coin, sum.coins},
+                                             {Icon::Heart, sum.heals},
+                                             {Icon::Shield, sum.shields},
+                                             {Icon::Snowflake, sum.freezes}};
+        const int count = static_cast<int>(
+            std::count_if(std::begin(rows), std::end(rows), [](const auto& r) { return r.second > 0; }));
+        float y = 4 + (count - 1) * 25.0f;  // the rows centred between the day label and the tick
+        for (const auto& [icon, amount] : rows)
+            if (amount > 0) RewardRow(e, t, y, icon, amount), y -= 50;
+        Object* tick = Image(e, t, "Checkmark", TickPicture(), {0.5f, 0}, {0, 40}, {64, 64}, palette::kWhite)
                            ->objectPtr();
         tick->SetActive(false);
         script->checkmarks.push_back(tick);

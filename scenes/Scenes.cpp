@@ -10,5 +10,6 @@ void RegisterAllScenes(eng::Engine& engine) {
     RegisterGameOnePlayerScene(engine);
     RegisterArtPreviewScene(engine);
     RegisterMainMenuScene(engine);
+    RegisterPanelPreviewScene(engine);
     RegisterStartupScene(engine);
 }

@@ -17,3 +17,4 @@ void RegisterStartupScene(eng::Engine& engine);
 void RegisterGameOnePlayerScene(eng::Engine& engine);
 void RegisterArtPreviewScene(eng::Engine& engine);
 void RegisterMainMenuScene(eng::Engine& engine);
+void RegisterPanelPreviewScene(eng::Engine& engine);

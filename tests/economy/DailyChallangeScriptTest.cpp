@@ -23,14 +23,9 @@ class DailyTest : public EngineTest {
 protected:
     void SetUp() override {
         EngineTest::SetUp();
-        DailyChallangeScript::collected = false;
         Scene("Menu", [this](eng::Engine& e) {
             panel = BuildDailyRewardPanel(e, theme::MakeCanvas(e, "MenuCanvas"));
         });
-    }
-    void TearDown() override {
-        DateTimeCode::UseSystemClock();
-        EngineTest::TearDown();
     }
     void OpenOn(const DateTimeCode::LocalDateTime& today) {
         DateTimeCode::StartClockAt(today, [this] { return engine->time.unscaledTime; });
@@ -94,7 +89,7 @@ TEST_F(DailyTest, DayLogicOverStoredWeekdayDayIndexAndToday) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         settings = std::make_unique<eng::Settings>("");
-        eng::Settings::SetCurrent(settings.get());
+        engine->SetSettings(settings.get());
         if (c.last) settings->SetString(lastCollect, *c.last);
         if (c.day) settings->SetInt(currentReward, *c.day);
         OpenOn(March(c.today));
@@ -116,7 +111,7 @@ TEST_F(DailyTest, DayLogicOverStoredWeekdayDayIndexAndToday) {
 TEST_F(DailyTest, FirstCheckKeepsYesterdayAndCollectingAsksTheHostOnce) {
     TempDir dir;
     settings = std::make_unique<eng::Settings>(dir / "s.db");
-    eng::Settings::SetCurrent(settings.get());
+    engine->SetSettings(settings.get());
     OpenOn(March(3));  // a Tuesday on a fresh installation
     EXPECT_EQ(eng::Settings(dir / "s.db").GetString(lastCollect), "Monday");  // flushed by the check
     EXPECT_EQ(host.Count("ShowStartInterstital"), 1u);
