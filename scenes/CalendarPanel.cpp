@@ -11,7 +11,7 @@
 #include "economy/SaveKeys.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
-#include "scenes/MenuPanels.h"
+#include "scenes/RewardPanels.h"
 #include "scenes/Theme.h"
 
 using namespace eng;

@@ -4,7 +4,7 @@
 #include "frontend/AudioManager.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
-#include "scenes/MenuPanels.h"
+#include "scenes/RewardPanels.h"
 #include "scenes/Scenes.h"
 #include "scenes/Theme.h"
 #include "services/Ads.h"

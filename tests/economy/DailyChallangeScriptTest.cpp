@@ -6,7 +6,7 @@
 #include "economy/DailyChallangeScript.h"
 #include "economy/DateTimeCode.h"
 #include "economy/SaveKeys.h"
-#include "scenes/MenuPanels.h"
+#include "scenes/RewardPanels.h"
 #include "scenes/Theme.h"
 #include "support/EngineFixture.h"
 
