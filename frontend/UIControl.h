@@ -17,6 +17,8 @@ public:
     eng::Ref<eng::UILabel> bestScoreDisplay, coinsDisplay;
     eng::Ref<eng::UIImage> soundIndicatorImage;
     eng::PictureRef soundOnSprite, soundOffSprite;
+    eng::Ref<eng::Object> mainMenu, settingsMenu;
+    eng::Ref<eng::UILabel> spinTextToTranslate;
     bool test = false;
 
     int32_t coins = 0;

@@ -96,6 +96,18 @@ bool HasArabic(const std::string& utf8) {
     return false;
 }
 
+bool NeedsShaping(const std::string& utf8) {
+    bool logicalLetter = false;
+    for (char32_t c : DecodeUtf8(utf8)) {
+        if ((c >= 0xFB50 && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFC)) return false;
+        // Letters only: digits, punctuation and marks look the same before and after shaping.
+        logicalLetter = logicalLetter || (c >= 0x0620 && c <= 0x064A) || (c >= 0x066E && c <= 0x06D3) ||
+                        c == 0x06D5 || (c >= 0x06EE && c <= 0x06EF) || (c >= 0x06FA && c <= 0x06FF) ||
+                        (c >= 0x0750 && c <= 0x077F);
+    }
+    return logicalLetter;
+}
+
 std::string ShapeArabic(const std::string& logicalUtf8, ShapeOptions opts) {
     std::vector<FriBidiChar> str;
     bool arabic = false;

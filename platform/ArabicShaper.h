@@ -13,5 +13,8 @@ struct ShapeOptions {
 std::string ShapeArabic(const std::string& logicalUtf8, ShapeOptions opts = {});
 // True when the text holds any Arabic letter (so it needs shaping and the Arabic font).
 bool HasArabic(const std::string& utf8);
+// True when the text holds Arabic letters still in logical order and unjoined; text that already
+// went through ShapeArabic holds presentation forms instead and must not be shaped twice.
+bool NeedsShaping(const std::string& utf8);
 
 }  // namespace eng

@@ -338,6 +338,20 @@ public:
         return w;
     }
 
+    Vec2 MeasureBlock(const std::string& text, float sizePx, bool bold, float maxWidthPx) override {
+        int size = PixelSize(sizePx);
+        TTF_Font* latin = Font(bold ? 1 : 0, size);
+        if (!latin) return {};
+        TextItem item;
+        item.text = text;
+        item.bold = bold;
+        item.maxWidthPx = maxWidthPx;
+        const auto& lines = Layout(item, size);
+        int widest = 0;
+        for (const auto& l : lines) widest = std::max(widest, LineWidth(l, size, bold));
+        return {static_cast<float>(widest), static_cast<float>(lines.size()) * TTF_FontLineSkip(latin)};
+    }
+
     void Render(const DrawList& list, Color clear) override {
         if (!headless_) Resize(w_, h_);
         if (target_) SDL_SetRenderTarget(renderer_, target_);

@@ -30,6 +30,9 @@ public:
     virtual int height() const = 0;
     // Measures a text item's width in pixels (after shaping, as drawn).
     virtual float MeasureText(const std::string& text, float sizePx, bool bold) = 0;
+    // Width of the widest line and height of all lines as drawn, wrapped at maxWidthPx (0: only
+    // at line breaks).
+    virtual Vec2 MeasureBlock(const std::string& text, float sizePx, bool bold, float maxWidthPx) = 0;
     virtual void Render(const DrawList& list, Color clear) = 0;
     virtual void Present() = 0;
     virtual bool SaveScreenshot(const std::string& path) = 0;

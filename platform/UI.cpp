@@ -7,6 +7,7 @@
 #include "platform/ArabicShaper.h"
 #include "platform/Engine.h"
 #include "platform/Input.h"
+#include "platform/RenderBackend.h"
 
 namespace eng {
 
@@ -240,15 +241,42 @@ void UIImage::DrawUI(DrawList& dl, const Rect& r, float /*scale*/) {
     if (clip) dl.ClearClip();
 }
 
+void UILabel::Shape() {
+    if (shapedFor_ == text) return;
+    shapedFor_ = text;
+    shaped_ = NeedsShaping(text) ? ShapeArabic(text) : text;
+}
+
+float UILabel::FittedSize(const Rect& r, float scale) {
+    Shape();
+    const float size = fontSize * scale;
+    RenderBackend* backend = Engine::Exists() ? Engine::Get().backend() : nullptr;
+    if (!shrinkToFit || !backend || shaped_.empty() || r.w <= 0) return size;
+    if (fit_.text == shaped_ && fit_.size == size && fit_.w == r.w && fit_.h == r.h && fit_.wrap == wrap)
+        return fit_.fitted;
+    const float least = std::min(size, minFontSize * scale);
+    float s = size;
+    if (!wrap) {
+        // Width grows with the size, so one measurement finds the size that fits.
+        float w = backend->MeasureText(shaped_, s, bold);
+        if (w > r.w) s = std::max(least, s * r.w / w * 0.98f);
+    } else {
+        for (int i = 0; i < 24 && s > least; ++i) {
+            Vec2 block = backend->MeasureBlock(shaped_, s, bold, r.w);
+            if (block.x <= r.w && block.y <= r.h) break;
+            s = std::max(least, s * 0.93f);
+        }
+    }
+    fit_ = {shaped_, size, r.w, r.h, wrap, s};
+    return s;
+}
+
 void UILabel::DrawUI(DrawList& dl, const Rect& r, float scale) {
     if (text.empty()) return;
-    if (shapedFor_ != text) {
-        shapedFor_ = text;
-        shaped_ = HasArabic(text) ? ShapeArabic(text) : text;
-    }
+    const float size = FittedSize(r, scale);
     TextItem item;
     item.text = shaped_;
-    item.sizePx = fontSize * scale;
+    item.sizePx = size;
     item.color = color;
     item.align = align;
     item.bold = bold;

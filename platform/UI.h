@@ -94,11 +94,24 @@ public:
     bool bold = false;
     bool wrap = false;
     Color outline = Color(0, 0, 0, 0);
+    // Shrinks the font until the text fits its rectangle (its width; with wrap, its height),
+    // so a long word in another language never spills out of its box.
+    bool shrinkToFit = true;
+    float minFontSize = 10;  // reference pixels; shrinking stops here
     UILabel() { raycastTarget = false; }
     void DrawUI(DrawList& dl, const Rect& r, float scale) override;
+    // The pixel size the text is drawn at in a rectangle, after shrinking to fit.
+    float FittedSize(const Rect& r, float scale);
 
 private:
+    void Shape();
     std::string shapedFor_, shaped_;
+    struct Fit {
+        std::string text;
+        float size = 0, w = 0, h = 0;
+        bool wrap = false;
+        float fitted = 0;
+    } fit_;
 };
 
 class UIButton : public Component {

@@ -3,6 +3,7 @@
 #include "duel/ClassWideValues.h"
 #include "economy/ClassWideValues.h"
 #include "frontend/ClassWideValues.h"
+#include "localisation/ClassWideValues.h"
 #include "match/ClassWideValues.h"
 #include "scenes/Scenes.h"
 #include "services/ClassWideValues.h"
@@ -21,6 +22,7 @@ void ResetGameClassWideValues() {
     match::ResetClassWideValues();
     economy::ResetClassWideValues();
     frontend::ResetClassWideValues();
+    localisation::ResetClassWideValues();
     services::ResetClassWideValues();
     scenes::ResetClassWideValues();
 }

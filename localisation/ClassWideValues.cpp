@@ -1,0 +1,8 @@
+#include "localisation/ClassWideValues.h"
+
+#include "localisation/TextManager.h"
+
+void localisation::ResetClassWideValues() {
+    TextManager::textTable.reset();
+    TextManager::setLng = TextManager::isArabic = TextManager::wasSettingsActive = false;
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Text keys that code looks up by name; every other key is the key of a label in a scene.
+namespace TextKeys {
+
+constexpr const char* GameOver = "GAME OVER";
+constexpr const char* SignIn = "SIGN IN";
+constexpr const char* Spin = "SPIN";
+
+// Every key above, for the check that each language file carries them.
+constexpr const char* kLookedUpByName[] = {GameOver, SignIn, Spin};
+
+}  // namespace TextKeys

@@ -1,0 +1,21 @@
+#pragma once
+// A label that carries a text key: each time it becomes visible it shows the key's text in the
+// loaded language (Arabic shaped for right-to-left display). Before any language is loaded it
+// keeps the text the scene gave it.
+#include <string>
+
+#include "platform/Object.h"
+
+namespace eng {
+class UILabel;
+}
+
+class tx_LOC : public eng::Component {
+public:
+    std::string STRING;  // the text key
+
+    // Gives a scene label its key: the text the scene wrote into it, which is the English text.
+    static tx_LOC* Attach(eng::UILabel* label);
+
+    void OnEnable() override;
+};

@@ -1,0 +1,109 @@
+// Every language file the game ships: it keeps the format strictly, loads, and holds exactly the
+// keys that the scenes' labels and the code look up.
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "localisation/LanguageFile.h"
+#include "localisation/TextKeys.h"
+#include "localisation/TextManager.h"
+#include "localisation/tx_LOC.h"
+#include "platform/Resources.h"
+#include "support/MatchScene.h"
+
+namespace {
+
+const std::filesystem::path kLanguages = std::filesystem::path(VARNHOLT_SOURCE_ASSETS) / "Languages";
+
+std::string Read(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::stringstream ss;
+    ss << f.rdbuf();
+    return ss.str();
+}
+
+bool ValidUtf8(const std::string& s) {
+    for (size_t i = 0; i < s.size();) {
+        const auto b = static_cast<unsigned char>(s[i]);
+        const int extra = b < 0x80             ? 0
+                          : (b & 0xE0) == 0xC0 ? 1
+                          : (b & 0xF0) == 0xE0 ? 2
+                          : (b & 0xF8) == 0xF0 ? 3
+                                               : -1;
+        if (extra < 0 || i + extra >= s.size() + (extra == 0)) return false;
+        for (int k = 1; k <= extra; ++k)
+            if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+        i += extra + 1;
+    }
+    return true;
+}
+
+class LanguageFilesTest : public MatchSceneTest {
+protected:
+    void SetUp() override {
+        MatchSceneTest::SetUp();
+        RegisterStartupScene(*engine);
+    }
+    // The keys of every label in the game's scenes, shown or not, and the keys code asks for.
+    std::set<std::string> UsedKeys() {
+        std::set<std::string> keys(std::begin(TextKeys::kLookedUpByName),
+                                   std::end(TextKeys::kLookedUpByName));
+        for (const char* scene : {"Varnholt", "MainMenu", "GameOnePlayer"}) {
+            engine->LoadScene(scene);
+            engine->ApplyPendingScene();
+            for (tx_LOC* loc : engine->FindComponents<tx_LOC>()) {
+                EXPECT_FALSE(loc->STRING.empty()) << scene << ": " << loc->object().name;
+                keys.insert(loc->STRING);
+            }
+        }
+        return keys;
+    }
+};
+
+}  // namespace
+
+TEST_F(LanguageFilesTest, EveryShippedFileLoadsAndHoldsExactlyTheKeysTheGameUses) {
+    const std::set<std::string> used = UsedKeys();
+    std::set<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(kLanguages))
+        files.insert(entry.path().filename());
+    ASSERT_TRUE(files.count(TextManager::kEnglish));
+    ASSERT_TRUE(files.count(TextManager::kArabic));
+    EXPECT_GE(files.size(), 8u);
+
+    for (const std::string& name : files) {
+        SCOPED_TRACE(name);
+        const std::string text = Read(kLanguages / name);
+        ASSERT_TRUE(ValidUtf8(text));
+        // Stricter than the reader: entry after entry of a key line, a text line and one empty
+        // line, so that no entry depends on the reader's continuation rules.
+        const auto lines = LanguageFile::SplitLines(text);
+        ASSERT_EQ(lines.size() % 3, 0u);
+        std::set<std::string> keys;
+        for (size_t i = 0; i < lines.size(); i += 3) {
+            EXPECT_EQ(lines[i].rfind("msgid \"", 0), 0u) << "line " << i + 1;
+            EXPECT_EQ(lines[i + 1].rfind("msgstr \"", 0), 0u) << "line " << i + 2;
+            EXPECT_EQ(lines[i + 2], "") << "line " << i + 3;
+            EXPECT_GT(lines[i + 1].size(), 9u) << "empty text, line " << i + 2;
+            EXPECT_EQ(lines[i].back(), '"');
+            EXPECT_EQ(lines[i + 1].back(), '"');
+            keys.insert(lines[i].substr(7, lines[i].size() - 8));
+        }
+        for (const auto& k : used) EXPECT_TRUE(keys.count(k)) << "missing key \"" << k << "\"";
+        for (const auto& k : keys) EXPECT_TRUE(used.count(k)) << "key no scene uses: \"" << k << "\"";
+        if (name == TextManager::kArabic) {
+            // The shaper hides harakat; the file should not need it to.
+            for (const char* mark :
+                 {"\u064B", "\u064C", "\u064D", "\u064E", "\u064F", "\u0650", "\u0651", "\u0652"})
+                EXPECT_EQ(text.find(mark), std::string::npos);
+        }
+
+        const std::string saved = eng::Resources::AssetDir();
+        eng::Resources::SetAssetDir(VARNHOLT_SOURCE_ASSETS);
+        EXPECT_TRUE(TextManager::LoadLanguage(name));
+        eng::Resources::SetAssetDir(saved);
+        ASSERT_TRUE(TextManager::textTable);
+        EXPECT_EQ(TextManager::textTable->size(), used.size());
+    }
+}
