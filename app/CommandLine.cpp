@@ -97,22 +97,24 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--scene") {
             if (!value(cl.scene)) return std::nullopt;
             if (cl.scene.empty()) return error = "bad value for --scene: empty", std::nullopt;
-        } else if (a == "--data-dir") {
-            if (!value(cl.dataDir)) return std::nullopt;
-        } else if (a == "--screenshot") {
-            if (!value(cl.screenshot)) return std::nullopt;
-        } else if (a == "--input") {
-            if (!value(cl.input)) return std::nullopt;
-        } else if (a == "--trace") {
-            if (!value(cl.trace)) return std::nullopt;
+        } else if (a == "--data-dir" || a == "--screenshot" || a == "--input" || a == "--trace") {
+            // An empty path would quietly mean "none" or "the default": say so instead.
+            std::string& path = a == "--data-dir"     ? cl.dataDir
+                                : a == "--screenshot" ? cl.screenshot
+                                : a == "--input"      ? cl.input
+                                                      : cl.trace;
+            if (!value(path)) return std::nullopt;
+            if (path.empty()) return error = "bad value for " + a + ": empty", std::nullopt;
         } else if (a == "--host") {
             if (!value(cl.host)) return std::nullopt;
             if (cl.host != "none" && cl.host != "recording" && cl.host != "desktop")
                 return error = "bad value for --host: " + cl.host, std::nullopt;
         } else if (a == "--bench-projectiles") {
             if (!value(v)) return std::nullopt;
-            if (!ParseLong(v, n, 0, 100000))
-                return error = "bad value for --bench-projectiles: " + v, std::nullopt;
+            if (!ParseLong(v, n, 0, kMaxBenchProjectiles))
+                return error = "bad value for --bench-projectiles (0.." +
+                               std::to_string(kMaxBenchProjectiles) + "): " + v,
+                       std::nullopt;
             cl.benchProjectiles = static_cast<int>(n);
         } else if (a == "--enemy-number") {
             if (!value(v)) return std::nullopt;

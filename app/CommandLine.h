@@ -6,6 +6,9 @@
 
 #include "economy/DateTimeCode.h"
 
+// The most projectiles the Bench scene runs with (its world stays valid and steps at this count).
+constexpr long kMaxBenchProjectiles = 10000;
+
 struct CommandLine {
     bool headless = false;
     long frames = -1;  // run until quit

@@ -9,6 +9,7 @@
 
 #include "app/CommandLine.h"
 #include "economy/DateTimeCode.h"
+#include "frontend/AudioManager.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Host.h"
@@ -121,6 +122,17 @@ std::optional<std::string> ReadFile(const std::string& path) {
     return ss.str();
 }
 
+// Whether a file can be written at path, tried now so that a run does not fail only after its
+// last frame. An existing file is left as it is; one made for the try is removed again.
+bool CanWrite(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) return false;
+    bool existed = std::filesystem::exists(path, ec);
+    bool ok = static_cast<bool>(std::ofstream(path, std::ios::app));
+    if (ok && !existed) std::filesystem::remove(path, ec);
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -138,11 +150,15 @@ int main(int argc, char** argv) {
         std::fputs(Usage(), stdout);
         return 0;
     }
+    // Files named on the command line are checked before any frame runs: bad contents exit 2,
+    // files that cannot be read or written exit 1.
     if (!cl.input.empty()) {
-        auto text = ReadFile(cl.input);
+        std::error_code fec;
+        auto text = std::filesystem::is_regular_file(cl.input, fec) ? ReadFile(cl.input) : std::nullopt;
         if (!text) {
-            std::fprintf(stderr, "varnholt: cannot read input script %s\n", cl.input.c_str());
-            return 2;
+            std::fprintf(stderr, "varnholt: cannot read input script %s (not a readable file)\n",
+                         cl.input.c_str());
+            return 1;
         }
         auto events = ParseInputScript(*text, error);
         if (!events) {
@@ -155,7 +171,21 @@ int main(int argc, char** argv) {
     }
     if (!cl.trace.empty() && !eng::Log::OpenTrace(cl.trace)) {
         std::fprintf(stderr, "varnholt: cannot write trace file %s\n", cl.trace.c_str());
-        return 2;
+        return 1;
+    }
+    if (!cl.screenshot.empty() && !CanWrite(cl.screenshot)) {
+        std::fprintf(stderr, "varnholt: cannot write screenshot %s\n", cl.screenshot.c_str());
+        eng::Log::CloseTrace();
+        return 1;
+    }
+    if (!cl.dataDir.empty()) {
+        std::error_code dec;
+        std::filesystem::create_directories(cl.dataDir, dec);
+        if (!std::filesystem::is_directory(cl.dataDir, dec)) {
+            std::fprintf(stderr, "varnholt: cannot use data folder %s\n", cl.dataDir.c_str());
+            eng::Log::CloseTrace();
+            return 1;
+        }
     }
     auto startClock = Clock::now();
     LaunchOptions::benchProjectiles = cl.benchProjectiles;
@@ -175,8 +205,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     // Every asset the game cannot do without is checked up front and named when missing.
-    for (const char* needed : {"Sounds/music.wav", "Sounds/buttonClickSound.wav"}) {
-        std::string p = eng::Resources::AssetPath(needed);
+    for (const std::string& clip : AudioManager::ClipNames()) {
+        std::string p = eng::Resources::AssetPath("Sounds/" + clip + ".wav");
         if (!std::filesystem::exists(p)) {
             std::fprintf(stderr, "varnholt: missing asset %s\n", p.c_str());
             eng::PlatformQuit();

@@ -4,6 +4,27 @@
 #include "platform/Random.h"
 
 namespace {
+constexpr const char* kMusic = "music";
+// Each effect clip and the field it fills, named alike.
+constexpr std::pair<const char*, eng::ClipRef AudioManager::*> kEffects[] = {
+    {"buttonClickSound", &AudioManager::buttonClickSound},
+    {"gameOverSound", &AudioManager::gameOverSound},
+    {"drawBowSound", &AudioManager::drawBowSound},
+    {"fireArrowSound", &AudioManager::fireArrowSound},
+    {"fireArrowSound2", &AudioManager::fireArrowSound2},
+    {"headshotSound", &AudioManager::headshotSound},
+    {"enemyHitSound", &AudioManager::enemyHitSound},
+    {"enemyKilledSound", &AudioManager::enemyKilledSound},
+    {"powerUpCollect", &AudioManager::powerUpCollect},
+    {"shopSound", &AudioManager::shopSound},
+    {"dailyCollectSound", &AudioManager::dailyCollectSound},
+    {"noEnoughCoinsSound", &AudioManager::noEnoughCoinsSound},
+    {"dailyRewardInPanel", &AudioManager::dailyRewardInPanel},
+    {"spinSound", &AudioManager::spinSound},
+    {"spinDoneSound", &AudioManager::spinDoneSound},
+    {"timerTickSound", &AudioManager::timerTickSound},
+};
+
 eng::ClipRef Clip(const char* name) {
     eng::AudioDevice* device = eng::Engine::Get().audio();
     return device ? device->Load(name) : nullptr;
@@ -19,30 +40,21 @@ AudioManager* AudioManager::CreateIfMissing(eng::Engine& engine) {
     music->loop = true;
     music->volume = 0.45f;
     music->playOnAwake = true;
-    music->clip = Clip("music");
+    music->clip = Clip(kMusic);
     auto* effects = o->Add<eng::AudioSource>();
     auto* am = o->Add<AudioManager>();
     am->musicAsrc = music;
     am->effectsAsrc = effects;
-    am->buttonClickSound = Clip("buttonClickSound");
-    am->gameOverSound = Clip("gameOverSound");
-    am->drawBowSound = Clip("drawBowSound");
-    am->fireArrowSound = Clip("fireArrowSound");
-    am->fireArrowSound2 = Clip("fireArrowSound2");
-    am->headshotSound = Clip("headshotSound");
-    am->enemyHitSound = Clip("enemyHitSound");
-    am->enemyKilledSound = Clip("enemyKilledSound");
-    am->powerUpCollect = Clip("powerUpCollect");
-    am->shopSound = Clip("shopSound");
-    am->dailyCollectSound = Clip("dailyCollectSound");
-    am->noEnoughCoinsSound = Clip("noEnoughCoinsSound");
-    am->dailyRewardInPanel = Clip("dailyRewardInPanel");
-    am->spinSound = Clip("spinSound");
-    am->spinDoneSound = Clip("spinDoneSound");
-    am->timerTickSound = Clip("timerTickSound");
+    for (auto& [name, field] : kEffects) am->*field = Clip(name);
     // Built inside a scene builder the object wakes with the scene; outside one it is awake now.
     if (!Instance) Instance = am;
     return am;
+}
+
+std::vector<std::string> AudioManager::ClipNames() {
+    std::vector<std::string> out{kMusic};
+    for (auto& [name, field] : kEffects) out.push_back(name);
+    return out;
 }
 
 void AudioManager::Awake() {

@@ -1,6 +1,9 @@
 #pragma once
 // The one sound player of the game: a music source, an effects source and a clip per game
 // event. It survives scene loads; everyone reaches it through AudioManager::Instance.
+#include <string>
+#include <vector>
+
 #include "platform/Audio.h"
 #include "platform/Object.h"
 
@@ -22,6 +25,9 @@ public:
     // Builds the sound player with its sources and clips unless one already lives; returns the
     // live one. Clips come from the sound files named after the clip fields.
     static AudioManager* CreateIfMissing(eng::Engine& engine);
+    // The sound files the game ships, music first: "Sounds/<name>.wav" for each. The game checks
+    // them all at start, since a missing one would otherwise only fall silent.
+    static std::vector<std::string> ClipNames();
 
     void PlayButtonClickSound();
     void PlayGameOverSound();

@@ -59,6 +59,7 @@ class BenchProjectile : public Component {
 public:
     RigidBody* rb = nullptr;
     Collider* box = nullptr;
+    Vec2 home{-8, 0};  // where it is launched from
     bool stuck = false;
     double stuckAt = 0;
     void Awake() override {
@@ -67,7 +68,7 @@ public:
     void Launch() {
         stuck = false;
         rb->SetType(BodyType::Dynamic);
-        object().SetPosition({-8, 0});
+        object().SetPosition(home);
         float speed = engine().random.Range(15.0f, 25.0f),
               ang = engine().random.Range(20.0f, 60.0f) * kDeg2Rad;
         rb->SetVelocity({speed * std::cos(ang), speed * std::sin(ang)});
@@ -133,8 +134,11 @@ void BuildBench(Engine& e) {
     om->speed = 2, om->top = 3.8f, om->bottom = -5.2f, om->spinPerStep = 2;
 
     for (int i = 0; i < LaunchOptions::benchProjectiles; ++i) {
+        // Launch points spread over a grid on the left: thousands of bodies on one point would
+        // make every pair of them overlap in the broad phase.
+        Vec2 home{-9.5f + static_cast<float>(i % 64) * 0.1f, -4.5f + static_cast<float>(i / 64 % 64) * 0.14f};
         Object* o = e.CreateObject("Projectile");
-        o->SetLocalPosition({-8, 0});
+        o->SetLocalPosition(home);
         auto* rb = o->Add<RigidBody>();
         rb->mass = 1.5f;
         auto* box = o->Add<BoxCollider>();
@@ -147,6 +151,7 @@ void BuildBench(Engine& e) {
         auto* p = o->Add<BenchProjectile>();
         p->rb = rb;
         p->box = box;
+        p->home = home;
     }
 }
 

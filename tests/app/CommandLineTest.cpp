@@ -60,6 +60,8 @@ TEST(CommandLineTest, RejectsUnknownFlagsAndBadValues) {
                                                        {"--enemy-number", "0"},
                                                        {"--host", "android-please"},
                                                        {"--scene", ""},
+                                                       {"--bench-projectiles", "10001"},
+                                                       {"--input", ""},
                                                        {"--now"},
                                                        {"--now", "2026-02-29T10:00:00"},
                                                        {"--now", "2026-03-02 10:00:00"},
@@ -187,6 +189,71 @@ TEST(ExecutableTest, MissingFontOrAssetIsNamedAndExitsOne) {
     st = pclose(p);
     EXPECT_EQ(WEXITSTATUS(st), 1);
     EXPECT_NE(out.find("music.wav"), std::string::npos) << out;
+}
+
+// Every file and value on the command line is checked before the first frame: bad values exit 2,
+// files that cannot be read or written exit 1, each with a line that names the problem.
+TEST(ExecutableTest, CommandLineFilesAndValuesFailAtStartWithTheirStatus) {
+    TempDir dir;
+    const std::string d = dir.path.string();
+    std::ofstream(dir / "inf.txt") << "1 down inf 200\n";
+    struct Case {
+        std::string args;
+        int status;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"--input " + d, 1, "cannot read input script"},
+        {"--input " + d + "/absent.txt", 1, "cannot read input script"},
+        {"--input ''", 2, "--input: empty"},
+        {"--trace ''", 2, "--trace: empty"},
+        {"--screenshot ''", 2, "--screenshot: empty"},
+        {"--data-dir ''", 2, "--data-dir: empty"},
+        {"--screenshot " + d + "/no/such/folder/s.png", 1, "cannot write screenshot"},
+        {"--screenshot " + d, 1, "cannot write screenshot"},
+        {"--trace " + d + "/no/such/folder/t.jsonl", 1, "cannot write trace"},
+        {"--data-dir /proc/varnholt-cannot-be-made", 1, "cannot use data folder"},
+        {"--bench-projectiles 20000 --scene Bench", 2, "bad value for --bench-projectiles"},
+        {"--scene GameOnePlayer --seed 1 --input " + (dir / "inf.txt"), 2, "line 1"},
+    };
+    for (const Case& c : cases) {
+        std::string out;
+        const std::string trace = dir / "run.jsonl";
+        std::filesystem::remove(trace);
+        // The trace goes first on the line, so a run that got as far as a scene would show one.
+        bool traced = c.args.find("--trace") == std::string::npos;
+        std::string args = "--headless --frames 30 " + std::string(traced ? "--trace " + trace + " " : "") +
+                           (c.args.find("--data-dir") == std::string::npos ? "--data-dir " + d + " " : "") +
+                           c.args;
+        EXPECT_EQ(RunGame(args, &out), c.status) << c.args << "\n" << out;
+        EXPECT_NE(out.find(c.says), std::string::npos) << c.args << "\n" << out;
+        std::ifstream t(trace);
+        std::string all((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
+        EXPECT_EQ(all.find("\"kind\":\"scene\""), std::string::npos) << c.args;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "s.png"));
+}
+
+// Each shipped sound is named when missing and stops the start, like the music and the fonts.
+TEST(ExecutableTest, AnyMissingSoundClipIsNamedAndExitsOne) {
+    TempDir dir;
+    std::filesystem::create_directories(dir.path / "assets");
+    std::filesystem::copy(std::string(VARNHOLT_BUILD_ASSETS) + "/Sounds", dir / "assets/Sounds",
+                          std::filesystem::copy_options::recursive);
+    for (const char* clip : {"headshotSound.wav", "drawBowSound.wav", "timerTickSound.wav"}) {
+        std::filesystem::path p = dir.path / "assets/Sounds" / clip;
+        std::filesystem::rename(p, dir / "aside.wav");
+        std::string out;
+        std::string cmd = "VARNHOLT_ASSET_DIR=" + (dir / "assets") + " " + VARNHOLT_EXE +
+                          " --headless --frames 2 --data-dir " + dir.path.string() + " 2>&1";
+        FILE* f = popen(cmd.c_str(), "r");
+        char buf[512];
+        while (fgets(buf, sizeof buf, f)) out += buf;
+        int st = pclose(f);
+        EXPECT_EQ(WEXITSTATUS(st), 1) << clip;
+        EXPECT_NE(out.find(clip), std::string::npos) << out;
+        std::filesystem::rename(dir / "aside.wav", p);
+    }
 }
 
 TEST(ExecutableTest, HeadlessRunWritesScreenshotAndTrace) {
