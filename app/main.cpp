@@ -79,8 +79,7 @@ struct App {
                     eng::Vec2 c = target->Get<eng::UIRect>()->ScreenRect().center();
                     e.input.PointerDown(c);
                     tapHeld = true;
-                    eng::Log::Trace(
-                        "tap", {{"name", ev.name}, {"x", std::to_string(c.x)}, {"y", std::to_string(c.y)}});
+                    eng::Log::Trace("tap", {{"name", ev.name}, {"x", c.x}, {"y", c.y}});
                     break;
                 }
             }
@@ -261,6 +260,8 @@ int main(int argc, char** argv) {
                 if (cl.frames >= 0 && frame >= cl.frames) break;
                 auto t0 = Clock::now();
                 if (!cl.headless) eng::PollWindow(engine, *backend, app.window);
+                // Script events are traced with the frame they happen on.
+                eng::Log::SetFrame(engine.time.frameCount);
                 app.ApplyScript(engine, frame);
                 engine.input.Commit();
                 // Headless runs draw only the frame that gets saved.

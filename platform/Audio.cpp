@@ -4,6 +4,7 @@
 #include <SDL_mixer.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -11,6 +12,11 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
+
+#if defined(__unix__)
+#include <fcntl.h>
+#include <unistd.h>
+#endif
 
 namespace eng {
 namespace {
@@ -49,6 +55,36 @@ float WavSeconds(const std::vector<unsigned char>& w, size_t fileSize = 0) {
     return -1;
 }
 
+#if defined(__unix__)
+// The sound libraries below SDL (ALSA above all) print their own error lines to standard error
+// when there is no device; the game says it once in its own words, so they are silenced while the
+// device opens.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStderr() {
+        std::fflush(stderr);
+        if (saved_ >= 0) {
+            dup2(saved_, STDERR_FILENO);
+            close(saved_);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int saved_ = -1;
+};
+#else
+struct QuietStderr {};
+#endif
+
 bool OpenMixer() {
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
     Mix_AllocateChannels(kChannels);
@@ -61,7 +97,7 @@ int ToMixVolume(float v) {
 
 void TraceSound(const ClipRef& clip, bool muted) {
     if (muted)
-        Log::Trace("sound", {{"clip", clip->name}, {"muted", "true"}});
+        Log::Trace("sound", {{"clip", clip->name}, {"muted", true}});
     else
         Log::Trace("sound", {{"clip", clip->name}});
 }
@@ -70,8 +106,13 @@ void TraceSound(const ClipRef& clip, bool muted) {
 
 AudioDevice::AudioDevice(bool headless, bool silent) : silent_(silent) {
     if (silent) return;
-    if (!headless && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) {
-        if (OpenMixer()) {
+    bool opened = false;
+    if (!headless) {
+        QuietStderr quiet;
+        opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && OpenMixer();
+    }
+    if (!headless && SDL_WasInit(SDL_INIT_AUDIO)) {
+        if (opened) {
             open_ = true;
             // SDL_AUDIODRIVER=dummy in the environment also lands here.
             const char* driver = SDL_GetCurrentAudioDriver();
@@ -222,6 +263,12 @@ void AudioDevice::SetEffectsVolume(float v) {
 
 void AudioSource::Play() {
     if (!clip) return;
+    if (isMusic && !mute && playing_ && musicStartFrame_ == engine().time.frameCount &&
+        startedClip_ == clip) {
+        // Started already this frame (a scene's own start and a switch-on often meet): a restart
+        // would be inaudible, so it is neither made nor traced.
+        return;
+    }
     TraceSound(clip, mute);
     AudioDevice* device = engine().audio();
     if (isMusic) {
@@ -229,6 +276,8 @@ void AudioSource::Play() {
         if (mute) return;
         if (device) device->PlayMusic(clip, loop, volume);
         playing_ = true;
+        musicStartFrame_ = engine().time.frameCount;
+        startedClip_ = clip;
         return;
     }
     if (!mute && device) device->PlayOneShot(clip, volume);

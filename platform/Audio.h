@@ -65,6 +65,8 @@ public:
 private:
     void Update() override;  // a music source muted while playing stops
     bool playing_ = false;
+    long musicStartFrame_ = -1;
+    ClipRef startedClip_;
 };
 
 }  // namespace eng

@@ -1,5 +1,6 @@
 #include "platform/Log.h"
 
+#include <cmath>
 #include <cstdio>
 #include <mutex>
 
@@ -50,6 +51,29 @@ std::string Log::JsonEscape(const std::string& s) {
     return out;
 }
 
+std::string TraceValue::Json() const {
+    switch (kind_) {
+        case Kind::Text: {
+            std::string out(1, '"');
+            out += Log::JsonEscape(text_);
+            out += '"';
+            return out;
+        }
+        case Kind::Bool:
+            return bool_ ? "true" : "false";
+        case Kind::Number:
+            break;
+    }
+    if (!std::isfinite(number_)) return "null";
+    char buf[32];
+    // Whole numbers print without a fraction; others keep enough digits to read back the same.
+    if (number_ == std::floor(number_) && std::fabs(number_) < 1e15)
+        std::snprintf(buf, sizeof buf, "%.0f", number_);
+    else
+        std::snprintf(buf, sizeof buf, "%.9g", number_);
+    return buf;
+}
+
 void Log::Line(const std::string& text) {
     auto& s = S();
     if (!s.quiet) std::fprintf(stderr, "%s\n", text.c_str());
@@ -58,11 +82,11 @@ void Log::Line(const std::string& text) {
     Trace("log", {{"text", text}});
 }
 
-void Log::Trace(const std::string& kind, std::initializer_list<std::pair<const char*, std::string>> fields) {
+void Log::Trace(const std::string& kind, std::initializer_list<std::pair<const char*, TraceValue>> fields) {
     auto& s = S();
     if (!s.trace) return;
     std::string line = "{\"frame\":" + std::to_string(s.frame) + ",\"kind\":\"" + JsonEscape(kind) + "\"";
-    for (auto& [k, v] : fields) line += ",\"" + JsonEscape(k) + "\":\"" + JsonEscape(v) + "\"";
+    for (auto& [k, v] : fields) line += ",\"" + JsonEscape(k) + "\":" + v.Json();
     line += "}\n";
     std::fputs(line.c_str(), s.trace);
 }

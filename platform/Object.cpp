@@ -94,6 +94,7 @@ void Object::SetActive(bool on) {
     BumpStructure();
     bool was = activeInHierarchy();
     active_ = on;
+    if (tracePanel && born_ && !destroyed_) Log::Trace("panel", {{"name", name}, {"shown", on}});
     bool now = activeInHierarchy();
     if (!born_ || destroyed_ || !engine_ || was == now) return;
     if (now)

@@ -150,6 +150,9 @@ public:
     bool destroyed() const { return destroyed_; }
     // Objects that are kept when a new scene is loaded (top-level objects only).
     bool keepOnLoad = false;
+    // A screen panel (menu, pop-up, result card): each switch of it is traced as kind "panel",
+    // so that scripted runs can follow what the player was shown.
+    bool tracePanel = false;
 
     // Hierarchy.
     Object* parent() const { return parent_; }

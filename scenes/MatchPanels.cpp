@@ -55,6 +55,7 @@ UILabel* Counter(Engine& e, Object* pill, const std::string& name, const std::st
 void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
     Object* hud = Stretched(e, canvas, "GameMenu");
     ui.gameMenu = hud;
+    hud->tracePanel = true;
 
     // The top bar keeps to the middle: the fighters' heads reach the top corners when their
     // platforms are high.
@@ -117,6 +118,7 @@ void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
 void TwoPlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
     Object* hud = Stretched(e, canvas, "MultiplayerGameMenu");
     ui.multiplayerGameMenu = hud;
+    hud->tracePanel = true;
 
     auto side = [&](const char* name, Vec2 anchor, Vec2 pos, Color c, Ref<UILabel>& display) {
         UIPanel* pill = HudPill(e, hud, name, anchor, pos, {160, kHudHeight});
@@ -162,6 +164,7 @@ void PausePanels(Engine& e, Object* canvas, GameUIControl& ui) {
                {"ResumeGame", Icon::Play, Green(), &GameUIControl::ResumeGame},
                {"Replay", Icon::Replay, Blue(), &GameUIControl::Replay}});
     ui.pauseMenu = pause;
+    pause->tracePanel = true;
     pause->SetActive(false);
 
     Object* pauseMp =
@@ -171,6 +174,7 @@ void PausePanels(Engine& e, Object* canvas, GameUIControl& ui) {
                {"ResumeGame", Icon::Play, Green(), &GameUIControl::ResumeGame},
                {"Replay", Icon::Replay, Blue(), &GameUIControl::Replay}});
     ui.pauseMenuMultiplayer = pauseMp;
+    pauseMp->tracePanel = true;
     pauseMp->SetActive(false);
 
     Object* exit = Modal(e, canvas, "ExitMenu", {600, 340}, "LEAVE MATCH?", nullptr, &card);
@@ -184,6 +188,7 @@ void PausePanels(Engine& e, Object* canvas, GameUIControl& ui) {
                                 Green(), Click(ui, &GameUIControl::ResumeGame));
     resume->Get<UIRect>()->pivot = {0.5f, 0};
     ui.exitMenu = exit;
+    exit->tracePanel = true;
     exit->SetActive(false);
 }
 
@@ -213,6 +218,7 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
     video->SetActive(false);
     ui.watchVideoButton = video;
     ui.gameOverMenu = over;
+    over->tracePanel = true;
     over->SetActive(false);
 
     Object* rev =
@@ -225,6 +231,7 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
                                  Click(ui, &GameUIControl::CancelRewInt));
     cancel->Get<UIRect>()->pivot = {0.5f, 0.5f};
     ui.GameOverMenuRewInt = rev;
+    rev->tracePanel = true;
     rev->SetActive(false);
 
     Object* result = Modal(e, canvas, "MultiplayerGameOverMenu", {660, 470}, "TIME'S UP!", nullptr, &card);
@@ -248,6 +255,7 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
               {{"GoHome", Icon::Home, Orange(), &GameUIControl::GoHome},
                {"Replay", Icon::Replay, Green(), &GameUIControl::Replay}});
     ui.multiplayerGameOverMenu = result;
+    result->tracePanel = true;
     result->SetActive(false);
 }
 

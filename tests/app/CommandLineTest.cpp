@@ -272,4 +272,28 @@ TEST(ExecutableTest, HeadlessRunWritesScreenshotAndTrace) {
     EXPECT_NE(all.find("\"kind\":\"tap\",\"name\":\"DropCrate\""), std::string::npos);
     EXPECT_NE(all.find("Nobody"), std::string::npos);  // the undeliverable host message is logged
 }
+
+// Taps work from the very first frames, each is traced on the frame it happens with its point as
+// numbers, and the panels it opens are traced as they are shown.
+TEST(ExecutableTest, TapsOnTheFirstFramesAreTracedOnTheirFrameAndPanelsAsShown) {
+    for (int first : {0, 1}) {
+        TempDir dir;
+        std::string out;
+        std::ofstream(dir / "in.txt") << first << " tap PauseGame\n";
+        int rc =
+            RunGame("--headless --frames 6 --seed 1 --scene GameOnePlayer --data-dir " + dir.path.string() +
+                        " --trace " + (dir / "t.jsonl") + " --input " + (dir / "in.txt"),
+                    &out);
+        ASSERT_EQ(rc, 0) << out;
+        std::ifstream t(dir / "t.jsonl");
+        std::string all((std::istreambuf_iterator<char>(t)), std::istreambuf_iterator<char>());
+        std::string tap =
+            "{\"frame\":" + std::to_string(first) + ",\"kind\":\"tap\",\"name\":\"PauseGame\",\"x\":";
+        EXPECT_NE(all.find(tap), std::string::npos) << all;
+        EXPECT_NE(all.find("\"kind\":\"panel\",\"name\":\"PauseMenu\",\"shown\":true"), std::string::npos)
+            << all;
+        // Panels hidden while their scene is built are not news.
+        EXPECT_EQ(all.find("\"shown\":false"), std::string::npos) << all;
+    }
+}
 #endif

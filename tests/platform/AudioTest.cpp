@@ -246,7 +246,7 @@ TEST_F(AudioTest, EffectsSoundUnlessMutedAndEveryPlayIsTraced) {
 
     auto sounds = Sounds();
     ASSERT_EQ(sounds.size(), 4u);
-    EXPECT_NE(sounds[0].find("\"clip\":\"music\",\"muted\":\"true\""), std::string::npos) << sounds[0];
+    EXPECT_NE(sounds[0].find("\"clip\":\"music\",\"muted\":true"), std::string::npos) << sounds[0];
     for (int i = 1; i < 4; ++i) {
         EXPECT_NE(sounds[i].find("\"clip\":\"music\""), std::string::npos) << sounds[i];
         EXPECT_EQ(sounds[i].find("muted"), std::string::npos) << sounds[i];
@@ -278,6 +278,20 @@ TEST_F(AudioTest, MusicSourceLoopsStopsAndStaysSilentWhileMuted) {
 
     auto sounds = Sounds();
     ASSERT_EQ(sounds.size(), 4u);
-    EXPECT_NE(sounds[2].find("\"muted\":\"true\""), std::string::npos) << sounds[2];
+    EXPECT_NE(sounds[2].find("\"muted\":true"), std::string::npos) << sounds[2];
     EXPECT_EQ(sounds[3].find("muted"), std::string::npos) << sounds[3];
+}
+
+TEST_F(AudioTest, MusicStartedTwiceInOneFrameStartsAndIsTracedOnce) {
+    Scene("S", [](eng::Engine&) {});
+    auto* music = engine->CreateObject("Music")->Add<AudioSource>();
+    music->clip = device->Load("music");
+    music->isMusic = music->loop = true;
+    music->Play();  // a scene's start and a switch-on in the same frame both ask
+    music->Play();
+    EXPECT_TRUE(device->musicPlaying());
+    engine->Frame();
+    music->Play();  // a later start is a new start
+    EXPECT_TRUE(device->musicPlaying());
+    EXPECT_EQ(Sounds().size(), 2u);
 }
