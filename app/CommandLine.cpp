@@ -54,6 +54,7 @@ const char* Usage() {
            "  --bench-projectiles N  projectiles in the Bench scene (default 50)\n"
            "  --now YYYY-MM-DDTHH:MM:SS  start the game's clock at that local date and time\n"
            "  --stats                print frame timing at exit\n"
+           "  --list-taps            print the names that `tap` reaches in the scene at exit\n"
            "  --help                 this text\n";
 }
 
@@ -77,6 +78,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             cl.help = true;
         } else if (a == "--stats") {
             cl.stats = true;
+        } else if (a == "--list-taps") {
+            cl.listTaps = true;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!ParseLong(v, n, 0, 1000000000)) return error = "bad value for --frames: " + v, std::nullopt;

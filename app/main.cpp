@@ -283,6 +283,14 @@ int main(int argc, char** argv) {
                     exitCode = 1;
                 }
             }
+            if (cl.listTaps) {
+                // Every control a script can tap, shown or not: hidden ones sit in panels that
+                // other taps open.
+                std::map<std::string, bool> taps;
+                for (eng::UIButton* b : engine.FindComponents<eng::UIButton>())
+                    taps[b->object().name] |= b->object().activeInHierarchy();
+                for (auto& [name, shown] : taps) std::printf("%s%s\n", name.c_str(), shown ? "" : " (hidden)");
+            }
             if (cl.stats) {
                 double wall = std::chrono::duration<double, std::milli>(Clock::now() - startClock).count();
                 // physics_ms is the physics library's step alone; step_ms adds the engine's syncing,
