@@ -37,12 +37,11 @@ constexpr uint64_t kSeed = 20240601;
 struct Kind {
     Weapon weapon;
     const char* name;
-    int damage;
 };
-const Kind kKinds[] = {{Weapon::Bow, "archer (Arrow)", 15}, {Weapon::Knife, "knives (Knife)", 25},
-                       {Weapon::Axe, "axes (Axe)", 35},     {Weapon::Spear, "spears (Spear)", 50},
-                       {Weapon::Bomb, "bombs (Bomb)", 80},  {Weapon::Shuriken, "shurikens (Shuriken)", 40},
-                       {Weapon::Mace, "maces (Mace)", 80}};
+const Kind kKinds[] = {{Weapon::Bow, "archer (Arrow)"}, {Weapon::Knife, "knives (Knife)"},
+                       {Weapon::Axe, "axes (Axe)"},     {Weapon::Spear, "spears (Spear)"},
+                       {Weapon::Bomb, "bombs (Bomb)"},  {Weapon::Shuriken, "shurikens (Shuriken)"},
+                       {Weapon::Mace, "maces (Mace)"}};
 
 struct Tally {
     int shots = 0;
@@ -89,24 +88,7 @@ const char* PartOf(const std::string& name) {
 
 // The registry's template of a kind, made heavier or lighter (for trying masses with --sweep).
 Template& RegistryTemplate(Weapon w) {
-    EnemyArrowControl* r = EnemyArrowControl::Instance;
-    switch (w) {
-        case Weapon::Bow:
-            return r->arrowsPrefab;
-        case Weapon::Spear:
-            return r->spearsPrefab;
-        case Weapon::Axe:
-            return r->axesPrefab;
-        case Weapon::Knife:
-            return r->knivesPrefab;
-        case Weapon::Bomb:
-            return r->bombsPrefab;
-        case Weapon::Shuriken:
-            return r->shurikenPrefab;
-        case Weapon::Mace:
-            return r->macePrefab;
-    }
-    return r->arrowsPrefab;
+    return EnemyArrowControl::Instance->*KindInfo(w).projectile;
 }
 
 Tally RunKind(const Kind& kind, float mass = 0, int stage = 0) {
@@ -271,7 +253,7 @@ int main(int argc, char** argv) {
                     in ? "in" : "OUT", o.shots ? 100.0 * o.hits() / o.shots : 0);
     }
     std::printf("\nMasses: ");
-    for (const Kind& k : kKinds) std::printf("%s %.2f  ", k.name, duel::ProjectileMass(k.weapon));
+    for (const Kind& k : kKinds) std::printf("%s %.2f  ", k.name, KindInfo(k.weapon).mass);
     std::printf("\n");
     HeaviestStage();
     return allIn ? 0 : 1;

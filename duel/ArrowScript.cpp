@@ -5,6 +5,7 @@
 #include "duel/EnemyArrowControl.h"
 #include "duel/EnemyControl.h"
 #include "duel/PlayerControl.h"
+#include "duel/WeaponKinds.h"
 #include "frontend/AudioManager.h"
 #include "match/GameUIControl.h"
 #include "platform/Engine.h"
@@ -13,14 +14,8 @@
 using namespace eng;
 
 int ArrowScript::DamageOf(const std::string& kindName) {
-    if (kindName == "Arrow") return 15;
-    if (kindName == "Spear") return 50;
-    if (kindName == "Axe") return 35;
-    if (kindName == "Knife") return 25;
-    if (kindName == "Bomb") return 80;
-    if (kindName == "Shuriken") return 40;
-    if (kindName == "Mace") return 80;
-    return 0;
+    const WeaponKindInfo* kind = KindNamed(kindName);
+    return kind ? kind->damage : 0;
 }
 
 void ArrowScript::Awake() {

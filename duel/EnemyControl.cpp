@@ -6,6 +6,7 @@
 #include "duel/PlayerControl.h"
 #include "duel/RagdollControll.h"
 #include "duel/SpearContol.h"
+#include "duel/WeaponKinds.h"
 #include "frontend/AudioManager.h"
 #include "frontend/UIControl.h"
 #include "match/GameUIControl.h"
@@ -19,7 +20,6 @@ using namespace eng;
 namespace {
 constexpr float kFireRate = 2.0f;
 constexpr float kTestFireRate = 3.3f;
-constexpr float kShurikenFireRate = 0.4f;
 constexpr float kFirstDrawDelay = 1.5f;
 constexpr float kPauseAfterShot = 1.0f;
 constexpr float kRedrawWait = 1.0f;  // the right-hand player waits longer than the left
@@ -42,11 +42,6 @@ void EnemyControl::Awake() {
 
 // The set-up runs once the spawner has placed and mirrored the enemy, before its first frame.
 void EnemyControl::Start() {
-    if (!healthGrad) {
-        Gradient g;
-        g.keys = {{0, Color(1, 0, 0)}, {0.5f, Color(1, 0.9215686f, 0.0156863f)}, {1, Color(0, 1, 0)}};
-        healthGrad = g;
-    }
     float h = static_cast<float>(engine().screenHeight());
     botScrLimit = h * 0.2f;
     topScrLimit = h * 0.77f;
@@ -59,7 +54,8 @@ void EnemyControl::Start() {
         if (bowCollider) bowCollider->SetEnabled(false);
         methodToInvokeAtStart = "DrawBow";
     } else if (useSpear || usesAxe || useShuriken || useMace) {
-        if (useShuriken) fireRate = kShurikenFireRate;
+        for (const WeaponKindInfo& k : kWeaponKinds)  // a kind with a rhythm of its own
+            if (k.fireRate > 0 && this->*k.enemyFlag) fireRate = k.fireRate;
         weaponToUpdateMethodHolder = &EnemyControl::WieldSpear;
         drawWeaponMethod = &EnemyControl::DrawSpear;
         methodToInvokeAtStart = "DrawSpear";
@@ -72,7 +68,7 @@ void EnemyControl::Start() {
     cam = engine().mainCamera();
     health = 100;
     if (fillBar) {
-        fillBar->color = Color(0, 1, 0);
+        fillBar->color = fullHealthColor;
         fillBar->object().SetLocalScale({1, 1, 0});
     }
 
@@ -239,7 +235,7 @@ void EnemyControl::TakeDamage(Object* /*arrow*/, Vec2 force, Collider* hitObject
     health -= _damage;
     if (fillBar) {
         fillBar->object().SetLocalScale({health * 0.01f, 1, 0});
-        fillBar->color = healthGrad ? healthGrad->Evaluate(health * 0.01f) : Color(0, 1, 0);
+        fillBar->color = healthGrad ? healthGrad->Evaluate(health * 0.01f) : fullHealthColor;
     }
     if (health > 0) return;
 

@@ -27,6 +27,7 @@ public:
     eng::Ref<eng::Collider> bowCollider;
     eng::Ref<eng::Object> bowHoldingArm;
     eng::Ref<eng::PictureRenderer> fillBar;
+    eng::Color fullHealthColor;  // the bar's colour at the start of a fight
     eng::Ref<eng::Animator> legHitAnimator;
     eng::Ref<eng::Animator> bodyAnimator;
     int health = 100;
@@ -44,7 +45,7 @@ public:
     static inline float fireRate = 2.0f;
     static inline bool isFrozen = false;
     static inline eng::Event OnDeath;
-    static inline std::optional<eng::Gradient> healthGrad;
+    static inline std::optional<eng::Gradient> healthGrad;  // built by the first enemy's template
 
     void DrawBow();
     void DrawSpear();

@@ -17,7 +17,6 @@ constexpr float kSpawnDelay = 1;
 constexpr float kPlayerRespawnDelay = 1;
 constexpr float kBowRemovalDelay = 0.3f;
 constexpr float kBodyRemovalDelay = 0.5f;
-constexpr Vec2 kPlayerOffsetOnPlatform{-0.3f, 1.47f};
 }  // namespace
 
 void EnemySpawner::Awake() {
@@ -145,6 +144,9 @@ struct Stage {
     std::optional<bool> obstacleShown, obstacleMove, obstacleRotate;
     std::optional<float> obstacleAngle, obstacleSpeed;
     std::optional<bool> playerPlatformMove, enemyPlatformMove;
+    // Written to EnemyControl::fireRate, which every enemy then overwrites with its own interval
+    // when it begins to fight (EnemyControl::Start): the column changes nothing in play. It is kept
+    // because the stage rows carry it.
     std::optional<float> fireRate;
 };
 constexpr bool T = true, F = false;
@@ -171,8 +173,7 @@ void EnemySpawner::DecideOnPlatformBehaviour() {
         }
         if (playerPlatform) Apply(st.playerPlatformMove, playerPlatform->move);
         if (enemyPlatform) Apply(st.enemyPlatformMove, enemyPlatform->move);
-        // Each enemy sets its own interval when it begins to fight, after this.
-        Apply(st.fireRate, EnemyControl::fireRate);
+        Apply(st.fireRate, EnemyControl::fireRate);  // overwritten, see Stage::fireRate
         return;
     }
     // From 42 on the last stage stays in force.

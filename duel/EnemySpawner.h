@@ -40,7 +40,10 @@ public:
     eng::Ref<EnemyControl> enemyToDestroy;
     eng::Ref<PlayerControl> playerToDestory;
 
-    static constexpr float kEnemyScale = 0.375f;
+    static constexpr float kEnemyScale = 0.375f;  // every fighter's scale (enemies mirrored in x)
+    // Where a fighter's root stands from the centre of its platform: a little behind it, with the
+    // soles on the platform's top.
+    static constexpr eng::Vec2 kPlayerOffsetOnPlatform{-0.3f, 1.47f};
 
     // The template for an enemy number (two-player matches always bring archers).
     const eng::Template& TemplateFor(int32_t number) const;

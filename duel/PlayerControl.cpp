@@ -45,7 +45,7 @@ void PlayerControl::Awake() {
 
     health = 100;
     if (fillBar) {
-        fillBar->color = Color(0, 1, 0);
+        fillBar->color = fullHealthColor;
         fillBar->object().SetLocalScale({1, 1, 0});
     }
     if (shield) shield->SetActive(false);

@@ -17,6 +17,7 @@ public:
     eng::Ref<BowControl> bow;
     eng::Gradient healthGrad;
     eng::Ref<eng::PictureRenderer> fillBar;
+    eng::Color fullHealthColor;  // the bar's colour at the start of a fight
     int health = 100;
     eng::Ref<eng::Animator> legAnimator;
     eng::Ref<eng::Animator> bodyAnimator;

@@ -5,6 +5,7 @@
 #include "duel/ArrowScript.h"
 #include "duel/EnemyArrowControl.h"
 #include "duel/EnemyControl.h"
+#include "duel/WeaponKinds.h"
 
 using namespace eng;
 
@@ -25,22 +26,11 @@ void SpearContol::OnDisable() {
 
 const Template* SpearContol::KindTemplate() const {
     EnemyArrowControl* reg = EnemyArrowControl::Instance;
-    if (!reg) return nullptr;
-    if (workWithAxe) return &reg->axesPrefab;
-    if (workWithKnives) return &reg->knivesPrefab;
-    if (workWithBombs) return &reg->bombsPrefab;
-    if (workWithShuriken) return &reg->shurikenPrefab;
-    if (workWithMace) return &reg->macePrefab;
-    return &reg->spearsPrefab;
+    return reg ? &(reg->*KindInfo(ThrownKind(*this)).projectile) : nullptr;
 }
 
 const char* SpearContol::KindName() const {
-    if (workWithAxe) return "Axe";
-    if (workWithKnives) return "Knife";
-    if (workWithBombs) return "Bomb";
-    if (workWithShuriken) return "Shuriken";
-    if (workWithMace) return "Mace";
-    return "Spear";
+    return KindInfo(ThrownKind(*this)).name;
 }
 
 Vec2 SpearContol::ToWorld(Vec2 screen) {

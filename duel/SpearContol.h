@@ -12,7 +12,7 @@ class ArrowScript;
 class SpearContol : public eng::Component {
 public:
     eng::Ref<eng::Animator> charAnimator;
-    // The first one set, in this order, decides the kind; none set throws spears.
+    // The first one set, in this order, decides the kind (duel/WeaponKinds.h); none set throws spears.
     bool workWithAxe = false, workWithKnives = false, workWithBombs = false, workWithShuriken = false,
          workWithMace = false;
     eng::Ref<eng::Object> spearPos;

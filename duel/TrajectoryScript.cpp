@@ -4,15 +4,13 @@
 
 #include "duel/BowControl.h"
 #include "duel/PlayerControl.h"
+#include "duel/WeaponKinds.h"
 #include "match/GameUIControl.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
 
 namespace {
-// The shot applies the pull as an impulse to an arrow of this mass, so velocity
-// = impulse / mass.
-constexpr float kArrowMass = 1.5f;
 constexpr float kDotSpacing = 0.1f;  // seconds of flight between two dots
 }  // namespace
 
@@ -27,6 +25,7 @@ void TrajectoryScript::Update() {
         ActivateDots();
     } else if (in.GetMouseButton()) {
         eng::Vec3 v = BowControl::vel;
+        // The shot applies the pull as an impulse to the arrow, so velocity = impulse / mass.
         float k = BowControl::bowPower / kArrowMass;
         setTrajectoryPoints(object().position(), {v.x * k, v.y * k, v.z * k});
     } else if (in.GetMouseButtonUp()) {

@@ -346,7 +346,7 @@ void GameUIControl::PlayClickSound() {
 void GameUIControl::HealPlayer() {
     auto* p = player.get();
     if (!p) return;
-    p->health = std::clamp(p->health + 80, 0, 100);
+    p->health = std::clamp(p->health + kHealAmount, 0, 100);
     p->RefreshPlayerHealthDisplay();
     // Switching it off and on again restarts the effect.
     Show(healEffect, false);

@@ -59,7 +59,9 @@ public:
     eng::Ref<eng::Object> topWall, botWall, leftWall, rightWall;
     // Power-ups.
     eng::Ref<PlayerControl> player;
-    int32_t healthPrice = 50, shieldPrice = 75, icePrice = 100;
+    // The match's prices; the shop buttons' labels read them.
+    int32_t healthPrice = 60, shieldPrice = 80, icePrice = 100;
+    static constexpr int32_t kHealAmount = 80;  // health a heal gives back; its effect shows the number
     eng::Ref<eng::Object> ice, healEffect;
     eng::Ref<eng::Object> freeHealth, freeShield, freeFreeze;
     eng::Ref<eng::UILabel> freeHealthDisplay, freeShieldDisplay, freeFreezeDisplay;

@@ -5,16 +5,21 @@
 #include <string>
 #include <vector>
 
+#include "duel/EnemySpawner.h"
+#include "duel/WeaponKinds.h"
 #include "platform/Object.h"
 #include "platform/Render.h"
 
 namespace art {
 
-enum class Weapon { Bow, Spear, Axe, Knife, Bomb, Shuriken, Mace };
+// The art draws each kind of weapon by its art id in the duel's table of kinds.
+using Weapon = WeaponKind;
 
 // Placement numbers shared by the scene builders.
-constexpr float kFighterScale = 0.375f;      // fighters are authored at scale 1 and placed at this scale
-constexpr float kRootAbovePlatform = 1.47f;  // hips above the centre of the platform they stand on
+// Fighters are authored at scale 1 and placed at this scale, their hips kRootAbovePlatform above the
+// centre of the platform they stand on.
+constexpr float kFighterScale = EnemySpawner::kEnemyScale;
+constexpr float kRootAbovePlatform = EnemySpawner::kPlayerOffsetOnPlatform.y;
 // Sorting orders: the backdrop uses -100..-90, fighters kFighter..kFighter+9.
 constexpr int kOrderPlatform = 0;
 constexpr int kOrderFighter = 10;

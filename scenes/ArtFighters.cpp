@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,13 +19,15 @@ namespace art {
 using namespace eng;
 using namespace palette;
 
+static_assert(std::size(kEnemyAccent) == kWeaponKindCount);
+
 FighterLook DefaultLook(Side side, Weapon weapon) {
     FighterLook l;
     l.side = side;
     l.weapon = weapon;
     if (side == Side::Player) return l;  // dark limbs, blue band
     l.skin = kEnemySkin;
-    l.accent = kEnemyAccent[static_cast<int>(weapon)];
+    l.accent = kEnemyAccent[KindInfo(weapon).art];
     return l;
 }
 

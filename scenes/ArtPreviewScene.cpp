@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "duel/BowString.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
@@ -28,7 +29,7 @@ public:
         rig.armBow->SetRotation(rig.bow->rotation());
         Vec2 forward = (rig.bow->TransformPoint({1, 0}) - rig.bow->TransformPoint({0, 0})).Normalized();
         Vec2 mid = rig.stringMid->position().xy() - forward * (drag * 0.1f);
-        rig.animator->SetLayerWeight(1, Distance(rig.grip->position().xy(), mid) / 1.6f);
+        rig.animator->SetLayerWeight(1, Distance(rig.grip->position().xy(), mid) / kFullDrawDistance);
         rig.bowString->SetPosition(0, rig.stringTop->position());
         rig.bowString->SetPosition(1, rig.finger->position());
         rig.bowString->SetPosition(2, rig.stringBottom->position());

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <memory>
 #include <string>
@@ -179,59 +180,51 @@ Extent ArrowExtent() {
     return {{-0.02f, -0.095f}, {kArrowLength, 0.095f}};
 }
 
+namespace {
+
+void DrawEnemyArrow(Picture& p) {
+    DrawArrow(p, {kEnemyArrowColors, 0}, kArrowLength);
+}
+
+// The enemies' projectiles by art id (duel/WeaponKinds.h): drawn tip at +x and flipped, and the
+// box they cover once flipped.
+struct ThrownArt {
+    const char* name;
+    void (*draw)(Picture&);
+    Extent extent;
+};
+const ThrownArt kThrownArt[] = {
+    {"EnemyArrow", DrawEnemyArrow, {{-kArrowLength, -0.095f}, {0.02f, 0.095f}}},
+    {"Spear", DrawSpear, {{-0.8f, -0.14f}, {0.84f, 0.14f}}},
+    {"Axe", DrawAxe, {{-0.38f, -0.24f}, {0.31f, 0.24f}}},
+    {"Knife", DrawKnife, {{-0.36f, -0.085f}, {0.26f, 0.085f}}},
+    {"Bomb", DrawBomb, {{-0.2f, -0.2f}, {0.35f, 0.36f}}},
+    {"Shuriken", DrawShuriken, {{-0.22f, -0.22f}, {0.22f, 0.22f}}},
+    {"Mace", DrawMace, {{-0.51f, -0.23f}, {0.3f, 0.23f}}},
+};
+static_assert(std::size(kThrownArt) == kWeaponKindCount);
+
+const ThrownArt& ThrownArtOf(Weapon kind) {
+    return kThrownArt[KindInfo(kind).art];
+}
+
+}  // namespace
+
 PictureRef EnemyProjectilePicture(Weapon kind) {
     static std::map<Weapon, PictureRef> cache;
     auto& p = cache[kind];
     if (p) return p;
+    const ThrownArt& art = ThrownArtOf(kind);
     Picture pic;
-    switch (kind) {
-        case Weapon::Bow:
-            DrawArrow(pic, {kEnemyArrowColors, 0}, kArrowLength);
-            break;
-        case Weapon::Spear:
-            DrawSpear(pic);
-            break;
-        case Weapon::Axe:
-            DrawAxe(pic);
-            break;
-        case Weapon::Knife:
-            DrawKnife(pic);
-            break;
-        case Weapon::Bomb:
-            DrawBomb(pic);
-            break;
-        case Weapon::Shuriken:
-            DrawShuriken(pic);
-            break;
-        case Weapon::Mace:
-            DrawMace(pic);
-            break;
-    }
+    art.draw(pic);
     auto flipped = std::make_shared<Picture>(Flipped(std::move(pic)));
-    const char* names[] = {"EnemyArrow", "Spear", "Axe", "Knife", "Bomb", "Shuriken", "Mace"};
-    flipped->name = names[static_cast<int>(kind)];
+    flipped->name = art.name;
     p = flipped;
     return p;
 }
 
 Extent EnemyProjectileExtent(Weapon kind) {
-    switch (kind) {
-        case Weapon::Bow:
-            return {{-kArrowLength, -0.095f}, {0.02f, 0.095f}};
-        case Weapon::Spear:
-            return {{-0.8f, -0.14f}, {0.84f, 0.14f}};
-        case Weapon::Axe:
-            return {{-0.38f, -0.24f}, {0.31f, 0.24f}};
-        case Weapon::Knife:
-            return {{-0.36f, -0.085f}, {0.26f, 0.085f}};
-        case Weapon::Bomb:
-            return {{-0.2f, -0.2f}, {0.35f, 0.36f}};
-        case Weapon::Shuriken:
-            return {{-0.22f, -0.22f}, {0.22f, 0.22f}};
-        case Weapon::Mace:
-            return {{-0.51f, -0.23f}, {0.3f, 0.23f}};
-    }
-    return {};
+    return ThrownArtOf(kind).extent;
 }
 
 std::vector<Color> WeaponColors() {

@@ -7,8 +7,10 @@
 #include "duel/PlayerControl.h"
 #include "duel/RagdollControll.h"
 #include "duel/SpearContol.h"
+#include "duel/WeaponKinds.h"
 #include "platform/Physics.h"
 #include "scenes/Art.h"
+#include "scenes/Palette.h"
 
 using namespace eng;
 using art::Weapon;
@@ -36,28 +38,10 @@ std::vector<PictureRef> Arrows() {
     return out;
 }
 
-const char* KindName(Weapon kind) {
-    switch (kind) {
-        case Weapon::Bow:
-            return "Arrow";
-        case Weapon::Spear:
-            return "Spear";
-        case Weapon::Axe:
-            return "Axe";
-        case Weapon::Knife:
-            return "Knife";
-        case Weapon::Bomb:
-            return "Bomb";
-        case Weapon::Shuriken:
-            return "Shuriken";
-        case Weapon::Mace:
-            return "Mace";
-    }
-    return "Arrow";
-}
-
-bool Spins(Weapon kind) {
-    return kind == Weapon::Axe || kind == Weapon::Shuriken || kind == Weapon::Mace || kind == Weapon::Bomb;
+Gradient HealthGradient(const palette::HealthColors& c) {
+    Gradient g;
+    g.keys = {{0, c.empty}, {0.5f, c.half}, {1, c.full}};
+    return g;
 }
 
 // The body, trigger and script that every projectile shares. Pointed weapons (arrows, spears,
@@ -95,35 +79,13 @@ ArrowScript* Projectile(Object& root, const art::Extent& extent, float mass, boo
 }  // namespace
 
 Material& BowStringMaterial() {
-    static Material m{"BowString", Color(1, 1, 1)};
+    static Material m{"BowString", palette::kWhite};
     return m;
 }
 
 Material& TrailMaterial() {
-    static Material m{"ArrowTrail", Color(1, 1, 1)};
+    static Material m{"ArrowTrail", palette::kWhite};
     return m;
-}
-
-// Chosen with the balance report (bench/duel_balance): on the still stage each kind reaches a
-// standing player about half the time. Enemy arrows weigh what the player's do.
-float ProjectileMass(Weapon kind) {
-    switch (kind) {
-        case Weapon::Bow:
-            return 1.5f;
-        case Weapon::Spear:
-            return 2.9f;
-        case Weapon::Axe:
-            return 2.6f;
-        case Weapon::Knife:
-            return 2.75f;
-        case Weapon::Bomb:
-            return 2.75f;
-        case Weapon::Shuriken:
-            return 2.75f;
-        case Weapon::Mace:
-            return 2.75f;
-    }
-    return 1.5f;
 }
 
 Template PlayerArrow() {
@@ -137,33 +99,33 @@ Template PlayerArrow() {
                 trail->time = 0.3f;
                 trail->startWidth = 0.07f;
                 trail->sortingOrder = art::kOrderProjectile - 1;
-                auto* script = Projectile(root, art::ArrowExtent(), kPlayerArrowMass, true, true,
-                                          art::kPlayerProjectile);
+                auto* script =
+                    Projectile(root, art::ArrowExtent(), kArrowMass, true, true, art::kPlayerProjectile);
                 script->tRend = trail;
                 script->enemyArrow = false;
             }};
 }
 
 Template EnemyProjectile(Weapon kind) {
-    return {KindName(kind), [kind](Object& root) {
+    return {KindInfo(kind).name, [kind](Object& root) {
+                const WeaponKindInfo& info = KindInfo(kind);
                 Object* pic = root.AddChild("Picture");
                 auto* r = pic->Add<PictureRenderer>();
                 r->picture = art::EnemyProjectilePicture(kind);
                 r->sortingOrder = art::kOrderProjectile;
-                bool pointed = !Spins(kind);
-                auto* script = Projectile(root, art::EnemyProjectileExtent(kind), ProjectileMass(kind),
-                                          pointed, false, art::kEnemyProjectile);
+                auto* script = Projectile(root, art::EnemyProjectileExtent(kind), info.mass, !info.spins,
+                                          false, art::kEnemyProjectile);
                 if (kind == Weapon::Bow) {
                     auto* trail = root.Add<TrailRenderer>();
-                    trail->color = Color(1, 1, 1, 0.55f);
+                    trail->color = palette::kTrail;
                     trail->time = 0.25f;
                     trail->startWidth = 0.06f;
                     trail->sortingOrder = art::kOrderProjectile - 1;
                     script->tRend = trail;
                 }
                 script->enemyArrow = true;
-                script->useTorque = Spins(kind);
-                script->useExplosion = kind == Weapon::Bomb;
+                script->useTorque = info.spins;
+                script->useExplosion = info.explodes;
             }};
 }
 
@@ -187,10 +149,9 @@ Template PlayerArcher() {
 
                 auto* pc = root.Add<PlayerControl>();
                 pc->bow = bow;
-                pc->healthGrad.keys = {{0, Color(0.9f, 0.12f, 0.1f)},
-                                       {0.5f, Color(1, 0.82f, 0.1f)},
-                                       {1, Color(0.2f, 0.85f, 0.3f)}};
+                pc->healthGrad = HealthGradient(palette::kPlayerHealth);
                 pc->fillBar = rig.healthFillRenderer;
+                pc->fullHealthColor = palette::kFullHealth;
                 pc->legAnimator = rig.legHitAnimator;
                 pc->bodyAnimator = rig.bodyHitAnimator;
                 pc->bowRB = rig.bowBody;
@@ -211,14 +172,17 @@ Template Enemy(Weapon weapon) {
                     art::BuildFighter(root, art::DefaultLook(art::Side::Enemy, weapon), NextGroup());
                 root.Add<RagdollControll>()->anim = rig.animator;
                 auto* ec = root.Add<EnemyControl>();
+                if (!EnemyControl::healthGrad)
+                    EnemyControl::healthGrad = HealthGradient(palette::kEnemyHealth);
                 ec->fillBar = rig.healthFillRenderer;
+                ec->fullHealthColor = palette::kFullHealth;
                 ec->legHitAnimator = rig.legHitAnimator;
                 ec->bodyAnimator = rig.bodyHitAnimator;
                 ec->bowRB = rig.bowBody;
                 ec->bowCollider = rig.bowCollider;
                 ec->bowHoldingArm = rig.armBow;
                 if (weapon == Weapon::Bow) {
-                    ec->useBow = true;
+                    SetKind(weapon, *ec, nullptr);
                     auto* bow = rig.bow->Add<EnemyBow>();
                     bow->lineRendPositions = {rig.stringTop, rig.stringMid, rig.stringBottom};
                     bow->lineRend = rig.bowString;
@@ -229,19 +193,10 @@ Template Enemy(Weapon weapon) {
                     ec->bow = bow;
                     return;
                 }
-                // Knife and bomb throwers fight with the spear setting; the thrower knows its kind.
-                ec->useSpear = weapon == Weapon::Spear || weapon == Weapon::Knife || weapon == Weapon::Bomb;
-                ec->usesAxe = weapon == Weapon::Axe;
-                ec->useShuriken = weapon == Weapon::Shuriken;
-                ec->useMace = weapon == Weapon::Mace;
                 auto* sc = rig.thrower->Add<SpearContol>();
                 sc->charAnimator = rig.animator;
                 sc->spearPos = rig.weaponHold;
-                sc->workWithAxe = weapon == Weapon::Axe;
-                sc->workWithKnives = weapon == Weapon::Knife;
-                sc->workWithBombs = weapon == Weapon::Bomb;
-                sc->workWithShuriken = weapon == Weapon::Shuriken;
-                sc->workWithMace = weapon == Weapon::Mace;
+                SetKind(weapon, *ec, sc);
                 ec->spearCtrl = sc;
             }};
 }

@@ -12,10 +12,6 @@ namespace duel {
 eng::Material& BowStringMaterial();
 eng::Material& TrailMaterial();
 
-// Masses of the projectiles (the player's arrow weighs what the trajectory preview assumes).
-constexpr float kPlayerArrowMass = 1.5f;
-float ProjectileMass(art::Weapon kind);
-
 eng::Template PlayerArcher();
 eng::Template Enemy(art::Weapon weapon);
 eng::Template PlayerArrow();

@@ -9,6 +9,7 @@
 #include "duel/EnemySpawner.h"
 #include "duel/PlatformController.h"
 #include "duel/PlayerControl.h"
+#include "duel/WeaponKinds.h"
 #include "frontend/AudioManager.h"
 #include "platform/Animation.h"
 #include "platform/Engine.h"
@@ -39,7 +40,7 @@ constexpr Vec2 kObstacleSize{0.7f, 3.2f};
 // Its top stands a little above the player's feet: it stops the lowest of the enemies' shots and
 // the player's flattest ones.
 constexpr Vec2 kObstacleAt{0, -3.0f};
-constexpr float kStandOffsetX = 0.3f;  // fighters stand this far behind their platform's centre
+constexpr float kStandOffsetX = -EnemySpawner::kPlayerOffsetOnPlatform.x;  // behind the platform's centre
 constexpr float kWallThickness = 1;
 
 float FittedOrthoSize(float aspect) {
@@ -198,13 +199,7 @@ void BuildGameOnePlayer(Engine& e) {
     // The registry of enemy projectiles, the enemies' headshot text and the bomb burst.
     Object* reg = e.CreateObject("EnemyArrowControl");
     auto* eac = reg->Add<EnemyArrowControl>();
-    eac->arrowsPrefab = duel::EnemyProjectile(Weapon::Bow);
-    eac->spearsPrefab = duel::EnemyProjectile(Weapon::Spear);
-    eac->axesPrefab = duel::EnemyProjectile(Weapon::Axe);
-    eac->knivesPrefab = duel::EnemyProjectile(Weapon::Knife);
-    eac->bombsPrefab = duel::EnemyProjectile(Weapon::Bomb);
-    eac->shurikenPrefab = duel::EnemyProjectile(Weapon::Shuriken);
-    eac->macePrefab = duel::EnemyProjectile(Weapon::Mace);
+    for (const WeaponKindInfo& k : kWeaponKinds) eac->*k.projectile = duel::EnemyProjectile(k.kind);
     eac->headshotText = HeadshotText(e, "EnemyHeadshotText");
     Object* bomb = e.CreateObject("BombEffect");
     auto* bombPic = bomb->Add<PictureRenderer>();
@@ -237,13 +232,7 @@ void BuildGameOnePlayer(Engine& e) {
 
     Object* spawnerObj = e.CreateObject("EnemySpawner");
     auto* spawner = spawnerObj->Add<EnemySpawner>();
-    spawner->archerPrefab = duel::Enemy(Weapon::Bow);
-    spawner->knifeThrowerPrefab = duel::Enemy(Weapon::Knife);
-    spawner->axeThrowerPrefab = duel::Enemy(Weapon::Axe);
-    spawner->spearThrowerPrefab = duel::Enemy(Weapon::Spear);
-    spawner->bombThrowerPrefab = duel::Enemy(Weapon::Bomb);
-    spawner->shurikenThrowerPrefab = duel::Enemy(Weapon::Shuriken);
-    spawner->maceThrowerPrefab = duel::Enemy(Weapon::Mace);
+    for (const WeaponKindInfo& k : kWeaponKinds) spawner->*k.fighter = duel::Enemy(k.kind);
     spawner->previousEnemy = enemy->Get<EnemyControl>();
     spawner->enemySpawnPos = spawnPos;
     spawner->obstacle = obstacle;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <string>
 
 #include "duel/ArrowScript.h"
 #include "duel/BowControl.h"
@@ -29,7 +30,6 @@ using namespace eng;
 namespace {
 
 // ---- scene values of the match flow (world units unless named otherwise) ----
-constexpr int32_t kHealthPrice = 60, kShieldPrice = 80, kIcePrice = 100;
 constexpr Vec2 kCollectablesAt{0, 1.6f};  // the middle of the sky between the two archers
 constexpr int kTrajectoryDots = 10;
 // The tutorial hint: where the finger goes down, and the pull it shows from there.
@@ -128,7 +128,8 @@ Object* HealEffect(Engine& e, Object* player) {
     sparkles->sortingOrder = art::kOrderEffect;
     Object* label = e.CreateObject("HealText", o);
     auto* t = label->Add<TextRenderer>();
-    t->text = "+80";
+    t->text = std::to_string(GameUIControl::kHealAmount);
+    t->text.insert(0, 1, '+');  // (not "+" + ...: g++ 12 warns of an overlap in that form)
     t->size = 0.5f;
     t->color = Color::Hex(0x7dff9a);
     t->outline = Color::Hex(0x145a2a);
@@ -273,9 +274,6 @@ GameUIControl* BuildMatchFlow(Engine& e) {
     Object* controller = e.CreateObject("GameUIControl");
     auto* ui = controller->Add<GameUIControl>();
     ui->player = player;
-    ui->healthPrice = kHealthPrice;
-    ui->shieldPrice = kShieldPrice;
-    ui->icePrice = kIcePrice;
     BuildMatchPanels(e, *ui);
 
     // The walls' holder keeps their lengths fitted to the screen; the controller places them.

@@ -59,7 +59,7 @@ constexpr Color kFrost = Color::Hex(0xf0fbff);      // rims of ice
 // ---- fighters ----
 constexpr Color kPlayerSkin = Color::Hex(0x2b2d42);
 constexpr Color kEnemySkin = Color::Hex(0x33262e);
-// The headband and belt of each enemy kind, in the order of art::Weapon.
+// The headband and belt of each enemy kind, by art id (duel/WeaponKinds.h).
 constexpr Color kEnemyAccent[] = {kCrimson,
                                   Color::Hex(0xf4a261),   // spear
                                   Color::Hex(0xb5562f),   // axe
@@ -68,13 +68,14 @@ constexpr Color kEnemyAccent[] = {kCrimson,
                                   Color::Hex(0x7b2cbf),   // shuriken
                                   Color::Hex(0xc9a227)};  // mace
 
-// Health bars run from empty (time 0) to full (time 1).
+// Health bars run from empty (time 0) to full (time 1); every bar starts a fight at kFullHealth.
+constexpr Color kFullHealth = Color(0, 1, 0);
 struct HealthColors {
     Color empty, half, full;
 };
 constexpr HealthColors kPlayerHealth{Color(0.9f, 0.12f, 0.1f), Color(1, 0.82f, 0.1f),
                                      Color(0.2f, 0.85f, 0.3f)};
-constexpr HealthColors kEnemyHealth{Color(1, 0, 0), Color(1, 0.9215686f, 0.0156863f), Color(0, 1, 0)};
+constexpr HealthColors kEnemyHealth{Color(1, 0, 0), Color(1, 0.9215686f, 0.0156863f), kFullHealth};
 
 // ---- bows and arrows: five each, indexed like the shop catalogue ----
 // The bow string takes the tint of the bow, the trail the tint of the arrow.

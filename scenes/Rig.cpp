@@ -394,7 +394,7 @@ FighterRig BuildFighter(Object& root, const FighterLook& look, int collisionGrou
     Draw(*rig.healthBar, BarBackPicture(), o + 9);
     rig.healthFill = Part(*rig.healthBar, "Fill", {-kBarWidth / 2, 0});
     rig.healthFillRenderer = Draw(*rig.healthFill, BarFillPicture(), o + 9);
-    rig.healthFillRenderer->color = Color(0, 1, 0);
+    rig.healthFillRenderer->color = palette::kFullHealth;
 
     if (player) {
         // In world units in front of the archer; its collider catches enemy projectiles.

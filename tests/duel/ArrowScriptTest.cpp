@@ -153,12 +153,12 @@ TEST_F(ContactTest, InTheTutorialTheFirstHitKillsAndEndsItAndAMissShowsTheHint) 
 TEST_F(ContactTest, TheFastestProjectileCannotSkipTheThinnestLimb) {
     // Longest pulls: the enemy ranges reach 18 across and 1.5 up; the player can drag the screen's width.
     const float enemyPull = std::hypot(18.0f, 1.5f), playerPull = 2 * 6 * 16.0f / 9;
-    float fastest = playerPull * 5 / duel::kPlayerArrowMass;
+    float fastest = playerPull * 5 / kArrowMass;
     Weapon kind = Weapon::Bow;
     bool byPlayer = true;
     for (Weapon w : {Weapon::Bow, Weapon::Spear, Weapon::Axe, Weapon::Knife, Weapon::Bomb, Weapon::Shuriken,
                      Weapon::Mace}) {
-        float v = enemyPull * (w == Weapon::Bow ? 3 : 5) / duel::ProjectileMass(w);
+        float v = enemyPull * (w == Weapon::Bow ? 3 : 5) / KindInfo(w).mass;
         if (v > fastest) fastest = v, kind = w, byPlayer = false;
     }
     const char* names[] = {"Arrow", "Spear", "Axe", "Knife", "Bomb", "Shuriken", "Mace"};

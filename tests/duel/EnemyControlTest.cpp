@@ -4,6 +4,8 @@
 #include "duel/ArrowScript.h"
 #include "duel/EnemyArrowControl.h"
 #include "duel/SpearContol.h"
+#include "duel/WeaponKinds.h"
+#include "scenes/DuelTemplates.h"
 #include "support/DuelScene.h"
 
 using eng::Vec2;
@@ -194,6 +196,39 @@ TEST_F(EnemyTimingTest, AThrowersFirstSettingDecidesWhatItThrows) {
                                                                             : &reg->macePrefab;
         EXPECT_EQ(s.KindTemplate(), expected) << c.kind;
     }
+}
+
+// Each kind of enemy, as its template builds it, fights with its own projectile: the registry's
+// template of that kind, named after it, dealing the kind's damage to the player.
+TEST_F(EnemyTimingTest, EachEnemyKindFightsWithItsOwnProjectile) {
+    Load();
+    struct Case {
+        WeaponKind kind;
+        const char* projectile;
+        int damage;
+    };
+    const Case cases[] = {{WeaponKind::Bow, "Arrow", 15}, {WeaponKind::Spear, "Spear", 50},
+                          {WeaponKind::Axe, "Axe", 35},   {WeaponKind::Knife, "Knife", 25},
+                          {WeaponKind::Bomb, "Bomb", 80}, {WeaponKind::Shuriken, "Shuriken", 40},
+                          {WeaponKind::Mace, "Mace", 80}};
+    EnemyArrowControl* reg = EnemyArrowControl::Instance;
+    for (const Case& c : cases) {
+        eng::Object* o = engine->Instantiate(duel::Enemy(c.kind), {0, -30, 0});
+        auto* e = o->Get<EnemyControl>();
+        const eng::Template* thrown = &reg->arrowsPrefab;
+        if (c.kind == WeaponKind::Bow) {
+            EXPECT_TRUE(e->useBow && e->bow && !e->spearCtrl);
+        } else {
+            EXPECT_FALSE(e->useBow);
+            ASSERT_TRUE(e->spearCtrl) << c.projectile;
+            EXPECT_STREQ(e->spearCtrl->KindName(), c.projectile);
+            thrown = e->spearCtrl->KindTemplate();
+        }
+        EXPECT_EQ(thrown->name, c.projectile);
+        EXPECT_EQ(ArrowScript::DamageOf(thrown->name), c.damage);
+        engine->Destroy(o);
+    }
+    EXPECT_EQ(ArrowScript::DamageOf("Arrowhead"), 0);
 }
 
 }  // namespace

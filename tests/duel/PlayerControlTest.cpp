@@ -91,7 +91,7 @@ TEST_F(PlayerInputTest, TheDrawStartsAfterFiftyPixelsFromWhereTheFingerWentDown)
 }
 
 TEST_F(PlayerInputTest, AShortPullStillShootsWithForceTwentyExceptInTheTutorial) {
-    const float mass = duel::kPlayerArrowMass;
+    const float mass = kArrowMass;
     for (bool tutorial : {false, true}) {
         LoadMatch();
         GameUIControl::isTutorial = tutorial;

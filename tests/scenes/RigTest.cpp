@@ -3,6 +3,7 @@
 #include <cmath>
 #include <string>
 
+#include "duel/BowString.h"
 #include "platform/Animation.h"
 #include "platform/Render.h"
 #include "scenes/Art.h"
@@ -220,8 +221,8 @@ TEST_F(RigTest, NockingAtNoPullLeavesTheStringWhereItRestsAndReleaseBringsTheFin
     auto rig = Place(art::Side::Player, art::Weapon::Bow, {0, 0});
     engine->Frames(1);
     Vec3 waiting = rig.finger->localPosition();
-    rig.animator->SetLayerWeight(1,
-                                 Distance(rig.grip->position().xy(), rig.stringMid->position().xy()) / 1.6f);
+    rig.animator->SetLayerWeight(
+        1, Distance(rig.grip->position().xy(), rig.stringMid->position().xy()) / kFullDrawDistance);
     engine->Frames(1);
     EXPECT_NEAR(Distance(rig.finger->position().xy(), rig.stringMid->position().xy()), 0, 1e-3f);
     // Full draw, then the release drops the weight to 0: the finger comes back.
