@@ -300,6 +300,10 @@ int main(int argc, char** argv) {
                     frame, frame ? frameMsTotal / frame : 0.0,
                     frame ? engine.physics().libraryStepMs() / frame : 0.0,
                     frame ? engine.physicsMs() / frame : 0.0, engine.physics().BodyCount(), wall);
+                // Projectiles flying (not stuck) per step, so the Bench world can be shown to carry
+                // the same work as other programs running it.
+                if (double inFlight = BenchProjectilesInFlight(); inFlight >= 0)
+                    std::printf("in_flight %.2f\n", inFlight);
             }
         }
     }

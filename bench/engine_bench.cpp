@@ -1,5 +1,5 @@
-// Frame time of the fixed benchmark world, for 10, 50, 200 and 1000 projectiles: the whole frame
-// and the physics step alone (reported as the counter "physics_ms").
+// Frame time of the fixed benchmark world, for 10, 50, 200, 1000 and 2000 projectiles: the whole
+// frame and the physics step alone (reported as the counter "physics_ms").
 #include <benchmark/benchmark.h>
 
 #include "platform/Engine.h"
@@ -26,6 +26,13 @@ static void BM_BenchWorld(benchmark::State& state) {
     state.counters["step_ms"] = steps ? (engine.physicsMs() - step0) / steps : 0;
     state.counters["bodies"] = static_cast<double>(engine.physics().BodyCount());
 }
-BENCHMARK(BM_BenchWorld)->Arg(10)->Arg(50)->Arg(200)->Arg(1000)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+BENCHMARK(BM_BenchWorld)
+    ->Arg(10)
+    ->Arg(50)
+    ->Arg(200)
+    ->Arg(1000)
+    ->Arg(2000)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(2.0);
 
 BENCHMARK_MAIN();

@@ -1,5 +1,8 @@
 #include "platform/Physics.h"
 
+#include <box2d/b2_timer.h>
+#include <sys/time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -10,7 +13,46 @@
 #include "platform/Log.h"
 #include "platform/PhysicsInternal.h"
 
+// The physics library times every stage of its step, and every island it solves, for a profile
+// the game never reads: a clock read or two per island, which came to 7 to 13 % of the step. The
+// library is a shared object that calls its timer through the symbol table, so the definitions
+// below (in the program itself) are the ones it runs. They read the clock only while the
+// library's profile is asked for.
+namespace {
+bool libraryTiming = false;
+}
+
+b2Timer::b2Timer() {
+    Reset();
+}
+
+void b2Timer::Reset() {
+    m_start_sec = m_start_usec = 0;
+    if (!libraryTiming) return;
+    timeval t;
+    gettimeofday(&t, nullptr);
+    m_start_sec = static_cast<unsigned long long>(t.tv_sec);
+    m_start_usec = static_cast<unsigned long long>(t.tv_usec);
+}
+
+float b2Timer::GetMilliseconds() const {
+    if (!libraryTiming || (m_start_sec == 0 && m_start_usec == 0)) return 0;
+    timeval t;
+    gettimeofday(&t, nullptr);
+    double start = static_cast<double>(m_start_sec) * 1000 + static_cast<double>(m_start_usec) / 1000;
+    double now = static_cast<double>(t.tv_sec) * 1000 + static_cast<double>(t.tv_usec) / 1000;
+    return static_cast<float>(now - start);
+}
+
 namespace eng {
+
+void PhysicsWorld::SetLibraryTiming(bool on) {
+    libraryTiming = on;
+}
+
+float PhysicsWorld::libraryProfileStepMs() const {
+    return world_->GetProfile().step;
+}
 
 namespace {
 Collider* ColliderOf(b2Fixture* f) {
@@ -233,7 +275,11 @@ void PhysicsWorld::Step(float dt) {
         if (!b || !b->IsEnabled()) continue;
         if (rb->turning_) b->SetAngularVelocity(rb->savedOmega_);
         bool targets = rb->hasMoveTarget_ || rb->hasRotTarget_;
-        bool moved = rb->type == BodyType::Dynamic ? b->IsAwake() : targets;
+        // A kinematic body moves by its move requests or by a velocity it was given.
+        bool moved = rb->type == BodyType::Dynamic
+                         ? b->IsAwake()
+                         : targets || (b->IsAwake() && (b->GetLinearVelocity().LengthSquared() > 0 ||
+                                                        b->GetAngularVelocity() != 0));
         if (rb->type == BodyType::Kinematic && targets) {
             b->SetLinearVelocity(b2Vec2(0, 0));
             b->SetAngularVelocity(0);

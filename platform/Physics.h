@@ -201,6 +201,10 @@ public:
     size_t BodyCount() const;
     // Time spent inside the physics library's own step, accumulated (milliseconds).
     double libraryStepMs() const { return libraryStepMs_; }
+    // The library's own profile of its last step (its stage timers); off by default, as the clock
+    // reads cost more than the game ever needed from it.
+    static void SetLibraryTiming(bool on);
+    float libraryProfileStepMs() const;
 
     // Destroyed bodies must leave every pending contact.
     void ForgetCollider(Collider* c);

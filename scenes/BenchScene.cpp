@@ -1,5 +1,6 @@
-// The benchmark world: a fixed layout that other engines can build too, so that frame times can
-// be compared. Every number here is part of that definition.
+// The benchmark world: a fixed layout that other engines build too, so that frame times can be
+// compared on the same work. Every number here is part of that shared definition; what it leaves
+// open (friction, damping) takes the physics library's defaults, as the other programs do.
 #include <cmath>
 
 #include "platform/Engine.h"
@@ -13,6 +14,14 @@ using namespace eng;
 namespace {
 
 constexpr unsigned short kProjectileBit = 2;
+constexpr float kLibraryFriction = 0.2f;
+constexpr Vec2 kLaunchPoint{-8, 0};
+constexpr long kStuckSteps = 5 * 60;  // 5 s at the fixed step of 1/60 s
+const Color kStone = Color::Hex(0x6b7785);
+const Color kShaft = Color::Hex(0x8b5a2b);
+
+double inFlightSum = 0;
+long inFlightSamples = 0;
 
 PictureRef Rect(Vec2 size, Color c) {
     auto p = std::make_shared<Picture>();
@@ -20,154 +29,184 @@ PictureRef Rect(Vec2 size, Color c) {
     return p;
 }
 
-// Moves up and down between two turning heights, optionally turning every step.
-class BenchMover : public Component {
-public:
-    RigidBody* rb = nullptr;
-    float speed = 1.5f, top = 2.6f, bottom = -4.2f, spinPerStep = 0;
-    bool up = true;
-    void FixedUpdate() override {
-        Vec2 p = rb->bodyPosition();
-        float dt = engine().time.fixedDeltaTime;
-        p.y += (up ? speed : -speed) * dt;
-        if (p.y >= top) up = false;
-        if (p.y <= bottom) up = true;
-        rb->MovePosition(p);
-        if (spinPerStep != 0) rb->MoveRotation(rb->bodyRotation() + spinPerStep);
-    }
-};
-
-// Six kinematic limbs swung around a fighter's box every step.
-class BenchLimbs : public Component {
-public:
-    RigidBody* fighter = nullptr;
-    std::vector<RigidBody*> limbs;
-    float phase = 0;
-    void FixedUpdate() override {
-        phase += engine().time.fixedDeltaTime * 4;
-        Vec2 c = fighter->bodyPosition();
-        for (size_t i = 0; i < limbs.size(); ++i) {
-            float a = phase + static_cast<float>(i) * 1.047f;
-            Vec2 off{0.55f * std::cos(a), 0.3f + 0.6f * std::sin(a)};
-            limbs[i]->MovePosition(c + off);
-            limbs[i]->MoveRotation(a * kRad2Deg);
-        }
-    }
-};
-
-class BenchProjectile : public Component {
-public:
-    RigidBody* rb = nullptr;
-    Collider* box = nullptr;
-    Vec2 home{-8, 0};  // where it is launched from
-    bool stuck = false;
-    double stuckAt = 0;
-    void Awake() override {
-        Expose("Launch", [this] { Launch(); });
-    }
-    void Launch() {
-        stuck = false;
-        rb->SetType(BodyType::Dynamic);
-        object().SetPosition(home);
-        float speed = engine().random.Range(15.0f, 25.0f),
-              ang = engine().random.Range(20.0f, 60.0f) * kDeg2Rad;
-        rb->SetVelocity({speed * std::cos(ang), speed * std::sin(ang)});
-        rb->SetAngularVelocity(0);
-    }
-    void FixedUpdate() override {
-        if (stuck) return;
-        Vec2 p = rb->bodyPosition();
-        if (std::fabs(p.x) > 12 || p.y < -8) {
-            Launch();
-            return;
-        }
-        Vec2 v = rb->velocity();
-        object().SetRotation(std::atan2(v.y, v.x) * kRad2Deg);
-    }
-    void OnTriggerEnter(Collider&) override {
-        if (stuck) return;
-        stuck = true;
-        rb->SetType(BodyType::Kinematic);
-        rb->SetVelocity({});
-        rb->SetAngularVelocity(0);
-        Invoke("Launch", 5);
-    }
-};
-
-RigidBody* StaticBox(Engine& e, const char* name, Vec2 at, Vec2 size, BodyType type = BodyType::Static) {
+RigidBody* Body(Engine& e, const char* name, Vec2 at, BodyType type) {
     Object* o = e.CreateObject(name);
     o->SetLocalPosition(at);
     auto* rb = o->Add<RigidBody>();
     rb->type = type;
-    o->Add<BoxCollider>()->size = size;
-    auto* r = o->Add<PictureRenderer>();
-    r->picture = Rect(size, Color::Hex(0x6b7785));
+    rb->angularDamping = 0;
     return rb;
 }
+
+BoxCollider* AddBox(RigidBody* rb, Vec2 size, Color c) {
+    auto* box = rb->object().Add<BoxCollider>();
+    box->size = size;
+    box->friction = kLibraryFriction;
+    rb->object().Add<PictureRenderer>()->picture = Rect(size, c);
+    return box;
+}
+
+RigidBody* Box(Engine& e, const char* name, Vec2 at, Vec2 size, BodyType type) {
+    RigidBody* rb = Body(e, name, at, type);
+    AddBox(rb, size, kStone);
+    return rb;
+}
+
+struct Mover {
+    Ref<RigidBody> rb;
+    float speed, top, bottom;
+    float spinDegPerStep;
+    float dir = 1;  // starts upwards
+};
+
+struct Fighter {
+    Ref<RigidBody> top;
+    Ref<RigidBody> limbs[6];
+};
+
+// Sticks at its first contact with anything that is not a projectile; the world stamps the step
+// it stuck in and decides when it flies again.
+class BenchProjectile : public Component {
+public:
+    Ref<RigidBody> rb;
+    bool stuck = false;
+    long stuckAt = -1;  // step index, -1 until the world has seen it stuck
+
+    void OnTriggerEnter(Collider&) override {
+        if (stuck) return;
+        stuck = true;
+        stuckAt = -1;
+        rb->SetType(BodyType::Kinematic);
+        rb->SetVelocity({});
+        rb->SetAngularVelocity(0);
+    }
+    void Launch() {
+        stuck = false;
+        rb->SetType(BodyType::Dynamic);
+        object().SetPosition({kLaunchPoint.x, kLaunchPoint.y, 0});
+        object().SetRotation(0);
+        float speed = engine().random.Range(15.0f, 25.0f),
+              angle = engine().random.Range(20.0f, 60.0f) * kDeg2Rad;
+        rb->SetVelocity({speed * std::cos(angle), speed * std::sin(angle)});
+        rb->SetAngularVelocity(0);
+    }
+};
+
+// Runs the whole world before each physics step, in the order the shared definition gives:
+// last step's projectiles first (count, relaunch, turn along their paths), then the movers'
+// velocities and the limbs' places for the coming step.
+class BenchWorld : public Component {
+public:
+    std::vector<Mover> movers;
+    std::vector<Fighter> fighters;
+    std::vector<Ref<BenchProjectile>> projectiles;
+    long step = 0;  // steps taken
+
+    void Start() override {
+        inFlightSum = 0;
+        inFlightSamples = 0;
+        for (auto& p : projectiles)
+            if (p) p->Launch();
+    }
+
+    void FixedUpdate() override {
+        long flying = 0;
+        for (auto& ref : projectiles) {
+            BenchProjectile* p = ref.get();
+            if (!p) continue;
+            if (p->stuck) {
+                if (p->stuckAt < 0) p->stuckAt = step;
+                if (step - p->stuckAt >= kStuckSteps) p->Launch();
+                continue;
+            }
+            ++flying;
+            Vec2 at = p->rb->bodyPosition();
+            if (std::fabs(at.x) > 12 || at.y < -8) {
+                p->Launch();
+                continue;
+            }
+            Vec2 v = p->rb->velocity();
+            p->object().SetRotation(std::atan2(v.y, v.x) * kRad2Deg);
+        }
+        if (step > 0) {
+            inFlightSum += static_cast<double>(flying);
+            ++inFlightSamples;
+        }
+        float dt = engine().time.fixedDeltaTime;
+        for (Mover& m : movers) {
+            RigidBody* rb = m.rb.get();
+            if (!rb) continue;
+            float y = rb->bodyPosition().y;
+            if (y >= m.top)
+                m.dir = -1;
+            else if (y <= m.bottom)
+                m.dir = 1;
+            rb->SetVelocity({0, m.speed * m.dir});
+            if (m.spinDegPerStep != 0) rb->SetAngularVelocity(m.spinDegPerStep / dt);
+        }
+        ++step;
+        float t = static_cast<float>(step) * dt;
+        for (Fighter& f : fighters) {
+            if (!f.top) continue;
+            Vec2 c = f.top->bodyPosition();
+            for (int i = 1; i <= 6; ++i)
+                if (RigidBody* limb = f.limbs[i - 1].get())
+                    limb->object().SetPosition({c.x + 0.2f * std::sin(t + static_cast<float>(i)),
+                                                c.y + static_cast<float>(i - 3) * 0.3f, 0});
+        }
+    }
+};
 
 void BuildBench(Engine& e) {
     e.physics().SetGravity({0, -9.81f});
     e.time.fixedDeltaTime = 1.0f / 60;
     e.CreateObject("Main Camera")->Add<Camera>();
-    StaticBox(e, "Ground", {0, -6}, {22, 0.4f});
-    StaticBox(e, "WallL", {-10.67f, 0}, {0.4f, 12});
-    StaticBox(e, "WallR", {10.67f, 0}, {0.4f, 12});
-    StaticBox(e, "Ceiling", {0, 6.1f}, {22, 0.4f});
+    auto* world = e.CreateObject("BenchWorld")->Add<BenchWorld>();
+
+    RigidBody* ground = Body(e, "Ground", {0, 0}, BodyType::Static);
+    auto* edge = ground->object().Add<EdgeCollider>();
+    edge->points = {{-11, -6}, {11, -6}};
+    edge->friction = kLibraryFriction;
+    auto groundArt = std::make_shared<Picture>();
+    groundArt->Stroke({-11, -6}, {11, -6}, 0.05f, kStone);
+    ground->object().Add<PictureRenderer>()->picture = groundArt;
+    Box(e, "WallL", {-10.67f, 0}, {0.2f, 12}, BodyType::Static);
+    Box(e, "WallR", {10.67f, 0}, {0.2f, 12}, BodyType::Static);
+    Box(e, "Ceiling", {0, 6.1f}, {22, 0.2f}, BodyType::Static);
+
+    for (float x : {-8.0f, 8.0f})
+        world->movers.push_back(
+            {Box(e, "Platform", {x, -2}, {3, 0.6f}, BodyType::Kinematic), 1.5f, 2.6f, -4.2f, 0});
+    world->movers.push_back({Box(e, "Obstacle", {0, 0}, {0.6f, 4}, BodyType::Kinematic), 2, 3.8f, -5.2f, 2});
 
     for (float x : {-8.0f, 8.0f}) {
-        RigidBody* plat = StaticBox(e, "Platform", {x, -2}, {3, 0.6f}, BodyType::Kinematic);
-        auto* mv = plat->object().Add<BenchMover>();
-        mv->rb = plat;
-        RigidBody* fighter = StaticBox(e, "Fighter", {x, -2 + 0.3f + 0.9f}, {0.6f, 1.8f}, BodyType::Dynamic);
-        fighter->fixedRotation = true;
-        fighter->mass = 70;
-        auto* limbs = fighter->object().Add<BenchLimbs>();
-        limbs->fighter = fighter;
-        for (int i = 0; i < 6; ++i) {
-            RigidBody* l = StaticBox(e, "Limb", {x, -1}, {0.15f, 0.6f}, BodyType::Kinematic);
-            limbs->limbs.push_back(l);
-        }
+        Fighter f{};
+        f.top = Box(e, "Fighter", {x, -0.8f}, {0.6f, 1.8f}, BodyType::Dynamic);
+        f.top->fixedRotation = true;
+        f.top->mass = 0.6f * 1.8f;  // density 1
+        for (auto& limb : f.limbs) limb = Box(e, "Limb", {x, -0.8f}, {0.15f, 0.6f}, BodyType::Kinematic);
+        world->fighters.push_back(f);
     }
-    RigidBody* obstacle = StaticBox(e, "Obstacle", {0, 0}, {0.6f, 4}, BodyType::Kinematic);
-    auto* om = obstacle->object().Add<BenchMover>();
-    om->rb = obstacle;
-    om->speed = 2, om->top = 3.8f, om->bottom = -5.2f, om->spinPerStep = 2;
 
     for (int i = 0; i < LaunchOptions::benchProjectiles; ++i) {
-        // Launch points spread over a grid on the left: thousands of bodies on one point would
-        // make every pair of them overlap in the broad phase.
-        Vec2 home{-9.5f + static_cast<float>(i % 64) * 0.1f, -4.5f + static_cast<float>(i / 64 % 64) * 0.14f};
-        Object* o = e.CreateObject("Projectile");
-        o->SetLocalPosition(home);
-        auto* rb = o->Add<RigidBody>();
+        RigidBody* rb = Body(e, "Projectile", kLaunchPoint, BodyType::Dynamic);
         rb->mass = 1.5f;
-        auto* box = o->Add<BoxCollider>();
-        box->size = {0.8f, 0.1f};
+        BoxCollider* box = AddBox(rb, {0.8f, 0.1f}, kShaft);
         box->isTrigger = true;
         box->category = kProjectileBit;
         box->mask = static_cast<unsigned short>(0xFFFF & ~kProjectileBit);
-        auto* r = o->Add<PictureRenderer>();
-        r->picture = Rect({0.8f, 0.1f}, Color::Hex(0x8b5a2b));
-        auto* p = o->Add<BenchProjectile>();
+        auto* p = rb->object().Add<BenchProjectile>();
         p->rb = rb;
-        p->box = box;
-        p->home = home;
+        world->projectiles.push_back(p);
     }
 }
 
-// Launching needs the bodies, which exist once the scene is born.
-class BenchStarter : public Component {
-public:
-    void Start() override {
-        for (auto* p : engine().FindComponents<BenchProjectile>()) p->Launch();
-    }
-};
-
 }  // namespace
 
+double BenchProjectilesInFlight() {
+    return inFlightSamples ? inFlightSum / static_cast<double>(inFlightSamples) : -1;
+}
+
 void RegisterBenchScene(Engine& engine) {
-    engine.RegisterScene("Bench", [](Engine& e) {
-        BuildBench(e);
-        e.CreateObject("BenchStarter")->Add<BenchStarter>();
-    });
+    engine.RegisterScene("Bench", [](Engine& e) { BuildBench(e); });
 }

@@ -10,6 +10,10 @@ struct LaunchOptions {
     static inline int enemyNumber = 0;  // 0: a fresh match
 };
 
+// Mean projectiles in flight per physics step of the Bench scene so far; negative when it has not
+// run a step.
+double BenchProjectilesInFlight();
+
 void RegisterAllScenes(eng::Engine& engine);
 void RegisterSandboxScene(eng::Engine& engine);
 void RegisterBenchScene(eng::Engine& engine);
