@@ -16,7 +16,7 @@ static void BM_BenchWorld(benchmark::State& state) {
     RegisterAllScenes(engine);
     engine.LoadScene("Bench");
     engine.ApplyPendingScene();
-    engine.Frames(120);  // let the world settle into its rhythm
+    engine.Frames(600);  // past the first two volleys, which all stick at the launch point
     double lib0 = engine.physics().libraryStepMs(), step0 = engine.physicsMs();
     long steps0 = engine.physicsSteps();
     for (auto _ : state) engine.Frame();
