@@ -3,7 +3,7 @@ BUILD ?= build
 SAN_BUILD ?= build-san
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play test san-test bench format clean
+.PHONY: deps build play test san-test bench format format-check clean
 
 deps:
 	@bash tools/setup-deps.sh
@@ -15,8 +15,9 @@ build: deps
 play: build
 	./$(BUILD)/varnholt
 
-# The whole suite: the release build's tests, then the same tests under ASan and UBSan.
-test: build
+# The whole suite: the source format, the release build's tests, then the same tests under ASan
+# and UBSan.
+test: build format-check
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) san-test
 
@@ -30,6 +31,12 @@ bench: build
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+# Every tracked source as .clang-format lays it out; the offending lines are listed above the message.
+format-check: deps
+	@clang-format --dry-run --Werror $$(git ls-files '*.cpp' '*.h') || { \
+	  echo "format check failed: the files above are not laid out as .clang-format says;" \
+	       "run 'make format' (or clang-format -i FILES) and commit the result" >&2; exit 1; }
 
 clean:
 	rm -rf $(BUILD) $(SAN_BUILD)

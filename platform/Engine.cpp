@@ -146,7 +146,8 @@ Object* Engine::CreateObject(const std::string& name, Object* parent) {
         raw->parent_ = parent;
         parent->children_.push_back(raw);
     }
-    // Made at run time outside any builder: alive at once, like a new object in the editor.
+    // Made at run time outside any builder (a component spawning a helper object): alive at once,
+    // so its components wake before the call returns.
     if (g_building == 0 && (!parent || parent->born_)) raw->born_ = true;
     return raw;
 }
@@ -160,7 +161,8 @@ Object* Engine::Instantiate(const Template& t, Vec3 position, float rotation, Ob
     if (t.build) t.build(*root);
     --g_building;
     if (parent) {
-        // Position and rotation are world values, as for the editor's instantiate.
+        // Position and rotation are world values even under a parent: spawners pass where the
+        // thing should appear on screen, whatever the parent's own placement.
         root->SetPosition(position);
         root->SetRotation(rotation);
     }
@@ -358,7 +360,8 @@ void Engine::StartCoroutine(Component* owner, Task task) {
     Coroutine& c = coroutines_.back();  // deque: stays valid while others are added
     c.ctx.resume = c.task.handle();
     c.started = true;
-    // Runs at once up to its first wait, like the engine's own sequences.
+    // Runs at once up to its first wait, so what a sequence does before waiting happens in the
+    // frame that started it.
     TaskContext* prev = CurrentTaskContext();
     CurrentTaskContext() = &c.ctx;
     c.ctx.resume.resume();

@@ -267,8 +267,8 @@ Ref<T>::Ref(T* p) {
 template <class T>
 T* Ref<T>::get() const {
     if (!ptr_) return nullptr;
-    // Like the engine's own null test: a destroyed object reads as empty once it is really gone,
-    // at the end of the frame in which it was destroyed.
+    // A destroyed object reads as empty once it is really gone, at the end of the frame in which
+    // it was destroyed: code running later in that frame still sees it and can finish with it.
     if (owner_.expired()) return nullptr;
     return ptr_;
 }

@@ -13,7 +13,7 @@ public:
         if (hi < lo) return lo;
         return std::uniform_int_distribution<int>(lo, hi)(gen_);
     }
-    // Whole number from lo up to but not including hi (hi > lo), like an exclusive-top range.
+    // Whole number from lo up to but not including hi (hi > lo): picks an index among hi - lo.
     int RangeExclusive(int lo, int hi) { return hi <= lo ? lo : RangeInclusive(lo, hi - 1); }
     // Real number from lo to hi, both included.
     float Range(float lo, float hi) {
