@@ -24,7 +24,7 @@ struct CommandLine {
     int benchProjectiles = 50;
     bool stats = false;
     bool listTaps = false;  // print the scene's tap names after the run
-    int enemyNumber = 0;  // 0: a fresh match
+    int enemyNumber = 0;    // 0: a fresh match
     // The local date and time at which the run's clock starts (the clock runs on from it).
     std::optional<DateTimeCode::LocalDateTime> now;
     bool help = false;

@@ -289,7 +289,8 @@ int main(int argc, char** argv) {
                 std::map<std::string, bool> taps;
                 for (eng::UIButton* b : engine.FindComponents<eng::UIButton>())
                     taps[b->object().name] |= b->object().activeInHierarchy();
-                for (auto& [name, shown] : taps) std::printf("%s%s\n", name.c_str(), shown ? "" : " (hidden)");
+                for (auto& [name, shown] : taps)
+                    std::printf("%s%s\n", name.c_str(), shown ? "" : " (hidden)");
             }
             if (cl.stats) {
                 double wall = std::chrono::duration<double, std::milli>(Clock::now() - startClock).count();
