@@ -166,7 +166,9 @@ void GameUIControl::AskForAds() {
 
 void GameUIControl::Update() {
     eng::Engine& e = engine();
-    if (e.input.BackPressed() && !Showing(gameOverMenu)) {
+    // The back key leaves a finished match alone: the game-over panel and the two-player result
+    // both keep game time stopped until the player chooses.
+    if (e.input.BackPressed() && !Showing(gameOverMenu) && !Showing(multiplayerGameOverMenu)) {
         if (Showing(exitMenu)) {
             ResumeGame();
         } else {
@@ -180,7 +182,9 @@ void GameUIControl::Update() {
         second += e.time.deltaTime;
         if (second < 1) return;
         --timeLeft;
-        second = 0;
+        // The part beyond the second counts toward the next one, so the three minutes take
+        // three minutes of game time.
+        second -= 1;
         ShowTimer();
         if (timeLeft <= 0) {
             Show(multiplayerGameOverMenu, true);
@@ -320,12 +324,26 @@ void GameUIControl::GoHome() {
     Ads::ShowBanner("DOWN");
     engine().LoadScene("MainMenu");
     AdManager::FlurryStackedEvent("ShowInterstitial", "GoHome");
-    // Scheduled on this controller, so the scene change that follows usually
-    // drops it.
+    // The menu load removes this controller before a second has passed, so the rating request
+    // waits on an object of its own that survives the load and goes once it has asked.
+    eng::Object* waiter = engine().CreateObject("DelayRate");
+    waiter->keepOnLoad = true;
+    waiter->Add<DelayedRate>();
+}
+
+void GameUIControl::DelayedRate::Awake() {
+    Expose("DelayRate", [this] {
+        GameUIControl::RateOnFourthWayHome();
+        engine().Destroy(&object());
+    });
     Invoke("DelayRate", 1);
 }
 
 void GameUIControl::DelayRate() {
+    RateOnFourthWayHome();
+}
+
+void GameUIControl::RateOnFourthWayHome() {
     if (!Ads::RateOnBackCalled && homeCunter >= 4) {
         Ads::RateOnBackCalled = true;
         Ads::RateOnBack();
@@ -360,6 +378,8 @@ void GameUIControl::ActivateShield() {
 void GameUIControl::FreezeEnemy() {
     EnemyControl::isFrozen = true;
     Show(ice, true);
+    // Each freeze lasts its full time from its own start: an earlier freeze's end must not cut it.
+    CancelInvoke("DeactivateIce");
     Invoke("DeactivateIce", 4);
 }
 
@@ -384,6 +404,9 @@ void UseFreeOrBuy(GameUIControl& ui, const PowerUpButton& b, eng::Ref<eng::Objec
                   eng::Ref<eng::UILabel>& badgeLabel, void (GameUIControl::*effect)()) {
     int32_t n = SavedValues::ReadInt(Store(), b.freeKey, SaveKeys::usedFreeDefault);
     if (n > 0) {
+        // A free use is refused while the effect runs, as a purchase is: it would be spent for
+        // nothing.
+        if (b.running) return;
         if (--n <= 0) {
             n = 0;
             Show(badge, false);

@@ -113,7 +113,14 @@ public:
     void CheckForVideoDelay();
     void CancelRewInt();
 
+    // The wait of one second after the way home, on an object that outlives the match scene.
+    class DelayedRate : public eng::Component {
+    public:
+        void Awake() override;
+    };
+
 private:
+    static void RateOnFourthWayHome();
     void AskForAds();
     void ShowTimer();
     // The listener this controller put on the player-death event, removed by that name even

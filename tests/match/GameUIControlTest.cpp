@@ -203,9 +203,13 @@ TEST_F(GameUIControlTest, ReplayAndHomeClearTheReviveFlagsLoadTheirScenesAndRepo
     EXPECT_EQ(engine->time.timeScale, 1);
     EXPECT_EQ(HostCalls("ShowBanner", "DOWN"), 1u);
     EXPECT_EQ(HostCalls("callFlurry", "ShowInterstitial***GoHome"), 1u);
-    // The rating prompt waits a second on a controller that the scene change removes.
-    StepSeconds(1.5);
+    // The rating prompt waits its second across the menu load, then asks once.
+    StepSeconds(0.9);
     EXPECT_EQ(host.Count("RateOnBack"), 0u);
+    StepSeconds(0.2);
+    EXPECT_EQ(host.Count("RateOnBack"), 1u);
+    EXPECT_EQ(HostCalls("FlurryCall", "RateOnBack"), 1u);
+    EXPECT_TRUE(engine->FindAll("DelayRate").empty());  // the waiter went with its call
 }
 
 TEST_F(GameUIControlTest, TheRatingPromptIsAskedOnceFromTheFourthWayHome) {
@@ -246,6 +250,23 @@ TEST_F(GameUIControlTest, TwoPlayerTimerCountsGameTimeDownToTheResultPanel) {
     StepSeconds(2);
     EXPECT_EQ(ui->timeLeft, 0);
     EXPECT_EQ(Text(ui->timerDisplay), "0:00");
+    // The result stands: the back key neither opens the exit panel nor lets game time run.
+    Back();
+    EXPECT_FALSE(Shown(ui->exitMenu));
+    EXPECT_EQ(engine->time.timeScale, 0);
+    EXPECT_TRUE(GameUIControl::pause);
+}
+
+TEST_F(GameUIControlTest, TheThreeMinutesTakeOneHundredEightySecondsOfGameTime) {
+    GameUIControl::isMultiplayer = true;
+    GameUIControl* ui = LoadMatch();
+    // The tutorial-free two-player match: count frames of 1/60 s until the result panel.
+    int frames = 0;
+    while (!Shown(ui->multiplayerGameOverMenu) && frames < 200 * 60) {
+        Step();
+        ++frames;
+    }
+    EXPECT_NEAR(frames, 180 * 60, 2);
 }
 
 TEST_F(GameUIControlTest, SoundSwitchFlipsTheInvertedStoredValue) {
@@ -278,8 +299,11 @@ TEST_F(GameUIControlTest, PowerUpButtonsUseFreeCountsFirstThenBuyUnderTheRules) 
     const Case cases[] = {
         {"free heal hides the badge", "BuyHealth", SaveKeys::usedFreeHealth, 1, 400, false, true, 0, 400, "",
          "22"},
-        {"free shield even when on", "BuyShield", SaveKeys::usedFreeShield, 3, 400, true, true, 2, 400, "",
+        // A free use is refused while the effect runs, like a purchase, and keeps its count.
+        {"free shield while on", "BuyShield", SaveKeys::usedFreeShield, 3, 400, true, false, 3, 400, "",
          "19"},
+        {"free freeze while on", "BuyFreeze", SaveKeys::usedFreeFreeze, 2, 400, true, false, 2, 400, "",
+         "21"},
         {"bought heal at full health", "BuyHealth", SaveKeys::usedFreeHealth, 0, 60, false, true, 0, 0,
          "Health", "22"},
         {"bought freeze to zero coins", "BuyFreeze", SaveKeys::usedFreeFreeze, 0, 100, false, true, 0, 0,
@@ -342,6 +366,23 @@ TEST_F(GameUIControlTest, PowerUpButtonsUseFreeCountsFirstThenBuyUnderTheRules) 
         EXPECT_EQ(HostArgs("IncrementAch", from),
                   (std::vector<std::string>{"16_1", "17_1", "18_1", std::string(c.counter) + "_1"}));
     }
+}
+
+TEST_F(GameUIControlTest, EachFreezeLastsItsFullTimeFromItsOwnStart) {
+    settings->SetInt(SaveKeys::coins, 1000);
+    GameUIControl::isTutorial = true;
+    GameUIControl* ui = LoadMatch();
+    Tap("BuyFreeze");
+    StepSeconds(1.9);
+    // A kill hides the ice while the freeze still holds, so a second one can be bought.
+    EnemyControl::OnDeath.Invoke();
+    Step();
+    Tap("BuyFreeze");
+    StepSeconds(3.8);
+    EXPECT_TRUE(EnemyControl::isFrozen);
+    EXPECT_TRUE(ui->ice->activeSelf());
+    StepSeconds(0.3);
+    EXPECT_FALSE(EnemyControl::isFrozen);
 }
 
 TEST_F(GameUIControlTest, ShieldAndFreezeEndOnTheirOwnClock) {
