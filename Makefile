@@ -12,8 +12,9 @@ build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(BUILD) -j $(JOBS)
 
+# The desktop host answers like a phone: stand-in ads, sign-in, leaderboard and achievements.
 play: build
-	./$(BUILD)/varnholt
+	./$(BUILD)/varnholt --host desktop
 
 # The whole suite: the source format, the release build's tests, then the same tests under ASan
 # and UBSan.

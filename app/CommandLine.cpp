@@ -6,16 +6,12 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "platform/Parse.h"
+
 namespace {
 
 bool ParseLong(const std::string& s, long& out, long lo, long hi) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    long v = std::strtol(s.c_str(), &end, 10);
-    if (errno || *end || v < lo || v > hi) return false;
-    out = v;
-    return true;
+    return eng::ParseInteger(s, lo, hi, out);
 }
 
 // A screen coordinate: finite and within kMaxScriptCoordinate of the screen, so that nothing
@@ -50,6 +46,9 @@ const char* Usage() {
            "  --input FILE           play a script of input events (see README)\n"
            "  --trace FILE           write events as JSON lines\n"
            "  --host KIND            host activity: none (default), recording, desktop\n"
+           "  --ads SUPPLY           the desktop host's ads: ready (default), none, flaky\n"
+           "  --ads-seconds S        length of the desktop host's stand-in ads (default 5; 0 ends them at "
+           "once)\n"
            "  --enemy-number N       start a match as if N-1 enemies had already come\n"
            "  --bench-projectiles N  projectiles in the Bench scene (default 50)\n"
            "  --now YYYY-MM-DDTHH:MM:SS  start the game's clock at that local date and time\n"
@@ -112,6 +111,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!value(cl.host)) return std::nullopt;
             if (cl.host != "none" && cl.host != "recording" && cl.host != "desktop")
                 return error = "bad value for --host: " + cl.host, std::nullopt;
+        } else if (a == "--ads") {
+            if (!value(cl.ads)) return std::nullopt;
+            if (cl.ads != "ready" && cl.ads != "none" && cl.ads != "flaky")
+                return error = "bad value for --ads: " + cl.ads, std::nullopt;
+        } else if (a == "--ads-seconds") {
+            if (!value(v)) return std::nullopt;
+            float secs = 0;
+            if (!ParseFloat(v, secs) || !(secs >= 0) || secs > 600)
+                return error = "bad value for --ads-seconds: " + v, std::nullopt;
+            cl.adsSeconds = secs;
         } else if (a == "--bench-projectiles") {
             if (!value(v)) return std::nullopt;
             if (!ParseLong(v, n, 0, kMaxBenchProjectiles))

@@ -21,6 +21,8 @@ struct CommandLine {
     std::string input;
     std::string trace;
     std::string host = "none";
+    std::string ads = "ready";  // the desktop host's ad supply: ready, none or flaky
+    float adsSeconds = 5;       // length of the desktop host's stand-in ads
     int benchProjectiles = 50;
     bool stats = false;
     bool listTaps = false;  // print the scene's tap names after the run

@@ -10,6 +10,7 @@
 #include "app/CommandLine.h"
 #include "economy/DateTimeCode.h"
 #include "frontend/AudioManager.h"
+#include "host/DesktopHost.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
 #include "platform/Host.h"
@@ -216,11 +217,27 @@ int main(int argc, char** argv) {
     std::string dataDir = cl.dataDir.empty() ? eng::Resources::DefaultDataDir() : cl.dataDir;
     std::error_code ec;
     std::filesystem::create_directories(dataDir, ec);
+    // The game's persistent data folder is this run's, for everything kept beside the settings.
+    eng::Resources::SetDataDir(dataDir);
     auto settings =
         std::make_unique<eng::Settings>((std::filesystem::path(dataDir) / "settings.db").string());
     auto audio = std::make_unique<eng::AudioDevice>(cl.headless, cl.headless);
     auto web = std::make_unique<eng::Web>();
-    auto host = eng::CreateHost(cl.host);
+    std::unique_ptr<eng::HostBridge> host;
+    if (cl.host == "desktop") {
+        host::DesktopOptions ho;
+        host::ParseAdSupply(cl.ads, ho.ads);
+        ho.adSeconds = cl.adsSeconds;
+        ho.seed = cl.seeded
+                      ? cl.seed
+                      : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        ho.dataDir = dataDir;
+        // A scripted or headless run never opens a browser.
+        ho.openAddresses = !cl.headless;
+        host = std::make_unique<host::DesktopHost>(ho);
+    } else {
+        host = eng::CreateHost(cl.host);
+    }
 
     eng::Engine::Options opts;
     opts.width = backend->width();

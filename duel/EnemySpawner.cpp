@@ -119,7 +119,8 @@ void EnemySpawner::Delay() {
     if (destroyAfterSpawn) {
         Invoke("DestroBowAfterSpawn", kBowRemovalDelay);
         Invoke("DestroAfterSpawn", kBodyRemovalDelay);
-    } else if (enemyNumber >= 4 && !GameUIControl::isContinue) {
+    } else if (enemyNumber >= 4) {
+        // Also after a revive: otherwise every body of a long revived match would stay.
         EnemyControl* old = enemiesOnScene[enemyIndexToDestroy].get();
         RemoveBowOf(old);
         enemyToDestroy = old;

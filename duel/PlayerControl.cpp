@@ -1,5 +1,7 @@
 #include "duel/PlayerControl.h"
 
+#include <algorithm>
+
 #include "duel/BowControl.h"
 #include "duel/PlayerDragScript.h"
 #include "duel/RagdollControll.h"
@@ -241,8 +243,11 @@ void PlayerControl::TakeDamage(Vec2 force, Collider* hitObject, int _damage) {
     if (s > 100) PlayServicesScript::Kill100EnemiesInOneSession();
 
     Settings& st = engine().settings();
-    int total =
-        SavedValues::AddTo(st, SaveKeys::ScoreForLeaderboard, s, SaveKeys::ScoreForLeaderboardDefault);
+    // Each kill counts once: after a revive only what was scored since the last death is added.
+    int total = SavedValues::AddTo(st, SaveKeys::ScoreForLeaderboard,
+                                   std::max(0, s - GameUIControl::scoreReportedToLeaderboard),
+                                   SaveKeys::ScoreForLeaderboardDefault);
+    GameUIControl::scoreReportedToLeaderboard = s;
     st.Flush();
     PlayServicesScript::ReportScore(total);
 

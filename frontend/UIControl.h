@@ -19,6 +19,12 @@ public:
     eng::PictureRef soundOnSprite, soundOffSprite;
     eng::Ref<eng::Object> mainMenu, settingsMenu;
     eng::Ref<eng::UILabel> spinTextToTranslate;
+    // The game's own exit panel, shown when the host has no exit ad.
+    eng::Ref<eng::Object> exitMenu;
+    // The sign-in area: the player's name and picture, and the picture shown when signed out.
+    eng::Ref<eng::UILabel> PlayerName;
+    eng::Ref<eng::UIImage> ImageForLeaderboard;
+    eng::PictureRef SpriteDefLeader;
     bool test = false;
 
     int32_t coins = 0;

@@ -48,6 +48,7 @@ void GameUIControl::Awake() {
     Expose("DeactivateIce", [this] { DeactivateIce(); });
     Expose("CheckRewIntDelay", [this] { CheckRewIntDelay(); });
     Expose("CheckForVideoDelay", [this] { CheckForVideoDelay(); });
+    Expose("DelayedWatchVideo", [this] { DelayedWatchVideo(); });
 }
 
 void GameUIControl::Start() {
@@ -72,6 +73,7 @@ void GameUIControl::Start() {
         SetText(scoreDisplay, "0");
         didContinue = false;
         legHitsInSession = stomachHitsInSession = headshotsInSession = 0;
+        scoreReportedToLeaderboard = 0;
         if (++replaysCounter >= 2) {
             replaysCounter = 0;
             Ads::ShowInterstitial();
@@ -259,30 +261,95 @@ std::string Flags() {
 }
 }  // namespace
 
-// The revive offer arrives with the advertising layer. Until then every game
-// over takes the path of "no ad ready": the plain game-over panel, and the host
-// is asked again.
 void GameUIControl::CheckRewIntDelay() {
     eng::Log::Line("CheckRewIntDelay   !  IHaveRewInt : " + Flags());
-    Ads::HaveRewInt();
-    eng::Log::Line(std::string("CANT  Show   WatchRewIntButton!  IHaveRewInt : ") +
-                   eng::Log::Bool(Ads::IHaveRewInt));
-    SetText(gameOverMenuRewIntTitle, "GAME OVER");
-    Show(GameOverMenuRewInt, false);
+    if (Ads::IHaveRewInt) {
+        Show(GameOverMenuRewInt, true);
+        SetText(gameOverMenuRewIntTitle, "REVIVE");
+        engine().StartCoroutine(this, CountDownforRew());
+        eng::Log::Line(std::string("Show   WatchRewIntButton!  IHaveRewInt : ") +
+                       eng::Log::Bool(Ads::IHaveRewInt));
+    } else {
+        Ads::HaveRewInt();
+        eng::Log::Line(std::string("CANT  Show   WatchRewIntButton!  IHaveRewInt : ") +
+                       eng::Log::Bool(Ads::IHaveRewInt));
+        SetText(gameOverMenuRewIntTitle, "GAME OVER");
+        Show(GameOverMenuRewInt, false);
+    }
 }
 
 void GameUIControl::CheckForVideoDelay() {
     eng::Log::Line("CheckForVideoDelay   !  IHaveRewInt : " + Flags());
     Show(gameOverMenu, true);
-    Ads::HaveWW();
-    SetText(gameOverMenuTitle, GetText("GAME OVER"));
-    Show(watchVideoButton, false);
+    if (Ads::IHaveWW) {
+        SetText(gameOverMenuTitle, "REVIVE");
+        Show(watchVideoButton, true);
+    } else {
+        Ads::HaveWW();
+        SetText(gameOverMenuTitle, GetText("GAME OVER"));
+        Show(watchVideoButton, false);
+    }
+}
+
+eng::Task GameUIControl::CountDownforRew() {
+    // The first value is replaced before the panel is ever drawn: it shows 4, 3, 2, 1, then 0.
+    countD = 5;
+    SetText(CountDown, std::to_string(countD));
+    while (countD > 1) {
+        --countD;
+        SetText(CountDown, std::to_string(countD));
+        co_await eng::WaitForSeconds(kCountDownStep);
+        eng::Log::Line("countD : " + std::to_string(countD));
+    }
+    countD = 0;
+    SetText(CountDown, std::to_string(countD));
+    WatchRewInt();
+    eng::Log::Line(" FINISHED  countD : " + std::to_string(countD));
 }
 
 void GameUIControl::CancelRewInt() {
     Show(GameOverMenuRewInt, false);
     AdManager::FlurryStackedEvent("CancelRewInt", "ForContinue");
     engine().StopCoroutines(this);
+}
+
+void GameUIControl::WatchRewInt() {
+    if (Ads::IHaveRewInt) {
+        Ads::ShowRewInterstitial("");
+        Invoke("DelayedWatchVideo", kRewIntCheckDelay);
+        eng::Log::Line(std::string("Show Rew Int  IhaveRewInt : ") + eng::Log::Bool(Ads::IHaveRewInt));
+    } else {
+        Ads::HaveRewInt();
+        eng::Log::Line(std::string("Rew Int UnAvailable  IhaveRewInt : ") + eng::Log::Bool(Ads::IHaveRewInt));
+    }
+}
+
+void GameUIControl::DelayedWatchVideo() {
+    if (Ads::RewIntEnded) {
+        isContinue = didContinue = true;
+        engine().LoadScene("GameOnePlayer");
+        AdManager::FlurryStackedEvent("WatchedRewInt", "ForContinue");
+        eng::Log::Line("DelayedWatched    RewIntEnded");
+    }
+    Show(GameOverMenuRewInt, false);
+    Ads::IHaveWW = Ads::IHaveRewInt = false;
+    Ads::HaveWW();
+    Ads::HaveRewInt();
+}
+
+void GameUIControl::WatchVideo() {
+    Show(watchVideoButton, false);
+    Ads::ShowVideo("Continue");
+}
+
+void GameUIControl::VideoFinished() {
+    isContinue = didContinue = true;
+    Show(GameOverMenuRewInt, false);
+    engine().LoadScene("GameOnePlayer");
+    Ads::IHaveWW = Ads::IHaveRewInt = false;
+    Ads::HaveWW();
+    Ads::HaveRewInt();
+    AdManager::FlurryStackedEvent("WatchedVideo", "ForContinue");
 }
 
 // ---- buttons ----

@@ -6,6 +6,7 @@
 
 #include "platform/Object.h"
 #include "platform/Render.h"
+#include "platform/Task.h"
 #include "platform/UI.h"
 
 class PlayerControl;
@@ -24,6 +25,9 @@ public:
     static inline int32_t legHitsInSession = 0;
     static inline int32_t stomachHitsInSession = 0;
     static inline int32_t headshotsInSession = 0;
+    // The part of this match's score already added to the leaderboard total: after a revive the
+    // next death adds only what was scored since.
+    static inline int32_t scoreReportedToLeaderboard = 0;
     // The tutorial hint and dots of the match scene that published them last.
     static inline eng::Ref<eng::Object> s_tutorialMenu;
     static inline eng::Ref<eng::Object> s_tutorialDots;
@@ -108,10 +112,18 @@ public:
     void BuyShield();
     void BuyFreeze();
 
-    // What game over shows after its short delay.
+    // The revive offer: what game over shows after its short delay, the countdown to a rewarded
+    // interstitial, and the rewarded video's button.
+    static constexpr float kCountDownStep = 0.8f;
+    static constexpr float kRewIntCheckDelay = 0.95f;
     void CheckRewIntDelay();
     void CheckForVideoDelay();
+    eng::Task CountDownforRew();
     void CancelRewInt();
+    void WatchRewInt();
+    void DelayedWatchVideo();
+    void WatchVideo();
+    void VideoFinished();
 
     // The wait of one second after the way home, on an object that outlives the match scene.
     class DelayedRate : public eng::Component {

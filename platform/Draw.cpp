@@ -66,7 +66,8 @@ static bool SameClip(const float* a, const float* b) {
 }
 
 DrawList::Command& DrawList::Geometry() {
-    if (!cmds_.empty() && !cmds_.back().isText && SameClip(cmds_.back().clip, clip_)) return cmds_.back();
+    if (!cmds_.empty() && !cmds_.back().isText && !cmds_.back().image && SameClip(cmds_.back().clip, clip_))
+        return cmds_.back();
     Command& c = cmds_.emplace_back();
     c.firstIndex = indices_.size();
     std::copy(clip_, clip_ + 4, c.clip);
@@ -466,6 +467,37 @@ void DrawList::Text(const TextItem& item) {
     c.text = item;
     c.text.pos = P(item.pos);
     std::copy(clip_, clip_ + 4, c.clip);
+}
+
+void DrawList::Image(const BitmapRef& bitmap, Vec2 min, Vec2 max, Color tint) {
+    if (!bitmap || bitmap->width <= 0 || bitmap->height <= 0 || !(tint.a > 0)) return;
+    Command& c = cmds_.emplace_back();
+    c.image = bitmap;
+    c.firstIndex = indices_.size();
+    c.corners[0] = P({min.x, max.y});
+    c.corners[1] = P({max.x, max.y});
+    c.corners[2] = P({max.x, min.y});
+    c.corners[3] = P({min.x, min.y});
+    c.tint = tint;
+    std::copy(clip_, clip_ + 4, c.clip);
+}
+
+namespace {
+uint64_t NextBitmapId() {
+    static uint64_t next = 0;
+    return ++next;
+}
+}  // namespace
+
+Bitmap::Bitmap() : id(NextBitmapId()) {}
+
+Bitmap::Bitmap(int w, int h, std::vector<unsigned char> pixels)
+    : width(w), height(h), rgba(std::move(pixels)), id(NextBitmapId()) {
+    // Pixels that do not fill the stated size make an empty bitmap, never a read past the end.
+    if (w <= 0 || h <= 0 || rgba.size() != static_cast<size_t>(w) * static_cast<size_t>(h) * 4) {
+        width = height = 0;
+        rgba.clear();
+    }
 }
 
 }  // namespace eng

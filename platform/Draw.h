@@ -2,12 +2,25 @@
 // Immediate-mode vector drawing: everything on screen is triangles and text items collected into
 // a DrawList each frame and handed to the render backend. Coordinates given to the drawing calls
 // go through the list's current transform into screen pixels (origin bottom left, y up).
+#include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "platform/Math.h"
 
 namespace eng {
+
+// Decoded pixels (a PNG, for one): RGBA8, row major, top row first. The id tells the render
+// backend which of its textures holds these pixels; it is unique for the life of the process.
+struct Bitmap {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgba;
+    uint64_t id = 0;
+    Bitmap();
+    Bitmap(int w, int h, std::vector<unsigned char> pixels);
+};
+using BitmapRef = std::shared_ptr<const Bitmap>;
 
 struct Vertex {
     Vec2 pos;  // screen pixels, origin bottom left
@@ -31,6 +44,11 @@ public:
     // A command is either a run of triangles or a text item, kept in drawing order.
     struct Command {
         bool isText = false;
+        // A bitmap drawn on a quad: corners in screen pixels, in the order top left, top right,
+        // bottom right, bottom left of the picture, each multiplied by tint.
+        BitmapRef image;
+        Vec2 corners[4];
+        Color tint;
         size_t firstIndex = 0, indexCount = 0;
         TextItem text;
         // Scissor rectangle in pixels (x, y, w, h, origin bottom left); w < 0 means none.
@@ -68,6 +86,9 @@ public:
     // Text at a point in the transform's source coordinates; size in pixels. Empty or fully
     // transparent text is dropped.
     void Text(const TextItem& item);
+    // A bitmap stretched over the rectangle min..max of the source coordinates (min is its
+    // bottom left corner). An empty bitmap is dropped.
+    void Image(const BitmapRef& bitmap, Vec2 min, Vec2 max, Color tint);
 
     const std::vector<Vertex>& vertices() const { return verts_; }
     const std::vector<int>& indices() const { return indices_; }

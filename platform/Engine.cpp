@@ -73,7 +73,11 @@ Web& Engine::web() {
 }
 
 void Engine::CallHost(const std::string& method, const std::optional<std::string>& arg) {
-    Log::Trace("host", {{"method", method}, {"arg", arg.value_or("")}});
+    // A call with no argument has no "arg" field, so the trace tells it from an empty text.
+    if (arg)
+        Log::Trace("host", {{"method", method}, {"arg", *arg}});
+    else
+        Log::Trace("host", {{"method", method}});
     if (host_) host_->Call(method, arg);
 }
 
@@ -484,6 +488,7 @@ void Engine::PostMessage(const std::string& objectName, const std::string& op, c
         floodLogged_ = true;
         return;
     }
+    Log::Trace("answer", {{"object", objectName}, {"op", op}, {"arg", arg}});
     messages_.push_back({objectName, op, arg});
 }
 
@@ -518,6 +523,10 @@ bool Engine::DeliverMessage(const std::string& objectName, const std::string& op
 
 void Engine::Frame() {
     Log::SetFrame(time.frameCount);
+    // Sampled before the host's turn, so that a frame in which the host lets the game go (the
+    // back key closing its overlay, say) does not hand that same input to the game as well.
+    const bool held = host_ && host_->holdsGame();
+    if (host_) host_->BeginFrame(*this);
     // Host answers arrive between frames.
     auto msgs = std::move(messages_);
     messages_.clear();
@@ -531,8 +540,17 @@ void Engine::Frame() {
     lastRealClock_ = now;
     time.unscaledDeltaTime = dt;
     time.unscaledTime += dt;
-    time.deltaTime = dt * time.timeScale;
+    time.deltaTime = held ? 0 : dt * time.timeScale;
     time.time += time.deltaTime;
+    if (held) {
+        // Behind the host's full-screen activity the game stands still, as a phone's app does
+        // behind another activity: only the host's own controls take input and the frame is
+        // still drawn.
+        Canvas::ProcessInput(*this);
+        if (opts_.render) Render();
+        ++time.frameCount;
+        return;
+    }
 
     // Start runs before the first update of each new component.
     auto starting = std::move(toStart_);

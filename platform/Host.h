@@ -18,6 +18,13 @@ public:
     virtual const char* name() const = 0;
     // Whether calls reach a real host at all (false off the device).
     virtual bool connected() const { return true; }
+    // Called by the engine at the start of every frame, before the queued messages are
+    // delivered: a host that answers later posts its due answers here.
+    virtual void BeginFrame(Engine&) {}
+    // True while the host covers the game with a full-screen activity of its own (an ad, the
+    // achievements list): the engine then runs no game time, no game code and no game input,
+    // only the host's own controls.
+    virtual bool holdsGame() const { return false; }
     void Call(const std::string& method) { Call(method, std::nullopt); }
     void Call(const std::string& method, const std::string& arg) {
         Call(method, std::optional<std::string>(arg));
@@ -51,8 +58,7 @@ public:
     }
 };
 
-// The desktop and Android hosts plug in here: "desktop" answers as a device would, "android"
-// exists only in NDK builds.
+// "none" and "recording"; the desktop host lives outside the engine (host/) and the app makes it.
 std::unique_ptr<HostBridge> CreateHost(const std::string& kind);
 
 }  // namespace eng

@@ -25,7 +25,16 @@ Color Gradient::Evaluate(float t) const {
 
 // ---- Picture ----
 
+std::shared_ptr<Picture> Picture::FromBitmap(BitmapRef bitmap, float pixelsPerUnit) {
+    auto p = std::make_shared<Picture>();
+    if (bitmap && pixelsPerUnit > 0)
+        p->extent = {bitmap->width / pixelsPerUnit, bitmap->height / pixelsPerUnit};
+    p->bitmap = std::move(bitmap);
+    return p;
+}
+
 void Picture::Draw(DrawList& dl, Color tint) const {
+    if (bitmap) dl.Image(bitmap, extent * -0.5f, extent * 0.5f, tint);
     for (const Shape& s : shapes) {
         Color c = s.tinted ? s.color * tint : s.color.WithAlpha(s.color.a * tint.a);
         switch (s.kind) {

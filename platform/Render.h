@@ -37,10 +37,15 @@ struct Shape {
     bool tinted = true;  // multiplied by the renderer's colour
 };
 
-// A picture: what a sprite would be in a bitmap engine, here drawn from shapes.
+// A picture: what a sprite would be in a bitmap engine, here drawn from shapes, or from decoded
+// pixels (the player's picture, promo banners), centred on its origin.
 struct Picture {
     std::string name;
     std::vector<Shape> shapes;
+    BitmapRef bitmap;  // drawn under the shapes, over -extent/2 .. extent/2
+    Vec2 extent;
+    // The whole image, pivot at its centre, at the given pixels per unit.
+    static std::shared_ptr<Picture> FromBitmap(BitmapRef bitmap, float pixelsPerUnit = 100);
     void Draw(DrawList& dl, Color tint) const;
     Picture& Poly(std::vector<Vec2> pts, Color c, bool tinted = true);
     Picture& Disc(Vec2 center, float r, Color c, bool tinted = true);

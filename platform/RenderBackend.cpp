@@ -227,6 +227,8 @@ struct LineTexture {
 class SdlBackend final : public RenderBackend {
 public:
     ~SdlBackend() override {
+        for (auto& e : images_) SDL_DestroyTexture(e.second.tex);
+        images_.clear();
         for (auto& e : lru_) SDL_DestroyTexture(e.second.tex);
         lru_.clear();
         if (target_) SDL_DestroyTexture(target_);
@@ -404,6 +406,9 @@ public:
             if (cmd.isText) {
                 DrawText(cmd.text);
                 queued = true;
+            } else if (cmd.image) {
+                DrawImage(cmd);
+                queued = true;
             } else if (cmd.indexCount > 0 && headless_) {
                 if (queued) SDL_RenderFlush(renderer_);
                 queued = false;
@@ -420,6 +425,7 @@ public:
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
         if (headless_) SDL_RenderFlush(renderer_);
+        SweepImages();
     }
 
     void Present() override {
@@ -733,7 +739,57 @@ private:
         }
     }
 
+    // Bitmaps become textures at their first drawing and stay while the bitmap lives.
+    struct ImageTexture {
+        SDL_Texture* tex = nullptr;
+        std::weak_ptr<const Bitmap> source;
+    };
+
+    SDL_Texture* ImageFor(const BitmapRef& b) {
+        auto it = images_.find(b->id);
+        if (it != images_.end()) return it->second.tex;
+        SDL_Surface* s =
+            SDL_CreateRGBSurfaceWithFormatFrom(const_cast<unsigned char*>(b->rgba.data()), b->width,
+                                               b->height, 32, b->width * 4, SDL_PIXELFORMAT_RGBA32);
+        if (!s) return nullptr;
+        SDL_Texture* tex = SDL_CreateTextureFromSurface(renderer_, s);
+        SDL_FreeSurface(s);
+        if (!tex) return nullptr;
+        SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+        images_[b->id] = {tex, b};
+        return tex;
+    }
+
+    void DrawImage(const DrawList::Command& cmd) {
+        SDL_Texture* tex = ImageFor(cmd.image);
+        if (!tex) return;
+        SDL_Color c = ToSdl(cmd.tint);
+        const float H = static_cast<float>(h_);
+        const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+        SDL_Vertex v[4];
+        for (int i = 0; i < 4; ++i) {
+            v[i].position = {cmd.corners[i].x, H - cmd.corners[i].y};
+            v[i].color = c;
+            v[i].tex_coord = uv[i];
+        }
+        const int idx[6] = {0, 1, 2, 0, 2, 3};
+        SDL_RenderGeometry(renderer_, tex, v, 4, idx, 6);
+    }
+
+    void SweepImages() {
+        for (auto it = images_.begin(); it != images_.end();) {
+            if (it->second.source.expired()) {
+                SDL_DestroyTexture(it->second.tex);
+                it = images_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+
     void ForgetTextures() {
+        for (auto& e : images_) SDL_DestroyTexture(e.second.tex);
+        images_.clear();
         for (auto& e : lru_) SDL_DestroyTexture(e.second.tex);
         lru_.clear();
         index_.clear();
@@ -754,6 +810,7 @@ private:
     long fontClock_ = 0;
     Lru lru_;
     std::unordered_map<std::string, Lru::iterator> index_;
+    std::unordered_map<uint64_t, ImageTexture> images_;
     size_t textureBytes_ = 0;
     std::unordered_map<std::string, std::vector<std::string>> layouts_;
     std::unordered_map<std::string, float> widths_;

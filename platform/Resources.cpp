@@ -37,6 +37,11 @@ std::string FindAssetDir() {
 #endif
 }
 
+std::string& DataDirStorage() {
+    static std::string dir;
+    return dir;
+}
+
 std::string& AssetDirStorage() {
     static std::string dir = FindAssetDir();
     return dir;
@@ -106,6 +111,15 @@ std::string Resources::DefaultDataDir() {
     std::error_code ec;
     fs::create_directories(dir, ec);
     return dir.string();
+}
+
+std::string Resources::DataDir() {
+    if (!DataDirStorage().empty()) return DataDirStorage();
+    return DefaultDataDir();
+}
+
+void Resources::SetDataDir(const std::string& dir) {
+    DataDirStorage() = dir;
 }
 
 bool IsOpenableUrl(const std::string& url) {

@@ -16,6 +16,10 @@ public:
     static std::string AssetPath(const std::string& relative);
     // The user's data folder (XDG data home on Linux), created when missing.
     static std::string DefaultDataDir();
+    // The app's persistent data folder for this run: the one set (the command line's data
+    // folder), else the default one.
+    static std::string DataDir();
+    static void SetDataDir(const std::string& dir);
 };
 
 // Opens an address with the system; only http, https and market-style store addresses are

@@ -230,7 +230,10 @@ void UIImage::DrawUI(DrawList& dl, const Rect& r, float /*scale*/) {
         }
         return;
     }
-    float sx = r.w / pictureSize.x, sy = r.h / pictureSize.y;
+    // A bitmap knows its own size; vector pictures are told theirs.
+    Vec2 size =
+        picture->bitmap && picture->extent.x > 0 && picture->extent.y > 0 ? picture->extent : pictureSize;
+    float sx = r.w / size.x, sy = r.h / size.y;
     if (preserveAspect) sx = sy = std::min(sx, sy);
     Affine saved = dl.transform();
     bool clip = fillMethod == Fill::Horizontal || fillMethod == Fill::Vertical;

@@ -21,6 +21,7 @@
 #include "scenes/Rig.h"
 #include "scenes/Scenes.h"
 #include "services/Achievement.h"
+#include "services/Ads.h"
 
 using namespace eng;
 using art::Weapon;
@@ -166,12 +167,7 @@ void BuildGameOnePlayer(Engine& e) {
 
     AudioManager::CreateIfMissing(e);
     // Achievements are unlocked through the object named "Ads", which outlives the scene.
-    Object* ads = e.Find(Achievement::objectName);
-    if (!ads) {
-        ads = e.CreateObject(Achievement::objectName);
-        ads->keepOnLoad = true;
-    }
-    if (!ads->Get<Achievement>()) ads->Add<Achievement>();
+    Ads::EnsureExists(e);
 
     // Effects and indicators that the duel finds by name.
     Object* blood = e.CreateObject("BloodEffect");

@@ -20,6 +20,8 @@ constexpr float kCornerButton = 76;
 constexpr float kPowerButton = 100;
 constexpr float kPowerSpacing = 150;
 constexpr float kPowerBottom = 28;
+// The game-over and revive cards: room for the score, the best and the video button.
+constexpr Vec2 kOfferCard{600, 520};
 
 const Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0};
 
@@ -195,13 +197,15 @@ void PausePanels(Engine& e, Object* canvas, GameUIControl& ui) {
 void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
     Object* card = nullptr;
     UILabel* title = nullptr;
-    Object* over = Modal(e, canvas, "GameOverMenu", {600, 450}, "GAME OVER", &title, &card, kRed, kRedTop);
+    // Both panels of the offer can show at once: the revive panel is the same size and covers the
+    // game-over panel exactly, which stays behind it when the countdown is cancelled.
+    Object* over = Modal(e, canvas, "GameOverMenu", kOfferCard, "GAME OVER", &title, &card, kRed, kRedTop);
     ui.gameOverMenuTitle = title;
     Label(e, card, "ScoreCaption", "SCORE", kTop, {0, -78}, {400, 34}, 26, kCream.WithAlpha(0.75f));
     ui.gameOverScoreDisplay =
         Label(e, card, "GameOverScoreDisplay", "0", kTop, {0, -110}, {400, 96}, 88, kCream);
     ui.gameOverScoreDisplay->outline = kInk;
-    UIPanel* best = Panel(e, card, "Best", kTop, {0, -222}, {280, 56}, kInk.WithAlpha(0.55f), 28);
+    UIPanel* best = Panel(e, card, "Best", kTop, {0, -214}, {280, 56}, kInk.WithAlpha(0.55f), 28);
     best->raycastTarget = false;
     Image(e, &best->object(), "StarIcon", IconPicture(Icon::Star), {0, 0.5f}, {18, 0}, {36, 36}, kGold);
     Label(e, &best->object(), "BestCaption", "BEST", {0, 0.5f}, {66, 0}, {110, 56}, 26, kGold, true,
@@ -212,8 +216,8 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
               {{"GoHome", Icon::Home, Orange(), &GameUIControl::GoHome},
                {"Replay", Icon::Replay, Green(), &GameUIControl::Replay}});
     // The video button of the revive offer; game over shows it only when a video is ready.
-    Object* video = PillButton(e, card, "WatchVideo", Icon::Play, "REVIVE", kBottom, {0, -60}, {260, 80},
-                               Orange(), nullptr);
+    Object* video = PillButton(e, card, "WatchVideo", Icon::Play, "REVIVE", kTop, {0, -314}, {300, 72},
+                               Orange(), Click(ui, &GameUIControl::WatchVideo));
     video->Get<UIRect>()->pivot = {0.5f, 0.5f};
     video->SetActive(false);
     ui.watchVideoButton = video;
@@ -222,14 +226,14 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
     over->SetActive(false);
 
     Object* rev =
-        Modal(e, canvas, "GameOverMenuRewInt", {460, 360}, "REVIVE", &title, &card, kGreen, kGreenTop);
+        Modal(e, canvas, "GameOverMenuRewInt", kOfferCard, "REVIVE", &title, &card, kGreen, kGreenTop);
     ui.gameOverMenuRewIntTitle = title;
-    Label(e, card, "Caption", "An ad starts in", kTop, {0, -96}, {400, 40}, 28, kCream, false);
-    ui.CountDown = Label(e, card, "CountDown", "5", kTop, {0, -180}, {200, 120}, 110, kGold);
+    Label(e, card, "Caption", "An ad starts in", kTop, {0, -110}, {400, 40}, 30, kCream, false);
+    ui.CountDown = Label(e, card, "CountDown", "5", kTop, {0, -230}, {240, 160}, 150, kGold);
     ui.CountDown->outline = kInk;
-    Object* cancel = RoundButton(e, card, "CancelRewInt", Icon::Close, kTopRight, {24, 24}, 64, Red(),
-                                 Click(ui, &GameUIControl::CancelRewInt));
-    cancel->Get<UIRect>()->pivot = {0.5f, 0.5f};
+    Object* cancel = PillButton(e, card, "CancelRewInt", Icon::Close, "NO THANKS", kBottom, {0, 48},
+                                {300, 84}, Red(), Click(ui, &GameUIControl::CancelRewInt));
+    cancel->Get<UIRect>()->pivot = {0.5f, 0};
     ui.GameOverMenuRewInt = rev;
     rev->tracePanel = true;
     rev->SetActive(false);

@@ -1,58 +1,162 @@
 #include "services/Ads.h"
 
+#include "economy/SaveKeys.h"
+#include "frontend/UIControl.h"
+#include "match/GameUIControl.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+#include "services/Achievement.h"
 #include "services/AdManager.h"
+#include "services/LeaderBoard.h"
+
+namespace {
+
+eng::Engine& E() {
+    return eng::Engine::Get();
+}
+
+// One object of the run that outlives every scene, with its component.
+template <class T>
+T* Persistent(eng::Engine& engine, const char* name) {
+    eng::Object* o = engine.Find(name);
+    if (!o) o = engine.CreateObject(name);
+    o->keepOnLoad = true;
+    if (auto* c = o->Get<T>()) return c;
+    return o->Add<T>();
+}
+
+// A component that takes the operation, on an object shown in the scene: the shop and the prize
+// wheel pay their rewards only while their panel is open.
+eng::Component* ShownReceiver(eng::Engine& engine, const std::string& op) {
+    for (eng::Component* c : engine.FindComponents<eng::Component>())
+        if (c->HasOperation(op) && c->isActiveAndEnabled()) return c;
+    return nullptr;
+}
+
+// The reward a completed video pays, by its placement (compared exactly).
+void PayVideo(eng::Engine& engine, const std::string& placement) {
+    if (placement == "Continue") {
+        // A missing match, or a failure in the reward, costs the player nothing more.
+        try {
+            if (auto* match = engine.FindComponent<GameUIControl>()) match->VideoFinished();
+        } catch (...) {
+        }
+    } else if (placement == "Coins") {
+        try {
+            if (UIControl* menu = UIControl::Instance) menu->Call("AwardPlayer");
+        } catch (...) {
+        }
+    } else if (placement == "CoinsShop") {
+        if (auto* shop = ShownReceiver(engine, "AwardCoins")) shop->Call("AwardCoins");
+    } else if (placement == "Spin") {
+        if (auto* wheel = ShownReceiver(engine, "SpinAfterVideo")) wheel->Call("SpinAfterVideo");
+    }
+}
+
+}  // namespace
 
 Ads* Ads::EnsureExists(eng::Engine& engine) {
-    // Other host-facing components (the achievements) may have made the object already.
-    eng::Object* o = engine.Find(kObjectName);
-    if (!o) o = engine.CreateObject(kObjectName);
-    if (auto* ads = o->Get<Ads>()) return ads;
-    return o->Add<Ads>();
+    Ads* ads = Persistent<Ads>(engine, kObjectName);
+    // The duel unlocks achievements through the object named "Ads", which must exist whenever a
+    // match runs: it carries them.
+    Persistent<Achievement>(engine, Achievement::objectName);
+    Persistent<AdManager>(engine, AdManager::kObjectName);
+    Persistent<LeaderBoard>(engine, LeaderBoard::kObjectName);
+    return ads;
 }
 
 void Ads::Awake() {
     object().keepOnLoad = true;
     Expose("SetVideoTrue", [this](const std::string& a) { SetVideoTrue(a); });
     Expose("SetRewIntTrue", [this](const std::string& a) { SetRewIntTrue(a); });
+    Expose("VideoEndedGood", [this](const std::string& a) { VideoEndedGood(a); });
+    Expose("RewIntEndedGood", [this](const std::string& a) { RewIntEndedGood(a); });
+    Expose("NoExitPanelAd", [this](const std::string& a) { NoExitPanelAd(a); });
+    Expose("SetLanguage", [this](const std::string& a) { SetLanguage(a); });
+}
+
+void Ads::Start() {
+    if (polling_) return;
+    polling_ = true;
+    engine().StartCoroutine(this, Poll());
+}
+
+eng::Task Ads::Poll() {
+    // On real time, so that it goes on while a match is paused.
+    for (;;) {
+        HaveWW();
+        HaveRewInt();
+        co_await eng::WaitForSecondsRealtime(kPollSeconds);
+    }
 }
 
 void Ads::HaveWW() {
     IHaveWW = false;
     AdManager::isVideoAvailable = false;
-    eng::Engine::Get().CallHost("HaveWW", std::string());
+    E().CallHost("HaveWW", std::string());
 }
 
 void Ads::HaveRewInt() {
     IHaveRewInt = false;
     AdManager::isRewIntAvailable = false;
-    eng::Engine::Get().CallHost("HaveRewInt", std::string());
-}
-
-void Ads::ShowBanner(const std::string& x) {
-    eng::Engine::Get().CallHost("ShowBanner", x);
-}
-
-void Ads::ShowInterstitial() {
-    eng::Engine::Get().CallHost("ShowInterstitial");
+    E().CallHost("HaveRewInt", std::string());
 }
 
 void Ads::ShowVideo(const std::string& Video) {
-    IHaveWW = VideoEnded = false;
-    AdManager::isVideoAvailable = false;
-    eng::Engine::Get().CallHost("ShowVideo", Video);
+    IHaveWW = VideoEnded = RewIntEnded = false;
+    AdManager::isVideoAvailable = AdManager::didFinishWatchingVideo = false;
+    E().CallHost("ShowVideo", Video);
+}
+
+void Ads::ShowRewInterstitial(const std::string& Video) {
+    VideoEnded = IHaveRewInt = RewIntEnded = false;
+    AdManager::isRewIntAvailable = AdManager::didFinishWatchingRewInt = false;
+    E().CallHost("ShowRewInterstitial", Video);
+}
+
+void Ads::ShowBanner(const std::string& x) {
+    E().CallHost("ShowBanner", x);
+}
+
+void Ads::HideBanner() {
+    E().CallHost("HideBanner", std::string());
+}
+
+void Ads::ShowInterstitial() {
+    E().CallHost("ShowInterstitial");
 }
 
 void Ads::ShowStartInterstital() {
-    eng::Engine::Get().CallHost("ShowStartInterstital");
+    E().CallHost("ShowStartInterstital");
+}
+
+void Ads::ShowInterstitial_NoAdmob() {
+    E().CallHost("ShowInterstitial_NoAdmob");
+}
+
+void Ads::ShowExitPanel() {
+    E().CallHost("ShowExitPanel");
+}
+
+void Ads::Share() {
+    E().CallHost("Share");
+}
+
+void Ads::MoreGames() {
+    E().CallHost("MoreGames");
+}
+
+void Ads::Rate() {
+    E().CallHost("Rate");
 }
 
 void Ads::RateOnBack() {
-    eng::Engine::Get().CallHost("RateOnBack");
+    E().CallHost("RateOnBack");
 }
 
 void Ads::FlurryCall(const std::string& what) {
-    eng::Engine::Get().CallHost("FlurryCall", what);
+    E().CallHost("FlurryCall", what);
 }
 
 void Ads::SetVideoTrue(const std::string&) {
@@ -63,4 +167,36 @@ void Ads::SetVideoTrue(const std::string&) {
 void Ads::SetRewIntTrue(const std::string&) {
     IHaveRewInt = true;
     AdManager::isRewIntAvailable = true;
+}
+
+void Ads::VideoEndedGood(const std::string& Video) {
+    IHaveWW = false;
+    VideoEnded = true;
+    AdManager::isVideoAvailable = false;
+    AdManager::didFinishWatchingVideo = true;
+    eng::Log::Line("IZ_AS_OdgledanVideo   afterRewardVideo  je  :  " + Video);
+    FlurryCall("Video: " + Video);
+    PayVideo(engine(), Video);
+}
+
+void Ads::RewIntEndedGood(const std::string& Video) {
+    IHaveRewInt = false;
+    RewIntEnded = true;
+    AdManager::isRewIntAvailable = false;
+    AdManager::didFinishWatchingRewInt = true;
+    eng::Log::Line("IZ_AS_OdgledanREWINT   after REWINT  je  :  " + Video);
+    FlurryCall("REWINT: " + Video);
+}
+
+void Ads::NoExitPanelAd(const std::string&) {
+    // Without a main menu there is no exit menu to show.
+    if (UIControl* menu = UIControl::Instance)
+        if (eng::Object* exit = menu->exitMenu.get()) exit->SetActive(true);
+}
+
+void Ads::SetLanguage(const std::string& lang) {
+    auto& s = engine().settings();
+    if (s.GetInt(SaveKeys::IsSelectLang, SaveKeys::IsSelectLangDefault) != 0) return;
+    s.SetString(SaveKeys::Language, lang);
+    s.Flush();
 }

@@ -1,10 +1,12 @@
 #pragma once
-// The game's side of the host activity's advertising: the availability flags that the screens
-// read, the ad and analytics requests, and the host's answers, which arrive as messages to the
-// object named "Ads". The flags live in memory only: every run starts with nothing ready.
+// The game's side of the host activity's advertising: the availability and completion flags that
+// the screens read, the ad and analytics requests, and the host's answers, which arrive as
+// messages to the object named "Ads". The flags live in memory only: every run starts with
+// nothing ready until the host says so.
 #include <string>
 
 #include "platform/Object.h"
+#include "platform/Task.h"
 
 namespace eng {
 class Engine;
@@ -14,30 +16,50 @@ class Ads : public eng::Component {
 public:
     // The name the host addresses its answers to.
     static constexpr const char* kObjectName = "Ads";
+    // Seconds of real time between two rounds of availability questions.
+    static constexpr float kPollSeconds = 10;
 
     static inline bool IHaveWW = false;      // a rewarded video is ready
     static inline bool IHaveRewInt = false;  // a rewarded interstitial is ready
+    static inline bool RewIntEnded = false;  // the last rewarded interstitial was watched through
+    static inline bool VideoEnded = false;   // the last rewarded video was watched through
     // The return-home rating prompt has been requested in this run.
     static inline bool RateOnBackCalled = false;
-    static inline bool VideoEnded = false;  // the last rewarded video was watched through
 
-    // Creates the one "Ads" object of the run if no scene has made it yet; it survives every
+    // Creates the objects of the run that receive the host's messages ("Ads" with the
+    // achievements, "AdManager", "LeaderBoard") if no scene has made them yet; they survive every
     // later scene load.
     static Ads* EnsureExists(eng::Engine& engine);
 
     void Awake() override;
+    void Start() override;
 
     // Availability questions: the flag reads false until the host answers that one is ready.
     static void HaveWW();
     static void HaveRewInt();
-    static void ShowBanner(const std::string& x);
-    static void ShowInterstitial();
     static void ShowVideo(const std::string& Video);
+    static void ShowRewInterstitial(const std::string& Video);
+    static void ShowBanner(const std::string& x);
+    static void HideBanner();
+    static void ShowInterstitial();
     static void ShowStartInterstital();
+    static void ShowInterstitial_NoAdmob();
+    static void ShowExitPanel();
+    static void Share();
+    static void MoreGames();
+    static void Rate();
     static void RateOnBack();
     static void FlurryCall(const std::string& what);
 
     // Host answers.
-    void SetVideoTrue(const std::string& none);
-    void SetRewIntTrue(const std::string& none);
+    void SetVideoTrue(const std::string& None);
+    void SetRewIntTrue(const std::string& None);
+    void VideoEndedGood(const std::string& Video);
+    void RewIntEndedGood(const std::string& Video);
+    void NoExitPanelAd(const std::string& what);
+    void SetLanguage(const std::string& lang);
+
+private:
+    eng::Task Poll();
+    bool polling_ = false;
 };

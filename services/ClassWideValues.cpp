@@ -6,7 +6,10 @@
 
 // The game-services identifiers of PlayServicesScript are class-wide too, but nothing writes them.
 void services::ResetClassWideValues() {
-    Ads::IHaveWW = Ads::IHaveRewInt = Ads::RateOnBackCalled = false;
+    Ads::IHaveWW = Ads::IHaveRewInt = Ads::RewIntEnded = Ads::VideoEnded = Ads::RateOnBackCalled = false;
     AdManager::isVideoAvailable = AdManager::isRewIntAvailable = false;
+    AdManager::didFinishWatchingVideo = AdManager::didFinishWatchingRewInt = false;
     LeaderBoard::Login = false;
+    LeaderBoard::iconPath.clear();
+    LeaderBoard::ImgCharacter.reset();
 }

@@ -162,7 +162,7 @@ TEST_F(SpawnerTest, TheStageTableCarriesItsSettingsForwardThroughAMatch) {
     }
 }
 
-TEST_F(SpawnerTest, AReviveBringsTheNextEnemyAtOnceAndRingModeRemovesNothing) {
+TEST_F(SpawnerTest, AReviveBringsTheNextEnemyAtOnceAndRingModeStillClearsOldBodies) {
     EnemySpawner::enemyNumber = 14;
     GameUIControl::isContinue = true;
     LoadMatch();
@@ -177,9 +177,11 @@ TEST_F(SpawnerTest, AReviveBringsTheNextEnemyAtOnceAndRingModeRemovesNothing) {
     std::vector<eng::Ref<eng::Object>> bodies{&e->object()};
     for (int i = 0; i < 4; ++i) bodies.push_back(&KillAndWait()->object());
     Seconds(1);
-    for (auto& b : bodies) {
-        EXPECT_TRUE(b);
-    }
+    // However many revives a match has, at most the last three bodies stay: the first two of
+    // the revived scene are gone by now.
+    EXPECT_FALSE(bodies[0]);
+    EXPECT_FALSE(bodies[1]);
+    for (size_t i = 2; i < bodies.size(); ++i) EXPECT_TRUE(bodies[i]) << i;
 }
 
 TEST_F(SpawnerTest, AStageCanBeTriedFromTheCommandLine) {

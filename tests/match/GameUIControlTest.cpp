@@ -78,9 +78,10 @@ TEST_F(GameUIControlTest, SetUpShowsTheMatchPanelAndReadsTheStoredValues) {
     EXPECT_NEAR(ui->botWall->position().y, -T, 1e-4);
     EXPECT_NEAR(ui->leftWall->position().x, L, 1e-4);
     EXPECT_NEAR(ui->rightWall->position().x, -L, 1e-4);
-    // Both kinds of ad are asked for.
-    EXPECT_EQ(HostCalls("HaveRewInt", ""), 1u);
-    EXPECT_EQ(HostCalls("HaveWW", ""), 1u);
+    // Both kinds of ad are asked for: by the ads' poll, which starts with the run's first scene
+    // (this one here), and by the controller, which finds the flags still clear.
+    EXPECT_EQ(HostCalls("HaveRewInt", ""), 2u);
+    EXPECT_EQ(HostCalls("HaveWW", ""), 2u);
 }
 
 TEST_F(GameUIControlTest, KillsGiveOnePointAndTwentyCoinsStoredOnlyLaterTwoPlayerKillsScoreTheLeftPlayer) {
