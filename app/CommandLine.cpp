@@ -26,6 +26,17 @@ bool ParseCoordinate(const std::string& s, float& out) {
     return true;
 }
 
+// Seconds from the command line: a finite number from 0 to max.
+bool ParseSeconds(const std::string& s, float max, float& out) {
+    if (s.empty()) return false;
+    char* end = nullptr;
+    errno = 0;
+    double v = std::strtod(s.c_str(), &end);
+    if (*end || errno || !std::isfinite(v) || v < 0 || v > max) return false;
+    out = static_cast<float>(v);
+    return true;
+}
+
 std::string Bound() {
     const std::string n = std::to_string(static_cast<long>(kMaxScriptCoordinate));
     std::string out(1, '-');
@@ -118,8 +129,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
         } else if (a == "--ads-seconds") {
             if (!value(v)) return std::nullopt;
             float secs = 0;
-            if (!ParseFloat(v, secs) || !(secs >= 0) || secs > 600)
-                return error = "bad value for --ads-seconds: " + v, std::nullopt;
+            if (!ParseSeconds(v, 600, secs)) return error = "bad value for --ads-seconds: " + v, std::nullopt;
             cl.adsSeconds = secs;
         } else if (a == "--bench-projectiles") {
             if (!value(v)) return std::nullopt;

@@ -63,6 +63,8 @@ protected:
         desktop.reset();
         Reset();
         engine = std::make_unique<eng::Engine>(eng::Engine::Options{});
+        engine->SetSettings(settings.get());
+        AllowHostMessages(*engine);
     }
     GameClock* Clock() { return engine->FindComponent<GameClock>(); }
     void Step(int n = 1) {
