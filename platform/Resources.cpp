@@ -124,7 +124,8 @@ void Resources::SetDataDir(const std::string& dir) {
 
 bool IsOpenableUrl(const std::string& url) {
     // The opener gets the address as one argument, but a browser or store handed a control
-    // character, a space or an unexpected scheme is still asking for trouble.
+    // character, a space, an unexpected scheme or a runaway length is still asking for trouble.
+    if (url.size() > kMaxOpenUrl) return false;
     for (unsigned char c : url)
         if (c <= 0x20 || c >= 0x7F) return false;
     const auto colon = url.find("://");

@@ -22,8 +22,9 @@ public:
     static void SetDataDir(const std::string& dir);
 };
 
-// Opens an address with the system; only http, https and market-style store addresses are
-// allowed. Returns false for anything else (nothing is opened).
+// Opens an address with the system; only http, https and market-style store addresses of at
+// most kMaxOpenUrl bytes are allowed. Returns false for anything else (nothing is opened).
+constexpr size_t kMaxOpenUrl = 2048;
 bool OpenUrl(const std::string& url);
 // The check OpenUrl makes: an http://, https:// or market:// address of printable ASCII only.
 bool IsOpenableUrl(const std::string& url);

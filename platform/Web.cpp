@@ -6,7 +6,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
+#include <limits>
 #include <mutex>
 #include <utility>
 
@@ -36,19 +39,112 @@ void Fail(WebResult& r, std::string error) {
     r.done = true;
 }
 
-// Decodes the body into top-down RGBA8; any format SDL_image knows is accepted, PNG being the one
-// the game serves.
-bool DecodePicture(WebResult& r, std::string& error) {
-    if (r.body.empty()) {
-        error = "empty picture";
+bool IsScheme(const std::string& url, const char* scheme) {
+    const size_t n = std::strlen(scheme);
+    if (url.size() < n + 3 || url.compare(n, 3, "://") != 0) return false;
+    for (size_t i = 0; i < n; ++i)
+        if (std::tolower(static_cast<unsigned char>(url[i])) != scheme[i]) return false;
+    return true;
+}
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+}
+
+// The resolved path as curl must see it, every byte outside the plain set escaped, so that curl
+// decodes it back to exactly the path that was checked.
+std::string FileUrlOf(const std::string& path) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out = "file://";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
+
+uint32_t BigEndian32(const std::string& b, size_t at) {
+    return (uint32_t{static_cast<unsigned char>(b[at])} << 24) |
+           (uint32_t{static_cast<unsigned char>(b[at + 1])} << 16) |
+           (uint32_t{static_cast<unsigned char>(b[at + 2])} << 8) |
+           uint32_t{static_cast<unsigned char>(b[at + 3])};
+}
+
+}  // namespace
+
+std::string ConfineFileUrl(const std::string& url, const std::string& root, bool picture,
+                           std::string& error) {
+    namespace fs = std::filesystem;
+    if (!IsScheme(url, "file")) return error = "not a file address", std::string();
+    if (root.empty()) return error = "file addresses are not allowed here", std::string();
+    std::string rest = url.substr(7);
+    if (rest.compare(0, 10, "localhost/") == 0) rest.erase(0, 9);
+    if (rest.empty() || rest[0] != '/') return error = "file address with a host", std::string();
+    if (rest.find_first_of("?#") != std::string::npos)
+        return error = "file address with a query or fragment", std::string();
+    std::string decoded;
+    for (size_t i = 0; i < rest.size(); ++i) {
+        unsigned char c = static_cast<unsigned char>(rest[i]);
+        if (c == '%') {
+            int hi = i + 2 < rest.size() ? HexDigit(rest[i + 1]) : -1;
+            int lo = hi >= 0 ? HexDigit(rest[i + 2]) : -1;
+            if (lo < 0) return error = "bad escape in file address", std::string();
+            c = static_cast<unsigned char>(hi * 16 + lo);
+            i += 2;
+        }
+        if (c < 0x20 || c == 0x7f) return error = "control byte in file address", std::string();
+        decoded += static_cast<char>(c);
+    }
+    std::error_code ec;
+    const fs::path base = fs::canonical(root, ec);
+    if (ec) return error = "folder " + root + " is not there", std::string();
+    // Symbolic links are resolved too: a link inside the folder may point anywhere.
+    const fs::path target = fs::weakly_canonical(fs::path(decoded).lexically_normal(), ec);
+    if (ec) return error = "cannot resolve file address", std::string();
+    const fs::path rel = target.lexically_relative(base);
+    if (rel.empty() || rel == "." || *rel.begin() == "..")
+        return error = "file address outside " + base.string(), std::string();
+    if (picture) {
+        std::string ext = target.extension().string();
+        for (auto& ch : ext) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+        if (ext != ".png") return error = "picture file is not a .png", std::string();
+    }
+    if (!fs::is_regular_file(target, ec)) return error = "no such file", std::string();
+    return target.string();
+}
+
+bool DecodePng(const std::string& bytes, int maxSide, WebResult& r, std::string& error) {
+    static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
+    // Signature, then the first chunk, which must be a 13-byte header: width and height first.
+    if (bytes.size() < 33 || bytes.compare(0, 8, kSignature, 8) != 0 || BigEndian32(bytes, 8) != 13 ||
+        bytes.compare(12, 4, "IHDR") != 0) {
+        error = "not a PNG picture";
         return false;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(r.body.data(), static_cast<int>(r.body.size()));
+    const uint32_t w = BigEndian32(bytes, 16), h = BigEndian32(bytes, 20);
+    if (w == 0 || h == 0 || w > static_cast<uint32_t>(maxSide) || h > static_cast<uint32_t>(maxSide)) {
+        error = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is larger than " +
+                std::to_string(maxSide) + " x " + std::to_string(maxSide);
+        return false;
+    }
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        error = "picture file too large";
+        return false;
+    }
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
     if (!rw) {
         error = std::string("cannot read picture: ") + SDL_GetError();
         return false;
     }
-    SDL_Surface* loaded = IMG_Load_RW(rw, 1);
+    SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
+    SDL_RWclose(rw);
     if (!loaded) {
         error = std::string("not a picture: ") + IMG_GetError();
         return false;
@@ -57,6 +153,11 @@ bool DecodePicture(WebResult& r, std::string& error) {
     SDL_FreeSurface(loaded);
     if (!rgba) {
         error = std::string("cannot convert picture: ") + SDL_GetError();
+        return false;
+    }
+    if (rgba->w != static_cast<int>(w) || rgba->h != static_cast<int>(h)) {
+        SDL_FreeSurface(rgba);
+        error = "picture size differs from its header";
         return false;
     }
     const size_t rowBytes = static_cast<size_t>(rgba->w) * 4;
@@ -72,8 +173,6 @@ bool DecodePicture(WebResult& r, std::string& error) {
     SDL_FreeSurface(rgba);
     return true;
 }
-
-}  // namespace
 
 struct Web::Impl {
     struct Transfer {
@@ -115,7 +214,7 @@ struct Web::Impl {
         }
         if (t.opts.kind == FetchKind::Picture) {
             std::string error;
-            if (!DecodePicture(r, error)) {
+            if (!DecodePng(r.body, t.opts.maxPictureSide, r, error)) {
                 Fail(r, error);
                 return;
             }
@@ -154,6 +253,17 @@ std::shared_ptr<WebResult> Web::Fetch(const std::string& url, FetchOptions opts)
         Fail(*result, "address not allowed: only http, https and file are fetched");
         return result;
     }
+    // A file address goes to curl only as the path it was checked to be.
+    std::string address = url;
+    if (IsScheme(url, "file")) {
+        std::string why;
+        std::string path = ConfineFileUrl(url, opts.fileRoot, opts.kind == FetchKind::Picture, why);
+        if (path.empty()) {
+            Fail(*result, "file address refused: " + why);
+            return result;
+        }
+        address = FileUrlOf(path);
+    }
     if (!impl_->multi) {
         Fail(*result, "web client unavailable");
         return result;
@@ -167,7 +277,7 @@ std::shared_ptr<WebResult> Web::Fetch(const std::string& url, FetchOptions opts)
         return result;
     }
     CURL* e = t->easy;
-    curl_easy_setopt(e, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(e, CURLOPT_URL, address.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
     curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kRedirectProtocols);
     curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);

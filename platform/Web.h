@@ -23,10 +23,18 @@ struct WebResult {
 
 enum class FetchKind { Text, Picture };
 
+// Pictures wider or taller than this are refused before their pixels are decoded: a small file
+// can claim a picture of gigabytes.
+constexpr int kMaxPictureSide = 4096;
+
 struct FetchOptions {
     FetchKind kind = FetchKind::Text;
     size_t maxBytes = 4 * 1024 * 1024;
     long timeoutMs = 15000;
+    // A file:// address must resolve, after decoding and normalising (symbolic links included),
+    // to a regular file inside this folder; without one every file address is refused.
+    std::string fileRoot = {};
+    int maxPictureSide = kMaxPictureSide;
 };
 
 class Web {
@@ -36,7 +44,8 @@ public:
     Web(const Web&) = delete;
     Web& operator=(const Web&) = delete;
     // Starts a fetch; the result fills in during later Pump calls. Addresses other than http,
-    // https and file fail at once.
+    // https and file fail at once, and so do file addresses outside opts.fileRoot. A picture
+    // must be a PNG (a file address must also name one) of at most maxPictureSide a side.
     std::shared_ptr<WebResult> Fetch(const std::string& url, FetchOptions opts = {});
     // Advances every transfer without blocking; called once a frame.
     void Pump();
@@ -46,6 +55,15 @@ private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+
+// The checks a file address passes: "file://" (or "file://localhost"), an absolute path with no
+// query or fragment, percent escapes decoded, no control bytes, resolved inside root, a regular
+// file, and for pictures a name ending in ".png". Returns the resolved path, or empty with error.
+std::string ConfineFileUrl(const std::string& url, const std::string& root, bool picture, std::string& error);
+
+// Decodes PNG bytes into result's top-down RGBA8 pixels; anything that is not a PNG, or whose
+// header claims more than maxSide pixels a side, is refused before any pixel is decoded.
+bool DecodePng(const std::string& bytes, int maxSide, WebResult& result, std::string& error);
 
 // co_await WaitForWeb(result) inside a timed sequence resumes once the fetch is done.
 WaitAwaiter WaitForWeb(std::shared_ptr<WebResult> result);

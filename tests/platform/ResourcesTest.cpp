@@ -109,4 +109,10 @@ TEST(Resources, OnlyWebAndStoreAddressesMayBeOpened) {
         EXPECT_FALSE(IsOpenableUrl(url)) << url;
         EXPECT_FALSE(OpenUrl(url)) << url;  // refused before anything is started
     }
+    const std::string base = "https://example.com/";
+    EXPECT_TRUE(IsOpenableUrl(base + std::string(kMaxOpenUrl - base.size(), 'a')));
+    for (size_t n : {kMaxOpenUrl + 1, size_t{200 * 1024}}) {
+        EXPECT_FALSE(IsOpenableUrl(base + std::string(n - base.size(), 'a'))) << n;
+        EXPECT_FALSE(OpenUrl(base + std::string(n - base.size(), 'a'))) << n;
+    }
 }

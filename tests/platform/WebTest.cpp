@@ -97,6 +97,11 @@ std::string HttpReply(const std::string& statusLine, const std::string& body) {
 class WebFetch : public ::testing::Test {
 protected:
     std::string FileUrl(const std::string& name) const { return "file://" + dir / name; }
+    // File fetches name the folder they must stay in: the test's own.
+    FetchOptions In(FetchOptions o = {}) const {
+        o.fileRoot = dir.path.string();
+        return o;
+    }
     // A 3x2 picture with a distinct colour in each pixel, some of them translucent.
     std::string SavePicture(const std::string& name) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 3, 2, 32, SDL_PIXELFORMAT_RGBA32);
@@ -122,7 +127,7 @@ protected:
 
 TEST_F(WebFetch, FileTextArrivesOnlyThroughPump) {
     WriteFile(dir / "note", "first line\nsecond line\n");
-    auto r = web.Fetch(FileUrl("note"));
+    auto r = web.Fetch(FileUrl("note"), In());
     EXPECT_FALSE(r->done);  // Fetch itself never transfers
     EXPECT_EQ(web.Active(), 1u);
     ASSERT_TRUE(PumpUntilDone(web, r));
@@ -135,7 +140,7 @@ TEST_F(WebFetch, FileTextArrivesOnlyThroughPump) {
 }
 
 TEST_F(WebFetch, PictureDecodesToTopDownRgba) {
-    auto r = web.Fetch(SavePicture("pic.png"), {.kind = FetchKind::Picture});
+    auto r = web.Fetch(SavePicture("pic.png"), In({.kind = FetchKind::Picture}));
     ASSERT_TRUE(PumpUntilDone(web, r));
     ASSERT_TRUE(r->ok) << r->error;
     EXPECT_EQ(r->width, 3);
@@ -145,7 +150,7 @@ TEST_F(WebFetch, PictureDecodesToTopDownRgba) {
 
 TEST_F(WebFetch, BodyThatIsNoPictureFails) {
     WriteFile(dir / "fake.png", "this is text, not a picture");
-    auto r = web.Fetch(FileUrl("fake.png"), {.kind = FetchKind::Picture});
+    auto r = web.Fetch(FileUrl("fake.png"), In({.kind = FetchKind::Picture}));
     ASSERT_TRUE(PumpUntilDone(web, r));
     EXPECT_FALSE(r->ok);
     EXPECT_NE(r->error, "");
@@ -165,7 +170,7 @@ TEST_F(WebFetch, OtherSchemesFailAtOnce) {
 }
 
 TEST_F(WebFetch, MissingFileFails) {
-    auto r = web.Fetch(FileUrl("nowhere.txt"));
+    auto r = web.Fetch(FileUrl("nowhere.txt"), In());
     ASSERT_TRUE(PumpUntilDone(web, r));
     EXPECT_FALSE(r->ok);
     EXPECT_NE(r->error, "");
@@ -174,8 +179,8 @@ TEST_F(WebFetch, MissingFileFails) {
 TEST_F(WebFetch, SizeCapHoldsForFilesThatAnnounceNoLength) {
     WriteFile(dir / "exact", std::string(1000, 'a'));
     WriteFile(dir / "big", std::string(200000, 'b'));
-    auto exact = web.Fetch(FileUrl("exact"), {.maxBytes = 1000});
-    auto big = web.Fetch(FileUrl("big"), {.maxBytes = 1000});
+    auto exact = web.Fetch(FileUrl("exact"), In({.maxBytes = 1000}));
+    auto big = web.Fetch(FileUrl("big"), In({.maxBytes = 1000}));
     EXPECT_EQ(web.Active(), 2u);
     ASSERT_TRUE(PumpUntilDone(web, exact));
     ASSERT_TRUE(PumpUntilDone(web, big));
@@ -191,11 +196,99 @@ TEST_F(WebFetch, DestroyingTheClientFinishesWhatIsInFlight) {
     std::shared_ptr<WebResult> r;
     {
         Web local;
-        r = local.Fetch(FileUrl("note"));
+        r = local.Fetch(FileUrl("note"), In());
         EXPECT_FALSE(r->done);
     }
     EXPECT_TRUE(r->done);  // a sequence waiting on it resumes instead of hanging
     EXPECT_FALSE(r->ok);
+}
+
+// A file address reaches only regular files inside the folder the caller names, however it is
+// spelt: escapes, dot segments, links, queries and fragments do not lead out of it.
+TEST_F(WebFetch, FileAddressesStayInsideTheirFolder) {
+    namespace fs = std::filesystem;
+    const std::string root = dir / "UserIcon";
+    fs::create_directories(root + "/sub");
+    SavePicture("UserIcon/abc.png");
+    WriteFile(dir / "secret.png", "outside");
+    WriteFile(root + "/notes.txt", "inside");
+    fs::create_symlink(dir / "secret.png", root + "/link.png");
+    struct Case {
+        std::string url;
+        bool picture;
+        bool ok;
+    };
+    const std::string in = "file://" + root;
+    const Case cases[] = {
+        {in + "/abc.png", true, true},
+        {"file://localhost" + root + "/abc.png", true, true},
+        {in + "/sub/../abc.png", true, true},
+        {"FILE://" + root + "/ab%63.png", true, true},
+        {in + "/notes.txt", false, true},
+        {in + "/notes.txt", true, false},  // a picture must be named as a PNG
+        {in + "/../secret.png", true, false},
+        {in + "/%2e%2e/secret.png", true, false},
+        {in + "/%2E%2E%2Fsecret.png", true, false},
+        {in + "%2F..%2Fsecret.png", true, false},
+        {in + "/link.png", true, false},
+        {in + "/abc.png?x=1", true, false},
+        {in + "/notes.txt#.png", true, false},
+        {in + "/notes.txt?.png", true, false},
+        {in + "/abc%00.png", true, false},
+        {in + "/abc%zz.png", true, false},
+        {in + "/abc.png%", true, false},
+        {in, false, false},
+        {in + "/sub", false, false},
+        {in + "/absent.png", true, false},
+        {"file:///proc/self/environ", false, false},
+        {"file://" + root + "/../../../../../../proc/self/environ", false, false},
+        {"file://otherhost" + root + "/abc.png", true, false},
+        {"file:" + root + "/abc.png", true, false},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        std::string path = ConfineFileUrl(c.url, root, c.picture, why);
+        EXPECT_EQ(!path.empty(), c.ok) << c.url << ": " << why;
+        EXPECT_EQ(why.empty(), c.ok) << c.url;
+        auto r =
+            web.Fetch(c.url, {.kind = c.picture ? FetchKind::Picture : FetchKind::Text, .fileRoot = root});
+        ASSERT_TRUE(PumpUntilDone(web, r));
+        EXPECT_EQ(r->ok, c.ok) << c.url << ": " << r->error;
+        EXPECT_EQ(r->body.find("outside"), std::string::npos) << c.url;
+    }
+    // Without a folder no file address is fetched at all.
+    auto r = web.Fetch(in + "/notes.txt");
+    EXPECT_TRUE(r->done);
+    EXPECT_FALSE(r->ok);
+}
+
+// A picture must be a PNG, and one no larger than the cap a side, which its header tells before a
+// single pixel is decoded.
+TEST_F(WebFetch, PicturesAreRealPngsWithinTheSizeCap) {
+    auto save = [&](const std::string& name, int w, int h, bool bmp) {
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+        EXPECT_EQ(bmp ? SDL_SaveBMP(s, (dir / name).c_str()) : IMG_SavePNG(s, (dir / name).c_str()), 0);
+        SDL_FreeSurface(s);
+    };
+    save("wide.png", kMaxPictureSide, 1, false);
+    save("wider.png", kMaxPictureSide + 1, 1, false);
+    save("bitmap.png", 4, 4, true);
+    // The header of a 20000 x 20000 picture, with nothing behind it: refused on the header alone.
+    std::string huge("\x89PNG\r\n\x1a\n\0\0\0\x0dIHDR\0\0\x4e\x20\0\0\x4e\x20\x08\x06\0\0\0", 29);
+    WriteFile(dir / "huge.png", huge + std::string(48 * 1024, '\0'));
+    struct Case {
+        const char* name;
+        bool ok;
+        const char* says;
+    };
+    for (const Case& c : {Case{"wide.png", true, ""}, Case{"wider.png", false, "larger than 4096 x 4096"},
+                          Case{"huge.png", false, "20000 x 20000"}, Case{"bitmap.png", false, "not a PNG"}}) {
+        auto r = web.Fetch(FileUrl(c.name), In({.kind = FetchKind::Picture}));
+        ASSERT_TRUE(PumpUntilDone(web, r));
+        EXPECT_EQ(r->ok, c.ok) << c.name << ": " << r->error;
+        EXPECT_NE(r->error.find(c.says), std::string::npos) << c.name << ": " << r->error;
+        EXPECT_EQ(r->rgba.size(), c.ok ? size_t{kMaxPictureSide} * 4 : 0u) << c.name;
+    }
 }
 
 TEST(WebHttp, StatusAndBodyOverLoopback) {
@@ -256,7 +349,7 @@ TEST_F(EngineTest, SequenceWaitingOnAFetchResumesOnceItIsDone) {
     WriteFile(dir / "list.txt", "banner");
     // A client of the test's own, so only the test decides when the fetch moves on.
     Web web;
-    auto result = web.Fetch("file://" + dir / "list.txt");
+    auto result = web.Fetch("file://" + dir / "list.txt", {.fileRoot = dir.path.string()});
     WebWaiter* w = nullptr;
     Scene("S", [&](Engine& e) { w = e.CreateObject("loader")->Add<WebWaiter>(); });
     engine->StartCoroutine(w, w->Load(result));
