@@ -14,7 +14,6 @@
 using namespace eng;
 
 namespace {
-constexpr float kMinForce = 20;
 constexpr float kMultiplayerPower = 3;
 }  // namespace
 
@@ -56,14 +55,7 @@ void BowControl::DrawBow(Vec2 _mousePos) {
     if (ArrowScript* a = newArrow.get()) a->Init();
     arrow->SetActive(true);
     startPos = ToWorld(_mousePos);
-    if (Object* aim = dragAim.get()) {
-        aim->SetPosition({startPos.x, startPos.y, 0});
-        if (LineRenderer* line = dragLine.get()) {
-            line->SetPosition(0, {startPos.x, startPos.y, 0});
-            line->SetPosition(1, {startPos.x, startPos.y, 0});
-        }
-        aim->SetActive(true);
-    }
+    ShowDragIndicator(dragAim, dragLine, startPos);
     hasArrow = true;
     if (AudioManager::Instance) AudioManager::Instance->PlayDrawBowSound();
 }
@@ -96,21 +88,14 @@ void BowControl::ReleseBow() {
     // The force takes the drag as it is, not the clamped angle.
     Vec2 force = GetForceFrom(startPos, currentPos) * m;
     ShootArrow(force);
-    if (charAnimator) charAnimator->SetLayerWeight(1, 0);
     startPos = {0, 0};
-    if (lineRend && lineRendPositions.size() >= 3) lineRend->SetPosition(1, lineRendPositions[1]->position());
-    if (LineRenderer* line = dragLine.get()) line->SetPosition(1, {startPos.x, startPos.y, 0});
-    if (Object* aim = dragAim.get()) aim->SetActive(false);
+    String().Loosed();
+    HideDragIndicator(dragAim, dragLine, startPos);
     hasArrow = false;
 }
 
 void BowControl::ShootArrow(Vec2 force) {
-    float len = force.Length();
-    if (len < kMinForce && !GameUIControl::isTutorial && len > 0) force = force * (kMinForce / len);
-    // No arrow flies backwards: a backward pull shoots straight up or down instead.
-    if (force.x < 0) force.x = 0;
-    if (AudioManager::Instance) AudioManager::Instance->PlayFireArrowSound();
-    if (ArrowScript* a = newArrow.get()) a->Shoot(force);
+    LooseDrawnShot(newArrow.get(), force, +1);
 }
 
 void BowControl::DropArrow() {

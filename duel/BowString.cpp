@@ -1,6 +1,8 @@
 #include "duel/BowString.h"
 
 #include "duel/ArrowScript.h"
+#include "frontend/AudioManager.h"
+#include "match/GameUIControl.h"
 #include "platform/Engine.h"
 
 using namespace eng;
@@ -23,6 +25,40 @@ void BowString::Rest() const {
     if (!line || refs.size() < 3) return;
     for (int i = 0; i < 3; ++i)
         if (refs[i]) line->SetPosition(i, refs[i]->position());
+}
+
+void BowString::Loosed() const {
+    if (animator) animator->SetLayerWeight(1, 0);
+    if (line && refs.size() >= 3) line->SetPosition(1, refs[1]->position());
+}
+
+void ShowDragIndicator(const Ref<Object>& aim, const Ref<LineRenderer>& line, Vec2 at) {
+    Object* a = aim.get();
+    if (!a) return;
+    a->SetPosition({at.x, at.y, 0});
+    if (LineRenderer* l = line.get()) {
+        l->SetPosition(0, {at.x, at.y, 0});
+        l->SetPosition(1, {at.x, at.y, 0});
+    }
+    a->SetActive(true);
+}
+
+void HideDragIndicator(const Ref<Object>& aim, const Ref<LineRenderer>& line, Vec2 lineEnd) {
+    if (LineRenderer* l = line.get()) l->SetPosition(1, {lineEnd.x, lineEnd.y, 0});
+    if (Object* a = aim.get()) a->SetActive(false);
+}
+
+Vec2 DrawnShotForce(Vec2 force, float forward) {
+    float len = force.Length();
+    if (len < kMinForce && !GameUIControl::isTutorial && len > 0) force = force * (kMinForce / len);
+    if (force.x * forward < 0) force.x = 0;
+    return force;
+}
+
+void LooseDrawnShot(ArrowScript* arrow, Vec2 force, float forward) {
+    force = DrawnShotForce(force, forward);
+    if (AudioManager::Instance) AudioManager::Instance->PlayFireArrowSound();
+    if (arrow) arrow->Shoot(force);
 }
 
 void FindDragIndicator(const char* name, Ref<Object>& aim, Ref<LineRenderer>& line) {

@@ -1,5 +1,6 @@
 #pragma once
-// How every bow poses its string: the player's bow and the enemies' bows follow the same steps.
+// What every bow does alike: the player's bow and the enemies' bows pose their string, show their
+// drag indicator and follow the shot rules with the same steps.
 #include <vector>
 
 #include "platform/Animation.h"
@@ -12,9 +13,25 @@ class ArrowScript;
 // the archer's rig shapes its draw animation around it.
 constexpr float kFullDrawDistance = 1.6f;
 
+// A drawn shot lighter than this is raised to it (outside the tutorial), so every shot carries.
+constexpr float kMinForce = 20;
+
 // Finds a bow's drag indicator by its scene object name once, with the two-point line on it or
 // on one of its children.
 void FindDragIndicator(const char* name, eng::Ref<eng::Object>& aim, eng::Ref<eng::LineRenderer>& line);
+// Shows the drag indicator at the draw's start, its line collapsed there.
+void ShowDragIndicator(const eng::Ref<eng::Object>& aim, const eng::Ref<eng::LineRenderer>& line,
+                       eng::Vec2 at);
+// Hides it, with the line's loose end put back at lineEnd.
+void HideDragIndicator(const eng::Ref<eng::Object>& aim, const eng::Ref<eng::LineRenderer>& line,
+                       eng::Vec2 lineEnd);
+
+// The shot rules of a drawn bow: a light pull is raised to kMinForce, and no arrow flies back
+// toward its archer (forward is +1 for a bow that shoots to the right, -1 to the left): a
+// backward pull shoots straight up or down instead.
+eng::Vec2 DrawnShotForce(eng::Vec2 force, float forward);
+// Looses a drawn shot by those rules, with the fire sound.
+void LooseDrawnShot(ArrowScript* arrow, eng::Vec2 force, float forward);
 
 struct BowString {
     std::vector<eng::Object*>& refs;  // top tip, middle at rest, bottom tip
@@ -30,4 +47,6 @@ struct BowString {
     float Pose(eng::Vec3 midOffset, ArrowScript* arrow, eng::Vec3& midLinePoint) const;
     // The three points back on the three reference nodes.
     void Rest() const;
+    // After a shot: the draw pose off and the string's middle back at rest.
+    void Loosed() const;
 };

@@ -15,7 +15,6 @@ using namespace eng;
 namespace {
 constexpr float kSinglePlayerPower = 3;
 constexpr float kMultiplayerPower = 5;
-constexpr float kMinForce = 20;
 }  // namespace
 
 void EnemyBow::OnEnable() {
@@ -38,15 +37,7 @@ Vec2 EnemyBow::ToWorld(Vec2 screen) {
 
 void EnemyBow::DrawBow(Vec2 _mousePos) {
     startPos = ToWorld(_mousePos);
-    if (GameUIControl::isMultiplayer)
-        if (Object* aim = dragAim.get()) {
-            aim->SetPosition({startPos.x, startPos.y, 0});
-            if (LineRenderer* line = dragLine.get()) {
-                line->SetPosition(0, {startPos.x, startPos.y, 0});
-                line->SetPosition(1, {startPos.x, startPos.y, 0});
-            }
-            aim->SetActive(true);
-        }
+    if (GameUIControl::isMultiplayer) ShowDragIndicator(dragAim, dragLine, startPos);
     if (!EnemyArrowControl::Instance) return;
     Vec3 at = finger ? finger->position() : object().position();
     Object* a = engine().Instantiate(EnemyArrowControl::Instance->arrowsPrefab, at, object().rotation());
@@ -90,25 +81,18 @@ void EnemyBow::ReleseBow() {
     Vec2 pull = GetForceFrom(startPos, currentPos);
     if (GameUIControl::isMultiplayer) {
         ShootArrow(pull * kMultiplayerPower);
-        if (LineRenderer* line = dragLine.get()) line->SetPosition(1, {startPos.x, startPos.y, 0});
-        if (Object* aim = dragAim.get()) aim->SetActive(false);
+        HideDragIndicator(dragAim, dragLine, startPos);
     } else if (ArrowScript* s = arrow.get()) {
         // The automatic enemy shoots without the player's shot rules and without a sound.
         s->Shoot(pull * kSinglePlayerPower);
     }
-    if (charAnimator) charAnimator->SetLayerWeight(1, 0);
+    String().Loosed();
     startPos = {0, 0};
-    if (lineRend && lineRendPositions.size() >= 3) lineRend->SetPosition(1, lineRendPositions[1]->position());
     hasArrow = false;
 }
 
 void EnemyBow::ShootArrow(Vec2 force) {
-    float len = force.Length();
-    if (len < kMinForce && !GameUIControl::isTutorial && len > 0) force = force * (kMinForce / len);
-    // The right-hand player never shoots to the right.
-    if (force.x > 0) force.x = 0;
-    if (AudioManager::Instance) AudioManager::Instance->PlayFireArrowSound();
-    if (ArrowScript* s = arrow.get()) s->Shoot(force);
+    LooseDrawnShot(arrow.get(), force, -1);  // the right-hand player shoots to the left
 }
 
 void EnemyBow::DropArrow() {

@@ -3,6 +3,7 @@
 #include "duel/EnemyArrowControl.h"
 #include "duel/EnemyBow.h"
 #include "duel/EnemyDragScript.h"
+#include "duel/FighterRules.h"
 #include "duel/PlayerControl.h"
 #include "duel/RagdollControll.h"
 #include "duel/SpearContol.h"
@@ -43,8 +44,8 @@ void EnemyControl::Awake() {
 // The set-up runs once the spawner has placed and mirrored the enemy, before its first frame.
 void EnemyControl::Start() {
     float h = static_cast<float>(engine().screenHeight());
-    botScrLimit = h * 0.2f;
-    topScrLimit = h * 0.77f;
+    botScrLimit = h * fighter::kDrawBandBottom;
+    topScrLimit = h * fighter::kDrawBandTop;
     fireRate = UIControl::testVers ? kTestFireRate : kFireRate;
 
     if (useBow) {
@@ -67,10 +68,7 @@ void EnemyControl::Start() {
     didDraw = false;
     cam = engine().mainCamera();
     health = 100;
-    if (fillBar) {
-        fillBar->color = fullHealthColor;
-        fillBar->object().SetLocalScale({1, 1, 0});
-    }
+    fighter::ShowHealth(fillBar.get(), health, fullHealthColor);
 
     // The right-hand player of a two-player match is driven by touch instead.
     if (GameUIControl::isMultiplayer)
@@ -78,8 +76,8 @@ void EnemyControl::Start() {
     else if (!methodToInvokeAtStart.empty())
         Invoke(methodToInvokeAtStart, kFirstDrawDelay);
 
-    if (legHitAnimator) legHitAnimator->SetEnabled(false);
-    if (bodyAnimator) bodyAnimator->SetEnabled(false);
+    fighter::SwitchOff(legHitAnimator.get());
+    fighter::SwitchOff(bodyAnimator.get());
     canDraw = true;
 }
 
@@ -181,31 +179,12 @@ Task EnemyControl::DrawWeapon() {
     if (draw) (this->*draw)();
 }
 
-void EnemyControl::HitAnimation(Animator* anim, const char* state, const char* disableOp) {
-    if (!anim) return;
-    anim->SetEnabled(true);
-    anim->Play(state, 0, 0);
-    Invoke(disableOp, 0.5f);
-}
-
 void EnemyControl::DisableLegAnimator() {
-    if (legHitAnimator) legHitAnimator->SetEnabled(false);
+    fighter::SwitchOff(legHitAnimator.get());
 }
 
 void EnemyControl::DisableBodyAnimator() {
-    if (bodyAnimator) bodyAnimator->SetEnabled(false);
-}
-
-void EnemyControl::DeathImpulse(Vec2 force, const std::string& partName) {
-    Object* part = object().FindChild(partName);
-    RigidBody* rb = part ? part->Get<RigidBody>() : nullptr;
-    if (!rb) {
-        Log::Line("Death impulse: no part \"" + partName + "\" with a physics body on " + object().name +
-                  ", knocking Body instead");
-        Object* body = object().FindChild("Body");
-        rb = body ? body->Get<RigidBody>() : nullptr;
-    }
-    if (rb) rb->AddImpulse(force);
+    fighter::SwitchOff(bodyAnimator.get());
 }
 
 void EnemyControl::TakeDamage(Object* /*arrow*/, Vec2 force, Collider* hitObject, int _damage) {
@@ -222,21 +201,19 @@ void EnemyControl::TakeDamage(Object* /*arrow*/, Vec2 force, Collider* hitObject
         _damage = 100;
     } else if (part == "leg") {
         ++GameUIControl::legHitsInSession;
-        HitAnimation(legHitAnimator.get(), "legHitAnim", "DisableLegAnimator");
+        fighter::PlayHit(*this, legHitAnimator.get(), "legHitAnim", "DisableLegAnimator");
         if (GameUIControl::legHitsInSession == 100)
             PlayServicesScript::Report100LegHitsInOneSesion();
         else if (GameUIControl::legHitsInSession == 50)
             PlayServicesScript::Report50LegHitsInOneSesion();
     } else if (part == "Body") {
         ++GameUIControl::stomachHitsInSession;
-        HitAnimation(bodyAnimator.get(), "bodyhitAnim", "DisableBodyAnimator");
+        fighter::PlayHit(*this, bodyAnimator.get(), "bodyhitAnim", "DisableBodyAnimator");
         if (GameUIControl::stomachHitsInSession == 120) PlayServicesScript::Report120StomchHitsInOneSesion();
     }
     health -= _damage;
-    if (fillBar) {
-        fillBar->object().SetLocalScale({health * 0.01f, 1, 0});
-        fillBar->color = healthGrad ? healthGrad->Evaluate(health * 0.01f) : fullHealthColor;
-    }
+    fighter::ShowHealth(fillBar.get(), health,
+                        healthGrad ? healthGrad->Evaluate(health * 0.01f) : fullHealthColor);
     if (health > 0) return;
 
     DisableLegAnimator();
@@ -244,18 +221,14 @@ void EnemyControl::TakeDamage(Object* /*arrow*/, Vec2 force, Collider* hitObject
     if (AudioManager::Instance) AudioManager::Instance->PlayEnemyKilledSound();
     if (fillBar && fillBar->object().parent()) fillBar->object().parent()->SetActive(false);
     if (auto* ragdoll = GetComponent<RagdollControll>()) ragdoll->EnableRagdoll();
-    DeathImpulse(force, part);
+    fighter::DeathImpulse(object(), force, part);
     isAlive = false;
     OnDeath.Invoke();
     if (useBow) {
         // The bow leaves the hand and falls on its own.
         if (EnemyBow* b = bow.get()) b->object().SetParent(nullptr);
-        if (bowRB) {
-            bowRB->SetSimulated(true);
-            bowRB->SetKinematic(false);
-        }
+        fighter::LetBowFall(bowRB.get(), bowHoldingArm.get(), object());
         if (bowCollider) bowCollider->SetEnabled(true);
-        if (bowHoldingArm) bowHoldingArm->SetParent(&object());
     }
     isFrozen = false;
 }

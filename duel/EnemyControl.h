@@ -77,7 +77,5 @@ private:
     // Picks the pull of an automatic draw and hands its ends over as screen positions.
     void PickPull();
     bool MayDraw() const;
-    void HitAnimation(eng::Animator* anim, const char* state, const char* disableOp);
-    void DeathImpulse(eng::Vec2 force, const std::string& partName);
     bool isAlive = false;
 };

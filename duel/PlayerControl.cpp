@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "duel/BowControl.h"
+#include "duel/FighterRules.h"
 #include "duel/PlayerDragScript.h"
 #include "duel/RagdollControll.h"
 #include "economy/SaveKeys.h"
@@ -40,16 +41,13 @@ void PlayerControl::Awake() {
 
     if (!headshotText) headshotText = engine().Find("PlayerHeadshotText");
     float h = static_cast<float>(engine().screenHeight());
-    botScrLimit = h * 0.2f;
-    topScrLimit = h * 0.77f;
+    botScrLimit = h * fighter::kDrawBandBottom;
+    topScrLimit = h * fighter::kDrawBandTop;
     isAlive = true;
     if (Object* t = headshotText.get()) t->SetActive(false);
 
     health = 100;
-    if (fillBar) {
-        fillBar->color = fullHealthColor;
-        fillBar->object().SetLocalScale({1, 1, 0});
-    }
+    fighter::ShowHealth(fillBar.get(), health, fullHealthColor);
     if (shield) shield->SetActive(false);
 
     Settings& s = engine().settings();
@@ -73,8 +71,8 @@ void PlayerControl::Awake() {
         trailMat->color = weaponColors[usedArrow];
 
     canDraw = true;
-    if (legAnimator) legAnimator->SetEnabled(false);
-    if (bodyAnimator) bodyAnimator->SetEnabled(false);
+    fighter::SwitchOff(legAnimator.get());
+    fighter::SwitchOff(bodyAnimator.get());
 }
 
 void PlayerControl::EnableDraw() {
@@ -151,37 +149,16 @@ void PlayerControl::Update() {
     if (bow) bow->SetDefaultLineRendPositions();
 }
 
-void PlayerControl::HitAnimation(Animator* anim, const char* state, const char* disableOp) {
-    if (!anim) return;
-    anim->SetEnabled(true);
-    anim->Play(state, 0, 0);
-    Invoke(disableOp, 0.5f);
-}
-
 void PlayerControl::DisableLegAnimator() {
-    if (legAnimator) legAnimator->SetEnabled(false);
+    fighter::SwitchOff(legAnimator.get());
 }
 
 void PlayerControl::DisableBodyAnimator() {
-    if (bodyAnimator) bodyAnimator->SetEnabled(false);
+    fighter::SwitchOff(bodyAnimator.get());
 }
 
 void PlayerControl::RefreshPlayerHealthDisplay() {
-    if (!fillBar) return;
-    fillBar->object().SetLocalScale({health * 0.01f, 1, 0});
-    fillBar->color = healthGrad.Evaluate(health * 0.01f);
-}
-
-void PlayerControl::DeathImpulse(Vec2 force, const std::string& partName) {
-    Object* part = object().FindChild(partName);
-    RigidBody* rb = part ? part->Get<RigidBody>() : nullptr;
-    if (!rb) {
-        Log::Line("Death impulse: no part \"" + partName + "\" with a physics body on " + object().name +
-                  ", knocking Body instead");
-        Object* body = object().FindChild("Body");
-        rb = body ? body->Get<RigidBody>() : nullptr;
-    }
-    if (rb) rb->AddImpulse(force);
+    fighter::ShowHealth(fillBar.get(), health, healthGrad.Evaluate(health * 0.01f));
 }
 
 void PlayerControl::TakeDamage(Vec2 force, Collider* hitObject, int _damage) {
@@ -197,9 +174,9 @@ void PlayerControl::TakeDamage(Vec2 force, Collider* hitObject, int _damage) {
         }
         _damage = 100;
     } else if (part == "LegB" || part == "leg") {
-        HitAnimation(legAnimator.get(), "legHitAnim", "DisableLegAnimator");
+        fighter::PlayHit(*this, legAnimator.get(), "legHitAnim", "DisableLegAnimator");
     } else if (part == "Body") {
-        HitAnimation(bodyAnimator.get(), "bodyhitAnim", "DisableBodyAnimator");
+        fighter::PlayHit(*this, bodyAnimator.get(), "bodyhitAnim", "DisableBodyAnimator");
     }
     health -= _damage;
     RefreshPlayerHealthDisplay();
@@ -251,15 +228,11 @@ void PlayerControl::TakeDamage(Vec2 force, Collider* hitObject, int _damage) {
     st.Flush();
     PlayServicesScript::ReportScore(total);
 
-    DeathImpulse(force, part);
+    fighter::DeathImpulse(object(), force, part);
 
     // Listeners still see the player alive while they run.
     OnPlayerDeath.Invoke();
     isAlive = false;
 
-    if (bowRB) {
-        bowRB->SetSimulated(true);
-        bowRB->SetKinematic(false);
-    }
-    if (bowHoldingArm) bowHoldingArm->SetParent(&object());
+    fighter::LetBowFall(bowRB.get(), bowHoldingArm.get(), object());
 }

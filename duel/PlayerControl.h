@@ -59,8 +59,4 @@ public:
 
     void Awake() override;
     void Update() override;
-
-private:
-    void HitAnimation(eng::Animator* anim, const char* state, const char* disableOp);
-    void DeathImpulse(eng::Vec2 force, const std::string& partName);
 };
