@@ -6,5 +6,8 @@
 void frontend::ResetClassWideValues() {
     UIControl::Instance = nullptr;
     UIControl::testVers = false;
+    UIControl::alreadyStarted = false;
+    UIControl::canSpin = false;
+    UIControl::OpenAddress = nullptr;
     AudioManager::Instance = nullptr;
 }

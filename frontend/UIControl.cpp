@@ -1,54 +1,261 @@
 #include "frontend/UIControl.h"
 
+#include "economy/DailyChallangeScript.h"
 #include "economy/SaveKeys.h"
 #include "economy/SavedValues.h"
+#include "economy/ShopPanelScript.h"
+#include "economy/SpinWheel.h"
 #include "frontend/AudioManager.h"
 #include "frontend/SoundSwitch.h"
+#include "localisation/TextKeys.h"
+#include "localisation/TextManager.h"
 #include "match/GameUIControl.h"
 #include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Resources.h"
 #include "platform/Settings.h"
+#include "services/Achievement.h"
 #include "services/AdManager.h"
+#include "services/Ads.h"
+#include "services/LeaderBoard.h"
+
+using namespace eng;
 
 namespace {
-eng::Settings& Store() {
-    return eng::Engine::Get().settings();
+
+Settings& Store() {
+    return Engine::Get().settings();
 }
+
+constexpr float kFakeProgressStep = 0.4f;
+constexpr float kFakeProgressFull = 99.6f;
+constexpr float kSignInDelay = 0.35f;
+constexpr float kVideoCheckDelay = 0.5f;
+constexpr float kVideoRetryDelay = 0.95f;
+constexpr int32_t kVideoAward = 200;
+constexpr int32_t kTestAward = 115;
+
+void Show(const Ref<Object>& o, bool on) {
+    if (Object* x = o.get()) x->SetActive(on);
+}
+
+bool Active(const Ref<Object>& o) {
+    return o && o->activeSelf();
+}
+
+bool ActiveInScene(const Ref<Object>& o) {
+    return o && o->activeInHierarchy();
+}
+
+int32_t StoredCoins() {
+    return SavedValues::ReadInt(Store(), SaveKeys::coins, SaveKeys::coinsDefault);
+}
+
+// The daily reward panel closes through its own collect step, which also collects when today's
+// reward is still waiting.
+void CollectDailyReward(Object& panel) {
+    if (auto* daily = panel.Get<DailyChallangeScript>())
+        daily->CollectReward();
+    else
+        panel.SetActive(false);
+}
+
 }  // namespace
 
 void UIControl::Awake() {
+    Expose("InitGPGames", [this] { InitGPGames(); });
+    Expose("CheckForVideoAtStart", [this] { CheckForVideoAtStart(); });
+    Expose("TurnRewBtnOn", [this] { TurnRewBtnOn(); });
+    Expose("RefreshSpinTimer", [this] { RefreshSpinTimer(); });
+    Expose("AwardPlayer", [this] { AwardPlayer(); });
+    Expose("CallVideoCheck", [this] { CallVideoCheck(); });
+
     testVers = test;
     Instance = this;
-    // The very first start of an installation: the starting balance, kept at once.
+    Show(ContinueBtn, false);
+    if (!alreadyStarted) {
+        TextManager::Init();
+        Show(FakeIntroSplash, true);
+    }
+    // The very first start of an installation: the starting balance, kept at once, and no splash.
     if (!Store().HasKey(SaveKeys::coins)) {
         Store().SetInt(SaveKeys::coins, SaveKeys::coinsFirstStart);
         Store().Flush();
+        Show(FakeIntroSplash, false);
     }
     RefreshCoinDisplay();
 }
 
+void UIControl::OnEnable() {
+    ChekSpinMenuStatus();
+    CallVideoCheck();
+    Invoke("InitGPGames", kSignInDelay);
+}
+
+void UIControl::OnDisable() {
+    CancelInvoke("RefreshSpinTimer");
+}
+
 void UIControl::Start() {
-    if (auto* l = bestScoreDisplay.get())
-        l->text =
-            std::to_string(SavedValues::ReadInt(Store(), SaveKeys::bestScore, SaveKeys::bestScoreDefault));
+    if (UILabel* l = bestScoreDisplay.get())
+        l->text = std::to_string(SavedValues::ReadInt(Store(), SaveKeys::bestScore, SaveKeys::bestScoreDefault));
     bool muted = SavedValues::ReadInt(Store(), SaveKeys::soundOn, SaveKeys::soundOnDefault) != 0;
-    if (auto* img = soundIndicatorImage.get()) img->picture = muted ? soundOffSprite : soundOnSprite;
+    if (UIImage* img = soundIndicatorImage.get()) img->picture = muted ? soundOffSprite : soundOnSprite;
     if (AudioManager::Instance) {
         if (muted)
             AudioManager::Instance->MuteAudio();
         else
             AudioManager::Instance->EnableAudio();
     }
+    Show(rateMenu, false);
+    if (!alreadyStarted) {
+        Show(dailyRewardMenu, true);
+        alreadyStarted = true;
+        LeaderBoard::LogIn();
+    }
+    Show(spinMenu, false);
     RefreshCoinDisplay();
+    ShowEquippedBow(SavedValues::ReadInt(Store(), SaveKeys::usedBow, SaveKeys::usedBowDefault));
+    // Runs the enable steps once more, now with the state above in place.
+    object().SetActive(false);
+    object().SetActive(true);
 }
 
 void UIControl::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void UIControl::RefreshCoinDisplay() {
-    coins = SavedValues::ReadInt(Store(), SaveKeys::coins, SaveKeys::coinsDefault);
-    if (auto* l = coinsDisplay.get()) l->text = std::to_string(coins);
+void UIControl::Update() {
+    if (counter < kFakeProgressFull) {
+        counter += kFakeProgressStep;
+        if (UIImage* p = loadingProgress.get()) p->fillAmount = counter / 100;
+    } else if (!AdOk) {
+        AdOk = true;
+        Show(ContinueBtn, true);
+    }
+    if (engine().input.BackPressed()) BackKey();
 }
+
+void UIControl::BackKey() {
+    if (Active(spinMenu)) {
+        HideSpinMenu();
+        ChekSpinMenuStatus();
+        return;
+    }
+    if (ActiveInScene(dailyRewardMenu)) {
+        CollectDailyReward(*dailyRewardMenu);
+    } else if (Active(rateMenu)) {
+        Show(rateMenu, false);
+    } else if (Active(noEnoughCoins)) {
+        Show(noEnoughCoins, false);
+    } else if (ActiveInScene(settingsMenu)) {
+        Show(settingsMenu, false);
+    } else if (Active(shopPanel)) {
+        ShopPanelScript* shop = shopPanel->Get<ShopPanelScript>();
+        if (shop && ActiveInScene(shop->watchRewIntPanel)) {
+            Show(shop->watchRewIntPanel, false);
+            shop->CancelRewInt();
+            AdManager::FlurryStackedEvent("CancelRewInt", "ForShop_OnBackButton");
+            return;
+        }
+        Show(shopPanel, false);
+    } else if (Active(exitMenu)) {
+        Show(exitMenu, false);
+    } else {
+        Ads::ShowExitPanel();
+        return;
+    }
+    CheckForVideoAtStart();
+}
+
+// ---- coins and the rewarded video ----
+
+void UIControl::RefreshCoinDisplay() {
+    coins = StoredCoins();
+    if (UILabel* l = coinsDisplay.get()) l->text = std::to_string(coins);
+}
+
+void UIControl::WatchVideo() {
+    Show(VideoRewardBtn, false);
+    Ads::ShowVideo("Coins");
+}
+
+void UIControl::AwardPlayer() {
+    coins = StoredCoins();
+    Log::Line("1 Kolko iznosi coins  " + std::to_string(coins));
+    coins = SavedValues::Add(coins, kVideoAward);
+    if (UILabel* l = coinsDisplay.get()) l->text = std::to_string(coins);
+    Store().SetInt(SaveKeys::coins, coins);
+    Store().Flush();
+    RefreshCoinDisplay();
+    AdManager::FlurryStackedEvent("WatchedVideo", "ForCoinsPlayscreen");
+    CallVideoCheck();
+}
+
+void UIControl::TestAddCoins() {
+    coins = SavedValues::Add(StoredCoins(), kTestAward);
+    Store().SetInt(SaveKeys::coins, coins);
+    Log::Line("Coins je " + std::to_string(coins));
+}
+
+void UIControl::CallVideoCheck() {
+    Show(VideoRewardBtn, false);
+    Invoke("CheckForVideoAtStart", kVideoCheckDelay);
+}
+
+void UIControl::CheckForVideoAtStart() {
+    if (!Ads::IHaveWW) Ads::HaveWW();
+    CheckForVideoBtn();
+}
+
+void UIControl::CheckForVideoBtn() {
+    if (Ads::IHaveWW) {
+        Show(VideoRewardBtn, true);
+        Log::Line("Prodje li provera UI    2");
+    } else {
+        Show(VideoRewardBtn, false);
+        if (!Ads::IHaveWW) Ads::HaveWW();
+        Invoke("TurnRewBtnOn", kVideoRetryDelay);
+    }
+}
+
+void UIControl::TurnRewBtnOn() {
+    if (engine().sceneName() != "MainMenu") return;
+    if (!Ads::IHaveWW) Ads::HaveWW();
+    if (Ads::IHaveWW) {
+        Show(VideoRewardBtn, true);
+        Log::Line("Prodje li provera UI    5");
+    } else {
+        Show(VideoRewardBtn, false);
+        if (!Ads::IHaveWW) Ads::HaveWW();
+    }
+}
+
+// ---- the free-spin countdown ----
+
+void UIControl::ChekSpinMenuStatus() {
+    canSpin = SpinWheel::InitSpinValues();
+    Show(spinTimer, false);
+    if (canSpin) return;
+    Show(spinTimer, true);
+    CancelInvoke("RefreshSpinTimer");
+    RefreshSpinTimer();
+    InvokeRepeating("RefreshSpinTimer", 1, 1);
+}
+
+void UIControl::RefreshSpinTimer() {
+    if (UILabel* l = spinTimerDisplay.get()) l->text = SpinWheel::SpinTimerTick();
+}
+
+void UIControl::ShowSpinMenu() {
+    Show(spinMenu, true);
+}
+
+void UIControl::HideSpinMenu() {
+    Show(spinMenu, false);
+}
+
+// ---- play ----
 
 void UIControl::PlayOnePlayer() {
     // The first one-player start ever teaches the gesture, finished or not.
@@ -75,10 +282,109 @@ void UIControl::PlayTutorial() {
     engine().LoadScene("GameOnePlayer");
 }
 
+// ---- settings, rating and the rest ----
+
 void UIControl::ToggleMusic() {
     ToggleStoredSound(soundIndicatorImage, soundOnSprite, soundOffSprite);
 }
 
 void UIControl::PlayClickSound() {
     if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
+}
+
+void UIControl::Rate() {
+    Ads::Rate();
+    Store().SetInt(SaveKeys::rated, SaveKeys::yes);
+    Show(rateMenu, false);
+}
+
+void UIControl::QuitApp() {
+    engine().Quit();
+}
+
+void UIControl::MoreGames() {
+    Ads::MoreGames();
+}
+
+void UIControl::PrivacyPolicy() {
+    const std::string url = privacyPolicyUrl;
+    // Only a secure page is ever handed to the system's opener.
+    if (url.rfind("https://", 0) != 0) return;
+    Log::Trace("open", {{"url", url}});
+    bool opened = OpenAddress ? OpenAddress(url) : OpenUrl(url);
+    if (!opened) Log::Line("Could not open " + url);
+}
+
+void UIControl::Reset() {
+    engine().LoadScene("Varnholt");
+}
+
+void UIControl::ShowShop() {
+    Show(shopPanel, true);
+}
+
+void UIControl::HideShop() {
+    Show(shopPanel, false);
+}
+
+void UIControl::ShowSettings() {
+    Show(settingsMenu, true);
+}
+
+void UIControl::HideSettings() {
+    Show(settingsMenu, false);
+}
+
+void UIControl::ShowRateMenu() {
+    Show(rateMenu, true);
+}
+
+void UIControl::HideRateMenu() {
+    Show(rateMenu, false);
+}
+
+void UIControl::HideNoEnoughCoins() {
+    Show(noEnoughCoins, false);
+}
+
+void UIControl::HideExitMenu() {
+    Show(exitMenu, false);
+}
+
+void UIControl::ContinueFromIntro() {
+    Show(FakeIntroSplash, false);
+}
+
+void UIControl::ShowEquippedBow(int index) {
+    if (bowPictures.empty()) return;
+    if (index < 0 || index >= static_cast<int>(bowPictures.size())) index = 0;
+    if (UIImage* img = shopButtonPicture.get()) img->picture = bowPictures[index];
+}
+
+// ---- sign-in, leaderboard, achievements ----
+
+void UIControl::LogIn() {
+    LeaderBoard::LogIn();
+}
+
+void UIControl::LogOut() {
+    LeaderBoard::LogOut();
+}
+
+void UIControl::GoToLeaderBoard(int i) {
+    LeaderBoard::LeaderboardOpen(i);
+}
+
+void UIControl::GoToAch() {
+    Achievement::ShowAch();
+}
+
+void UIControl::ShowAchievements() {}
+
+void UIControl::ShowLeaderboard() {}
+
+void UIControl::InitGPGames() {
+    if (LeaderBoard* lb = engine().FindComponent<LeaderBoard>()) lb->SendImagePath("");
+    if (UILabel* l = PlayerName.get())
+        l->text = Store().GetString(SaveKeys::PlayerName, TextManager::GetText(TextKeys::SignIn));
 }

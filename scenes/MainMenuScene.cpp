@@ -1,5 +1,7 @@
-// The "MainMenu" scene: the title, the coin and best-score counters, the sound switch and the
-// three ways into a match.
+// The "MainMenu" scene: the title, the counters, the ways into a match, the shop and the prize
+// wheel on the left, the player's sign-in and scores on the right, and the menu's panels.
+#include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -7,29 +9,31 @@
 
 #include "frontend/AudioManager.h"
 #include "frontend/UIControl.h"
+#include "localisation/tx_LOC.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
+#include "scenes/MenuArt.h"
+#include "scenes/MenuPanels.h"
+#include "scenes/Rig.h"
 #include "scenes/Scenes.h"
 #include "scenes/Theme.h"
 #include "services/Ads.h"
+#include "services/LeaderBoard.h"
 
 using namespace eng;
 using namespace theme;
 
 namespace {
 
-using MenuOp = void (UIControl::*)();
+using menu::MenuClick;
 
-std::function<void()> Click(UIControl& menu, MenuOp op) {
-    Ref<UIControl> ref(&menu);
-    return [ref, op] {
-        if (auto* m = ref.get()) {
-            m->PlayClickSound();
-            (m->*op)();
-        }
-    };
-}
-
+// Layout, reference pixels of the 1280 x 720 canvas (it keeps its height; its width runs from
+// 960 at 4:3 to 1560 at 19.5:9, so nothing may rely on more than 960 across).
+constexpr float kEdge = 20;
+constexpr float kTopButton = 76;
+constexpr float kSideTileWidth = 236, kSideTileHeight = 108;
+constexpr float kSideInset = 24;
+constexpr float kArcherSize = 190;
 // A smooth hill line across the picture's width: a filled band from y = -1 up to the curve.
 PictureRef HillsPicture(float base, float amp, float phase, float waves, Color c) {
     auto p = std::make_shared<Picture>();
@@ -92,7 +96,7 @@ void Backdrop(Engine& e, Object* canvas) {
     skyPanel->color = Color::Hex(0xcdeefa);
     skyPanel->gradientTop = Color::Hex(0x4f9fdc);
     skyPanel->raycastTarget = false;
-    auto* sun = Panel(e, canvas, "Sun", {0.9f, 0.62f}, {0, 0}, {110, 110}, Color::Hex(0xfff4c2), 55);
+    auto* sun = Panel(e, canvas, "Sun", {0.5f, 0.5f}, {270, -110}, {110, 110}, Color::Hex(0xfff4c2), 55);
     sun->raycastTarget = false;
     sun->outline = Color(1, 1, 1, 0.3f);
     sun->outlineWidth = 16;
@@ -125,12 +129,49 @@ void Backdrop(Engine& e, Object* canvas) {
         img->preserveAspect = false;
         img->raycastTarget = false;
     }
-    auto* left =
-        Image(e, canvas, "ArcherLeft", MenuArcher(1, kBlue), {0, 0}, {40, 60}, {230, 230}, Color(1, 1, 1));
-    (void)left;
-    auto* right =
-        Image(e, canvas, "ArcherRight", MenuArcher(-1, kRed), {1, 0}, {-40, 60}, {230, 230}, Color(1, 1, 1));
-    (void)right;
+    Image(e, canvas, "ArcherLeft", MenuArcher(1, kBlue), {0, 0}, {40, 40}, {kArcherSize, kArcherSize},
+          Color(1, 1, 1));
+    Image(e, canvas, "ArcherRight", MenuArcher(-1, kRed), {1, 0}, {-40, 40}, {kArcherSize, kArcherSize},
+          Color(1, 1, 1));
+}
+
+// A wide side tile: a picture on the left, a caption and a second line on the right.
+struct Tile {
+    Object* button;
+    UIImage* picture;
+    UILabel* caption;
+    UILabel* line;
+};
+
+Tile SideTile(Engine& e, Object* parent, const std::string& name, Vec2 anchor, Vec2 pos, PictureRef picture,
+              const std::string& caption, ButtonStyle style, std::function<void()> onClick) {
+    Object* b = PillButton(e, parent, name, Icon::Star, caption, anchor, pos,
+                           {kSideTileWidth, kSideTileHeight}, style, std::move(onClick));
+    b->Get<UIPanel>()->cornerRadius = 30;
+    Tile t{b, nullptr, nullptr, nullptr};
+    // The pill's own icon and caption give way to a larger picture and two lines.
+    b->FindChild("Icon")->SetActive(false);
+    b->FindChild("Caption")->SetActive(false);
+    UIPanel* well = Panel(e, b, "Well", {0, 0.5f}, {12, 0}, {86, 86}, Color(0, 0, 0, 0.18f), 43);
+    well->raycastTarget = false;
+    t.picture = Image(e, &well->object(), "Picture", std::move(picture), {0.5f, 0.5f}, {0, 0}, {76, 76},
+                      Color(1, 1, 1));
+    t.caption = Label(e, b, "Title", caption, {1, 0.5f}, {-14, 16}, {124, 44}, 32, style.iconColor);
+    t.caption->outline = kInk.WithAlpha(0.35f);
+    t.line = Label(e, b, "Line", "", {1, 0.5f}, {-14, -24}, {124, 32}, 22, kCream);
+    return t;
+}
+
+// Every label whose words the scene wrote carries its text key, so it shows the player's language.
+// Labels that code fills (counts, the player's name, the countdowns) are left alone.
+void KeyFixedLabels(Object* canvas, UIControl& ui) {
+    const UILabel* byCode[] = {ui.PlayerName.get(), ui.spinTimerDisplay.get(), ui.spinTextToTranslate.get()};
+    for (UILabel* l : canvas->GetInChildren<UILabel>()) {
+        if (l->object().Get<tx_LOC>() || std::find(std::begin(byCode), std::end(byCode), l) != std::end(byCode))
+            continue;
+        if (std::any_of(l->text.begin(), l->text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
+            tx_LOC::Attach(l);
+    }
 }
 
 void BuildMainMenu(Engine& e) {
@@ -138,56 +179,159 @@ void BuildMainMenu(Engine& e) {
     cam->Add<Camera>()->background = Color::Hex(0x8ccbed);
     Ads::EnsureExists(e);
     AudioManager::CreateIfMissing(e);
+    if (!e.FindComponent<LeaderBoard>()) e.CreateObject("LeaderBoard")->Add<LeaderBoard>();
 
     Object* canvas = MakeCanvas(e, "MenuCanvas");
     Backdrop(e, canvas);
 
     Object* menuObject = e.CreateObject("UIControl");
-    auto* menu = menuObject->Add<UIControl>();
+    auto* ui = menuObject->Add<UIControl>();
+
+    Object* main = e.CreateObject("MainMenu", canvas);
+    main->Add<UIRect>()->Stretch();
+    ui->mainMenu = main;
 
     // Title.
-    UILabel* title = Label(e, canvas, "Title", "VARNHOLT", {0.5f, 1}, {0, -92}, {900, 120}, 100);
+    UILabel* title = Label(e, main, "Title", "VARNHOLT", {0.5f, 1}, {0, -112}, {700, 104}, 84);
     title->outline = kInk;
-    auto* rib = Panel(e, canvas, "Subtitle", {0.5f, 1}, {0, -206}, {360, 54}, kOrange, 27);
+    auto* rib = Panel(e, main, "Subtitle", {0.5f, 1}, {0, -204}, {320, 48}, kOrange, 24);
     rib->gradientTop = kOrangeTop;
     rib->outline = kCardEdge;
     rib->outlineWidth = 3;
     rib->raycastTarget = false;
-    Label(e, &rib->object(), "Caption", "ARCHERY DUEL", {0.5f, 0.5f}, {0, 1}, {340, 50}, 28)->outline =
+    Label(e, &rib->object(), "Caption", "ARCHERY DUEL", {0.5f, 0.5f}, {0, 1}, {300, 44}, 24)->outline =
         kInk.WithAlpha(0.4f);
 
-    // Counters and the sound switch along the top.
-    UIPanel* coins = HudPill(e, canvas, "Coins", {0, 1}, {20, -20}, {230, 70});
+    // Counters, the coins video and the switches along the top.
+    UIPanel* coins = HudPill(e, main, "Coins", {0, 1}, {kEdge, -kEdge}, {230, 70});
     Image(e, &coins->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {12, 0}, {50, 50});
     UILabel* coinLabel = Label(e, &coins->object(), "CoinsDisplay", "400", {0, 0.5f}, {72, 0}, {150, 70}, 36,
                                kCream, true, TextAlign::Left);
     coinLabel->object().Get<UIRect>()->pivot = {0, 0.5f};
-    menu->coinsDisplay = coinLabel;
+    ui->coinsDisplay = coinLabel;
 
-    UIPanel* best = HudPill(e, canvas, "Best", {1, 1}, {-112, -20}, {230, 70});
+    Object* video = PillButton(e, main, "WatchVideo", Icon::Play, "+200", {0, 1}, {262, -23}, {150, 64},
+                               Green(), MenuClick(*ui, &UIControl::WatchVideo));
+    video->FindChild("Icon")->Get<UIImage>()->picture = menuart::IconPicture(menuart::MenuIcon::Film);
+    video->SetActive(false);
+    ui->VideoRewardBtn = video;
+
+    Object* sound = RoundButton(e, main, "ToggleMusic", Icon::SoundOn, {1, 1}, {-kEdge, -kEdge}, kTopButton,
+                                Blue(), MenuClick(*ui, &UIControl::ToggleMusic));
+    ui->soundIndicatorImage = sound->FindChild("Icon")->Get<UIImage>();
+    ui->soundOnSprite = IconPicture(Icon::SoundOn);
+    ui->soundOffSprite = IconPicture(Icon::SoundOff);
+    Object* settings =
+        RoundButton(e, main, "ShowSettings", Icon::Star, {1, 1}, {-kEdge - kTopButton - 12, -kEdge},
+                    kTopButton, Blue(), MenuClick(*ui, &UIControl::ShowSettings));
+    settings->FindChild("Icon")->Get<UIImage>()->picture = menuart::IconPicture(menuart::MenuIcon::Gear);
+
+    UIPanel* best = HudPill(e, main, "Best", {1, 1}, {-kEdge - 2 * (kTopButton + 12), -kEdge}, {196, 70});
     Image(e, &best->object(), "StarIcon", IconPicture(Icon::Star), {0, 0.5f}, {14, 0}, {46, 46}, kGold);
-    UILabel* bestLabel = Label(e, &best->object(), "BestScoreDisplay", "0", {0, 0.5f}, {72, 0}, {150, 70}, 36,
+    UILabel* bestLabel = Label(e, &best->object(), "BestScoreDisplay", "0", {0, 0.5f}, {70, 0}, {116, 70}, 36,
                                kGold, true, TextAlign::Left);
     bestLabel->object().Get<UIRect>()->pivot = {0, 0.5f};
-    menu->bestScoreDisplay = bestLabel;
-
-    Object* sound = RoundButton(e, canvas, "ToggleMusic", Icon::SoundOn, {1, 1}, {-20, -20}, 76, Blue(),
-                                Click(*menu, &UIControl::ToggleMusic));
-    menu->soundIndicatorImage = sound->FindChild("Icon")->Get<UIImage>();
-    menu->soundOnSprite = IconPicture(Icon::SoundOn);
-    menu->soundOffSprite = IconPicture(Icon::SoundOff);
+    ui->bestScoreDisplay = bestLabel;
 
     // The three ways into a match, the everyday one first and largest.
-    Object* play = PillButton(e, canvas, "PlayOnePlayer", Icon::Person, "ONE PLAYER", {0.5f, 0.5f}, {0, -10},
-                              {420, 104}, Green(), Click(*menu, &UIControl::PlayOnePlayer));
-    (void)play;
-    PillButton(e, canvas, "PlayTwoPlayers", Icon::Duo, "TWO PLAYERS", {0.5f, 0.5f}, {0, -130}, {380, 92},
-               Blue(), Click(*menu, &UIControl::PlayTwoPlayers));
-    PillButton(e, canvas, "PlayTutorial", Icon::Target, "TUTORIAL", {0.5f, 0.5f}, {0, -238}, {340, 84},
-               Orange(), Click(*menu, &UIControl::PlayTutorial));
+    PillButton(e, main, "PlayOnePlayer", Icon::Person, "ONE PLAYER", {0.5f, 0.5f}, {0, -14}, {400, 100},
+               Green(), MenuClick(*ui, &UIControl::PlayOnePlayer));
+    PillButton(e, main, "PlayTwoPlayers", Icon::Duo, "TWO PLAYERS", {0.5f, 0.5f}, {0, -126}, {360, 88},
+               Blue(), MenuClick(*ui, &UIControl::PlayTwoPlayers));
+    PillButton(e, main, "PlayTutorial", Icon::Target, "TUTORIAL", {0.5f, 0.5f}, {0, -226}, {320, 78},
+               Orange(), MenuClick(*ui, &UIControl::PlayTutorial));
+
+    // Left: the shop, showing the equipped bow, and the prize wheel with its countdown.
+    Tile shop = SideTile(e, main, "ShowShop", {0, 0.5f}, {kSideInset, 96}, art::BowPicture(0), "SHOP",
+                         Orange(), MenuClick(*ui, &UIControl::ShowShop));
+    shop.picture->pictureSize = {1.6f, 4.0f};
+    shop.picture->object().Get<UIRect>()->sizeDelta = {60, 104};
+    shop.line->text = "BOWS & ARROWS";
+    shop.line->fontSize = 16;
+    ui->shopButtonPicture = shop.picture;
+    for (int i = 0; i < 5; ++i) ui->bowPictures.push_back(art::BowPicture(i));
+    Tile spin = SideTile(e, main, "ShowSpinMenu", {0, 0.5f}, {kSideInset, -30}, menuart::WheelBadge(), "SPIN",
+                         Red(), MenuClick(*ui, &UIControl::ShowSpinMenu));
+    ui->spinTextToTranslate = spin.caption;
+    spin.line->text = "FREE";
+    spin.line->color = kGold;
+    // The countdown replaces the "FREE" line while a free spin is not yet due.
+    UIPanel* timer =
+        Panel(e, spin.button, "SpinTimer", {1, 0.5f}, {-10, -24}, {132, 34}, kInk.WithAlpha(0.75f), 17);
+    timer->raycastTarget = false;
+    ui->spinTimer = &timer->object();
+    ui->spinTimerDisplay =
+        Label(e, &timer->object(), "SpinTimerDisplay", "", {0.5f, 0.5f}, {0, 0}, {128, 34}, 22, kGold);
+
+    // Right: the player's sign-in, the achievements, the leaderboard and the rating.
+    Tile player = SideTile(e, main, "LogIn", {1, 0.5f}, {-kSideInset, 96}, menuart::DefaultPlayerPicture(),
+                           "PLAYER", Blue(), MenuClick(*ui, &UIControl::LogIn));
+    player.picture->preserveAspect = true;
+    player.caption->fontSize = 20;
+    player.caption->color = kCream.WithAlpha(0.8f);
+    player.caption->text = "PLAYER";
+    player.line->fontSize = 24;
+    player.line->object().Get<UIRect>()->anchoredPosition = {-14, -12};
+    player.line->object().Get<UIRect>()->sizeDelta = {124, 44};
+    player.caption->object().Get<UIRect>()->anchoredPosition = {-14, 26};
+    ui->PlayerName = player.line;
+    ui->ImageForLeaderboard = player.picture;
+    ui->SpriteDefLeader = menuart::DefaultPlayerPicture();
+
+    struct Round {
+        const char* name;
+        menuart::MenuIcon icon;
+        ButtonStyle style;
+        std::function<void()> onClick;
+    };
+    const float d = 70, gap = (kSideTileWidth - 3 * d) / 2;
+    Ref<UIControl> ref(ui);
+    const Round rounds[] = {
+        {"GoToAch", menuart::MenuIcon::Trophy, Orange(), MenuClick(*ui, &UIControl::GoToAch)},
+        {"GoToLeaderBoard", menuart::MenuIcon::Podium, Green(),
+         [ref] {
+             if (UIControl* m = ref.get()) {
+                 m->PlayClickSound();
+                 m->GoToLeaderBoard(0);
+             }
+         }},
+        {"ShowRateMenu", menuart::MenuIcon::ThumbUp, Red(), MenuClick(*ui, &UIControl::ShowRateMenu)}};
+    for (int i = 0; i < 3; ++i) {
+        const Round& r = rounds[i];
+        float x = -kSideInset - kSideTileWidth + d / 2 + i * (d + gap);
+        Object* b = RoundButton(e, main, r.name, Icon::Star, {1, 0.5f}, {x, -30}, d, r.style, r.onClick);
+        b->Get<UIRect>()->pivot = {0.5f, 0.5f};
+        b->FindChild("Icon")->Get<UIImage>()->picture = menuart::IconPicture(r.icon);
+    }
+
+    menu::BuildShopPanel(e, canvas, *ui);
+    menu::BuildWheelPanels(e, canvas, *ui);
+    menu::BuildMenuPopups(e, canvas, *ui);
+    menu::BuildIntroSplash(e, canvas, *ui);
+    KeyFixedLabels(canvas, *ui);
 }
 
 }  // namespace
+
+namespace menu {
+
+std::function<void()> MenuClick(UIControl& ui, void (UIControl::*op)()) {
+    Ref<UIControl> ref(&ui);
+    return [ref, op] {
+        if (auto* m = ref.get()) {
+            m->PlayClickSound();
+            (m->*op)();
+        }
+    };
+}
+
+Object* CloseButton(Engine& e, Object* card, const std::string& name, std::function<void()> onClick) {
+    Object* b = RoundButton(e, card, name, Icon::Close, {1, 1}, {18, 18}, 68, Red(), std::move(onClick));
+    b->Get<UIRect>()->pivot = {0.5f, 0.5f};
+    return b;
+}
+
+}  // namespace menu
 
 void RegisterMainMenuScene(Engine& engine) {
     engine.RegisterScene("MainMenu", BuildMainMenu);

@@ -1,0 +1,327 @@
+#include "economy/ShopPanelScript.h"
+
+#include "duel/PlayerControl.h"
+#include "economy/SaveKeys.h"
+#include "economy/SavedValues.h"
+#include "frontend/AudioManager.h"
+#include "frontend/UIControl.h"
+#include "platform/Engine.h"
+#include "platform/Log.h"
+#include "platform/Settings.h"
+#include "services/AdManager.h"
+#include "services/Ads.h"
+
+using namespace eng;
+
+namespace {
+
+Settings& Store() {
+    return Engine::Get().settings();
+}
+
+constexpr int32_t kVideoAward = 200;
+constexpr float kAwardCheckDelay = 0.95f;
+constexpr float kCountdownStep = 0.8f;
+constexpr int kShuffleTop = 10;   // the free-coins draw is 0..10
+constexpr int kShuffleVideo = 5;  // draws above this prefer the rewarded video
+
+void Show(const Ref<Object>& o, bool on) {
+    if (Object* x = o.get()) x->SetActive(on);
+}
+
+// The three state children of a catalogue entry: for sale, owned, equipped.
+void Mark(const Ref<Object>& entry, bool forSale, bool use, bool equipped) {
+    Object* e = entry.get();
+    if (!e) return;
+    if (Object* c = e->ChildAt(1)) c->SetActive(forSale);
+    if (Object* c = e->ChildAt(2)) c->SetActive(use);
+    if (Object* c = e->ChildAt(3)) c->SetActive(equipped);
+}
+
+bool Owned(const std::string& key) {
+    return SavedValues::ReadInt(Store(), key, SaveKeys::ownedDefault) == SaveKeys::yes;
+}
+
+bool InRange(int i, size_t n) {
+    return i >= 0 && static_cast<size_t>(i) < n;
+}
+
+// A stored equipped index outside the catalogue reads as the starting item.
+int StoredIndex(const char* key, size_t count) {
+    int i = SavedValues::ReadInt(Store(), key, 0);
+    return InRange(i, count) ? i : 0;
+}
+
+int32_t StoredCoins() {
+    return SavedValues::ReadInt(Store(), SaveKeys::coins, SaveKeys::coinsDefault);
+}
+
+void RefreshMenuCoins() {
+    if (UIControl* m = UIControl::Instance) m->RefreshCoinDisplay();
+}
+
+}  // namespace
+
+ShopPanelScript::Catalogue ShopPanelScript::Bows() {
+    return {bowItems, bowPrices, usedBow, SaveKeys::usedBow, &SaveKeys::BowOwnedKey, "BowBought", 0.4f};
+}
+
+ShopPanelScript::Catalogue ShopPanelScript::Arrows() {
+    return {arrowItems,    arrowPrices, usedArrow, SaveKeys::usedArrow, &SaveKeys::ArrowOwnedKey,
+            "ArrowBought", 0.3f};
+}
+
+void ShopPanelScript::Awake() {
+    Expose("checkVideoNEC", [this] { checkVideoNEC(); });
+    Expose("AwardPlayer", [this] { AwardPlayer(); });
+    Expose("AwardCoins", [this] { AwardCoins(); });
+    Expose("CheckForVideoBtn", [this] { CheckForVideoBtn(); });
+    Expose("ActivateVideoButtonWithDelay", [this] { ActivateVideoButtonWithDelay(); });
+}
+
+void ShopPanelScript::RefreshFlags() {
+    if (!Ads::IHaveWW) Ads::HaveWW();
+    if (!Ads::IHaveRewInt) Ads::HaveRewInt();
+}
+
+void ShopPanelScript::ShowCoins() {
+    if (UILabel* l = coinDisplay.get()) l->text = std::to_string(coins);
+}
+
+void ShopPanelScript::OnEnable() {
+    RefreshFlags();
+    coins = StoredCoins();
+    Log::Line("0  Kolko iznosi coins  " + std::to_string(coins));
+    ShowCoins();
+    RefreshMenuCoins();
+}
+
+void ShopPanelScript::ShowOwned(const Catalogue& c, int i) {
+    Mark(c.items[i], false, i != c.used, i == c.used);
+}
+
+void ShopPanelScript::Start() {
+    Catalogue bows = Bows(), arrows = Arrows();
+    usedBow = StoredIndex(SaveKeys::usedBow, bowItems.size());
+    usedArrow = StoredIndex(SaveKeys::usedArrow, arrowItems.size());
+    for (int i = 1; i < static_cast<int>(bowItems.size()); ++i) {
+        if (Owned(SaveKeys::BowOwnedKey(i)))
+            ShowOwned(bows, i);
+        else
+            Mark(bowItems[i], true, false, false);
+    }
+    if (!bowItems.empty()) ShowOwned(bows, 0);
+    // Every entry is built for sale; only what is owned changes.
+    for (int i = 1; i < static_cast<int>(arrowItems.size()); ++i)
+        if (Owned(SaveKeys::ArrowOwnedKey(i))) ShowOwned(arrows, i);
+    if (!arrowItems.empty()) ShowOwned(arrows, 0);
+    SwitchTabs(0);
+    CalculatePower(usedBow, usedArrow);
+}
+
+void ShopPanelScript::OnDisable() {
+    // Closing the shop ends any running offer countdown.
+    engine().StopCoroutines(this);
+}
+
+void ShopPanelScript::SwitchTabs(int tabId) {
+    bool bows = tabId == 0;
+    Show(bowTab, bows);
+    Show(arrowTab, !bows);
+    if (UIImage* i = bowTabImage.get()) i->picture = bows ? activeTabSprite : inactiveTabSprite;
+    if (UIImage* i = arrowTabImage.get()) i->picture = bows ? inactiveTabSprite : activeTabSprite;
+    const Color black(0, 0, 0), white(1, 1, 1);
+    if (UILabel* l = bowText.get()) l->color = bows ? black : white;
+    if (UILabel* l = arrowText.get()) l->color = bows ? white : black;
+}
+
+void ShopPanelScript::CalculatePower(int bow, int arrow) {
+    // The power shown is the damage per hit the pair deals in a match.
+    power = PlayerControl::LoadoutDamage(bow, arrow);
+    if (UILabel* l = powerDisplay.get()) l->text = std::to_string(power);
+}
+
+void ShopPanelScript::BuyOrUseBow(int id) {
+    BuyOrUse(Bows(), id);
+}
+
+void ShopPanelScript::BuyOrUseArrow(int id) {
+    BuyOrUse(Arrows(), id);
+}
+
+void ShopPanelScript::BuyOrUse(const Catalogue& c, int id) {
+    if (id == c.used) return;
+    if (!InRange(id, c.items.size()) || !InRange(id, c.prices.size())) {
+        Log::Line("Shop: no item " + std::to_string(id));
+        return;
+    }
+    const std::string ownedKey = c.ownedKey(id);
+    if (Owned(ownedKey)) {
+        if (InRange(c.used, c.items.size())) Mark(c.items[c.used], false, true, false);
+        c.used = id;
+        Store().SetInt(c.usedKey, c.used);
+        Mark(c.items[id], false, false, true);
+    } else if (coins < c.prices[id]) {
+        // Refused, never subtracted: nothing is charged or stored.
+        if (!Ads::IHaveWW) Ads::HaveWW();
+        Invoke("checkVideoNEC", c.checkDelay);
+        Show(noEnoughCoinsPopup, true);
+    } else {
+        if (AudioManager::Instance) AudioManager::Instance->PlayShopSound();
+        coins -= c.prices[id];
+        ShowCoins();
+        // The item and what it cost reach the disk together, before the shop shows it owned.
+        Store().SetInt(ownedKey, SaveKeys::yes);
+        Store().SetInt(SaveKeys::coins, coins);
+        Store().Flush();
+        if (InRange(c.used, c.items.size())) Mark(c.items[c.used], false, true, false);
+        c.used = id;
+        Mark(c.items[id], false, false, true);
+        Store().SetInt(c.usedKey, c.used);
+        Store().Flush();
+        AdManager::FlurryStackedEvent(c.boughtEvent, std::to_string(id));
+        RefreshMenuCoins();
+    }
+    CalculatePower(usedBow, usedArrow);
+    if (UIControl* m = UIControl::Instance) m->ShowEquippedBow(usedBow);
+}
+
+void ShopPanelScript::checkVideoNEC() {
+    if (Ads::IHaveWW) {
+        Show(watchVideoButtonNEC, true);
+    } else {
+        Show(watchVideoButtonNEC, false);
+        Ads::HaveWW();
+    }
+}
+
+void ShopPanelScript::ChooseBetweenVideos() {
+    RefreshFlags();
+    ShuffleVideo = engine().random.RangeInclusive(0, kShuffleTop);
+    Log::Line("ShuffleVideo :  " + std::to_string(ShuffleVideo));
+    if (ShuffleVideo > kShuffleVideo) {
+        if (Ads::IHaveWW) return WatchVideo();
+        Ads::HaveWW();
+    }
+    TurnRewIntersPanelOn();
+}
+
+void ShopPanelScript::TurnRewIntersPanelOn() {
+    Log::Line(std::string("TurnRewIntersPanelOn   IHaveRewInt: ") + Log::Bool(Ads::IHaveRewInt) +
+              "   IHaveWW: " + Log::Bool(Ads::IHaveWW));
+    if (engine().sceneName() != "MainMenu") return;
+    // A refresh clears the flag at once, so the offer shows only when it was ready before.
+    if (!Ads::IHaveRewInt) Ads::HaveRewInt();
+    if (Ads::IHaveRewInt) {
+        Show(watchRewIntPanel, true);
+        engine().StartCoroutine(this, Countdown());
+        Log::Line("Prodje li provera  rewint   3");
+    } else {
+        Show(watchRewIntPanel, false);
+        if (!Ads::IHaveRewInt) Ads::HaveRewInt();
+        if (Ads::IHaveWW) Show(watchVieoButton, true);
+        Log::Line("Prodje li provera   rewint  4");
+    }
+}
+
+void ShopPanelScript::TurnRewBtnOn() {
+    Log::Line(std::string("TurnRewBtnOn   IHaveRewInt: ") + Log::Bool(Ads::IHaveRewInt) +
+              "   IHaveWW: " + Log::Bool(Ads::IHaveWW));
+    if (engine().sceneName() != "MainMenu") return;
+    if (!Ads::IHaveWW) Ads::HaveWW();
+    if (Ads::IHaveWW) {
+        Show(watchVieoButton, true);
+        Log::Line("Prodje li provera     3");
+    } else {
+        Show(watchVieoButton, false);
+        if (!Ads::IHaveWW) Ads::HaveWW();
+        if (Ads::IHaveRewInt) {
+            Show(watchRewIntPanel, true);
+            engine().StartCoroutine(this, Countdown());
+        }
+        Log::Line("Prodje li provera     4");
+    }
+}
+
+Task ShopPanelScript::Countdown() {
+    auto show = [this] {
+        if (UILabel* l = CountDown.get()) l->text = std::to_string(countD);
+    };
+    countD = 5;
+    show();
+    while (countD > 1) {
+        countD -= 1;
+        show();
+        co_await WaitForSeconds(kCountdownStep);
+    }
+    countD = 0;
+    show();
+    WatchRewInt();
+    Log::Line(" FINISHED  countD : " + std::to_string(countD));
+}
+
+void ShopPanelScript::WatchRewInt() {
+    if (Ads::IHaveRewInt) {
+        Ads::ShowRewInterstitial("");
+        Invoke("AwardPlayer", kAwardCheckDelay);
+        Log::Line(std::string("Show Rew Int  IhaveRewInt : ") + Log::Bool(Ads::IHaveRewInt));
+    } else {
+        Ads::HaveRewInt();
+        Log::Line(std::string("Rew Int UnAvailable  IhaveRewInt : ") + Log::Bool(Ads::IHaveRewInt));
+    }
+}
+
+void ShopPanelScript::AwardPlayer() {
+    Ads::HaveWW();
+    coins = StoredCoins();
+    Log::Line("1 Kolko iznosi coins  " + std::to_string(coins));
+    if (Ads::RewIntEnded) {
+        coins = SavedValues::Add(coins, kVideoAward);
+        AdManager::FlurryStackedEvent("WatchedRewInt", "ForCoinsShop");
+        Show(watchRewIntPanel, false);
+        Log::Line(Log::Bool(watchRewIntPanel && watchRewIntPanel->activeSelf()));
+    }
+    Show(watchRewIntPanel, false);
+    Store().SetInt(SaveKeys::coins, coins);
+    Store().Flush();
+    ShowCoins();
+    RefreshMenuCoins();
+    Log::Line("2  Kolko iznosi coins  " + std::to_string(coins));
+    Show(watchVieoButton, true);
+}
+
+void ShopPanelScript::AwardCoins() {
+    Ads::HaveWW();
+    coins = StoredCoins();
+    Log::Line("1 Kolko iznosi coins  " + std::to_string(coins));
+    coins = SavedValues::Add(coins, kVideoAward);
+    AdManager::FlurryStackedEvent("WatchedVideo", "ForCoinsShop");
+    Show(watchRewIntPanel, false);
+    Store().SetInt(SaveKeys::coins, coins);
+    Store().Flush();
+    ShowCoins();
+    RefreshMenuCoins();
+    Log::Line("2  Kolko iznosi coins  " + std::to_string(coins));
+}
+
+void ShopPanelScript::WatchVideo() {
+    Show(watchVieoButton, false);
+    Show(watchRewIntPanel, false);
+    Ads::ShowVideo("CoinsShop");
+}
+
+void ShopPanelScript::CancelRewInt() {
+    engine().StopCoroutines(this);
+    Show(watchRewIntPanel, false);
+    AdManager::FlurryStackedEvent("CancelRewInt", "ForShop");
+}
+
+void ShopPanelScript::CheckForVideoBtn() {
+    Log::Line("Prodje li provera     1");
+    if (!Ads::IHaveWW) Ads::HaveWW();
+    Log::Line("Prodje li provera     2");
+}
+
+void ShopPanelScript::ActivateVideoButtonWithDelay() {
+    Show(watchVieoButton, true);
+}

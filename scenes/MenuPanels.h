@@ -1,0 +1,28 @@
+#pragma once
+// The pieces of the "MainMenu" scene, each built into the menu's canvas and wired to the menu's
+// controller.
+#include <string>
+
+#include "platform/Engine.h"
+
+class UIControl;
+
+namespace menu {
+
+// The bow and arrow shop panel (hidden), set as the menu's shopPanel.
+void BuildShopPanel(eng::Engine& e, eng::Object* canvas, UIControl& ui);
+// The prize wheel panel (the menu's spinMenu) and the daily reward panel (dailyRewardMenu),
+// both hidden; the menu shows them.
+void BuildWheelPanels(eng::Engine& e, eng::Object* canvas, UIControl& ui);
+// Settings, rate prompt, exit menu and coins-short popup, all hidden.
+void BuildMenuPopups(eng::Engine& e, eng::Object* canvas, UIControl& ui);
+// The intro splash with its fake progress and continue control, over everything.
+void BuildIntroSplash(eng::Engine& e, eng::Object* canvas, UIControl& ui);
+
+// A tap handler that plays the click sound, then runs op on the menu while it lives.
+std::function<void()> MenuClick(UIControl& ui, void (UIControl::*op)());
+// A close button in the top-right corner of a modal card.
+eng::Object* CloseButton(eng::Engine& e, eng::Object* card, const std::string& name,
+                         std::function<void()> onClick);
+
+}  // namespace menu

@@ -1,0 +1,167 @@
+// The menu's smaller panels: settings, the rate prompt, the exit menu, the coins-short popup, and
+// the intro splash of the first menu of a run.
+#include "economy/ShopPanelScript.h"
+#include "frontend/UIControl.h"
+#include "scenes/MenuArt.h"
+#include "scenes/MenuPanels.h"
+#include "scenes/Rig.h"
+#include "scenes/Theme.h"
+
+using namespace eng;
+using namespace theme;
+
+namespace {
+
+Object* CardButton(Engine& e, Object* card, const std::string& name, Icon icon, const std::string& caption,
+                   float x, float width, ButtonStyle style, std::function<void()> onClick) {
+    Object* b =
+        PillButton(e, card, name, icon, caption, {0.5f, 0}, {x, 30}, {width, 78}, style, std::move(onClick));
+    b->Get<UIRect>()->pivot = {0.5f, 0};
+    return b;
+}
+
+UILabel* Text(Engine& e, Object* card, const std::string& name, const std::string& text, float y,
+              float size = 28) {
+    UILabel* l = Label(e, card, name, text, {0.5f, 1}, {0, y}, {560, 40}, size, kCream, false);
+    return l;
+}
+
+void SettingsPanel(Engine& e, Object* canvas, UIControl& ui) {
+    Object* card = nullptr;
+    Object* dim = Modal(e, canvas, "SettingsMenu", {700, 470}, "SETTINGS", nullptr, &card, kBlue, kBlueTop);
+    menu::CloseButton(e, card, "HideSettings", menu::MenuClick(ui, &UIControl::HideSettings));
+    Label(e, card, "LanguageCaption", "LANGUAGE", {0.5f, 1}, {0, -72}, {600, 36}, 26, kGold);
+    // The language choices are placed in this area.
+    Object* languages = theme::Rect(e, card, "LanguageList", {0.5f, 1}, {0, -220}, {640, 240});
+    (void)languages;
+    struct Button {
+        const char* name;
+        menuart::MenuIcon icon;
+        const char* caption;
+        ButtonStyle style;
+        void (UIControl::*op)();
+    };
+    const Button buttons[] = {
+        {"MoreGames", menuart::MenuIcon::Grid, "GAMES", Green(), &UIControl::MoreGames},
+        {"PrivacyPolicy", menuart::MenuIcon::Lock, "PRIVACY", Blue(), &UIControl::PrivacyPolicy},
+        {"Reset", menuart::MenuIcon::Power, "RESTART", Orange(), &UIControl::Reset},
+        {"QuitApp", menuart::MenuIcon::Door, "QUIT", Red(), &UIControl::QuitApp}};
+    for (int i = 0; i < 4; ++i) {
+        const Button& b = buttons[i];
+        Object* o = CardButton(e, card, b.name, Icon::Star, b.caption, (i - 1.5f) * 160, 150, b.style,
+                               menu::MenuClick(ui, b.op));
+        o->Get<UIRect>()->sizeDelta = {150, 70};
+        o->FindChild("Icon")->Get<UIImage>()->picture = menuart::IconPicture(b.icon);
+        o->FindChild("Caption")->Get<UILabel>()->fontSize = 20;
+    }
+    dim->SetActive(false);
+    ui.settingsMenu = dim;
+}
+
+void RateMenu(Engine& e, Object* canvas, UIControl& ui) {
+    Object* card = nullptr;
+    Object* dim = Modal(e, canvas, "RateMenu", {620, 400}, "RATE US", nullptr, &card, kRed, kRedTop);
+    for (int i = 0; i < 5; ++i)
+        Image(e, card, "Star", IconPicture(Icon::Star), {0.5f, 1}, {(i - 2) * 76.0f, -110}, {66, 66}, kGold);
+    Text(e, card, "Text", "Enjoying the duel? A rating helps a lot!", -176);
+    CardButton(e, card, "Rate", Icon::Star, "RATE", -140, 240, Green(),
+               menu::MenuClick(ui, &UIControl::Rate));
+    CardButton(e, card, "HideRateMenu", Icon::Clock, "LATER", 140, 240, Blue(),
+               menu::MenuClick(ui, &UIControl::HideRateMenu));
+    dim->SetActive(false);
+    ui.rateMenu = dim;
+}
+
+void ExitMenu(Engine& e, Object* canvas, UIControl& ui) {
+    Object* card = nullptr;
+    Object* dim = Modal(e, canvas, "ExitMenu", {600, 360}, "QUIT?", nullptr, &card, kRed, kRedTop);
+    Text(e, card, "Text", "Leave the battlefield for now?", -110);
+    Object* quit = CardButton(e, card, "QuitApp", Icon::Close, "QUIT", -140, 240, Red(),
+                              menu::MenuClick(ui, &UIControl::QuitApp));
+    quit->FindChild("Icon")->Get<UIImage>()->picture = menuart::IconPicture(menuart::MenuIcon::Door);
+    CardButton(e, card, "HideExitMenu", Icon::Play, "STAY", 140, 240, Green(),
+               menu::MenuClick(ui, &UIControl::HideExitMenu));
+    dim->SetActive(false);
+    ui.exitMenu = dim;
+}
+
+// Opened by the shop and by the prize wheel. Its video pays through the shop while the shop is
+// open (the shop's placement pays only then) and through the menu otherwise.
+void NoEnoughCoins(Engine& e, Object* canvas, UIControl& ui) {
+    Object* card = nullptr;
+    Object* dim = Modal(e, canvas, "NoEnoughCoins", {640, 420}, "NOT ENOUGH COINS", nullptr, &card);
+    Image(e, card, "Coin", IconPicture(Icon::Coin), {0.5f, 1}, {-40, -120}, {84, 84});
+    Image(e, card, "Coin", IconPicture(Icon::Coin), {0.5f, 1}, {30, -112}, {70, 70});
+    Text(e, card, "Text", "Win duels for coins, or watch a short video", -196, 26);
+    Text(e, card, "Text2", "for 200 coins right now.", -230, 26);
+    Ref<UIControl> ref(&ui);
+    Object* video = CardButton(e, card, "WatchVideo", Icon::Play, "+200", -140, 240, Green(), [ref] {
+        UIControl* m = ref.get();
+        if (!m) return;
+        m->PlayClickSound();
+        m->HideNoEnoughCoins();
+        ShopPanelScript* shop = m->shopPanel ? m->shopPanel->Get<ShopPanelScript>() : nullptr;
+        if (shop && shop->isActiveAndEnabled())
+            shop->WatchVideo();
+        else
+            m->WatchVideo();
+    });
+    video->FindChild("Icon")->Get<UIImage>()->picture = menuart::IconPicture(menuart::MenuIcon::Film);
+    video->SetActive(false);
+    CardButton(e, card, "HideNoEnoughCoins", Icon::Close, "OK", 140, 240, Blue(),
+               menu::MenuClick(ui, &UIControl::HideNoEnoughCoins));
+    dim->SetActive(false);
+    ui.noEnoughCoins = dim;
+    if (ShopPanelScript* shop = ui.shopPanel ? ui.shopPanel->Get<ShopPanelScript>() : nullptr) {
+        shop->noEnoughCoinsPopup = dim;
+        shop->watchVideoButtonNEC = video;
+    }
+}
+
+}  // namespace
+
+namespace menu {
+
+void BuildMenuPopups(Engine& e, Object* canvas, UIControl& ui) {
+    SettingsPanel(e, canvas, ui);
+    RateMenu(e, canvas, ui);
+    ExitMenu(e, canvas, ui);
+    NoEnoughCoins(e, canvas, ui);
+}
+
+void BuildIntroSplash(Engine& e, Object* canvas, UIControl& ui) {
+    Object* splash = e.CreateObject("FakeIntroSplash", canvas);
+    splash->Add<UIRect>()->Stretch();
+    auto* bg = splash->Add<UIPanel>();
+    bg->cornerRadius = 0;
+    bg->color = Color::Hex(0x16243a);
+    bg->gradientTop = Color::Hex(0x2c4a7a);
+    UILabel* title = Label(e, splash, "Title", "VARNHOLT", {0.5f, 0.5f}, {0, 150}, {800, 120}, 96);
+    title->outline = kInk;
+    Label(e, splash, "Caption", "ARCHERY DUEL", {0.5f, 0.5f}, {0, 70}, {500, 40}, 28, kGold);
+    // The first and the last bow of the shop under the title.
+    for (int i : {0, 4}) {
+        UIImage* b = Image(e, splash, "Bow", art::BowPicture(i), {0.5f, 0.5f}, {i == 0 ? -60.0f : 60.0f, -40},
+                           {80, 180}, Color(1, 1, 1));
+        b->pictureSize = {1.6f, 4.0f};
+    }
+    UIPanel* track = Panel(e, splash, "ProgressTrack", {0.5f, 0.5f}, {0, -170}, {560, 30}, kCardEdge, 15);
+    track->outline = kCream.WithAlpha(0.6f);
+    track->outlineWidth = 3;
+    Object* fill = theme::Rect(e, &track->object(), "Progress", {0, 0.5f}, {4, 0}, {552, 22});
+    fill->Get<UIRect>()->pivot = {0, 0.5f};
+    auto* fillImg = fill->Add<UIImage>();
+    fillImg->color = kGold;
+    fillImg->fillMethod = UIImage::Fill::Horizontal;
+    fillImg->fillAmount = 0;
+    fillImg->raycastTarget = false;
+    ui.loadingProgress = fillImg;
+    Object* cont = PillButton(e, splash, "ContinueFromIntro", Icon::Play, "CONTINUE", {0.5f, 0.5f}, {0, -256},
+                              {340, 90}, Green(), MenuClick(ui, &UIControl::ContinueFromIntro));
+    cont->SetActive(false);
+    ui.ContinueBtn = cont;
+    splash->SetActive(false);
+    ui.FakeIntroSplash = splash;
+}
+
+}  // namespace menu
