@@ -98,7 +98,8 @@ void UIControl::OnDisable() {
 
 void UIControl::Start() {
     if (UILabel* l = bestScoreDisplay.get())
-        l->text = std::to_string(SavedValues::ReadInt(Store(), SaveKeys::bestScore, SaveKeys::bestScoreDefault));
+        l->text =
+            std::to_string(SavedValues::ReadInt(Store(), SaveKeys::bestScore, SaveKeys::bestScoreDefault));
     bool muted = SavedValues::ReadInt(Store(), SaveKeys::soundOn, SaveKeys::soundOnDefault) != 0;
     if (UIImage* img = soundIndicatorImage.get()) img->picture = muted ? soundOffSprite : soundOnSprite;
     if (AudioManager::Instance) {

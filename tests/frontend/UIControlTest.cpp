@@ -1,7 +1,12 @@
-// The menu's play buttons, its first-start balance and its sound switch.
+// The main menu: play buttons, first-start balance, sound switch, back key, the video for coins,
+// the intro splash and the sign-in area.
+#include <functional>
+
 #include "economy/SaveKeys.h"
+#include "economy/ShopPanelScript.h"
 #include "frontend/UIControl.h"
 #include "platform/Settings.h"
+#include "services/LeaderBoard.h"
 #include "support/MatchScene.h"
 
 namespace {
@@ -14,6 +19,14 @@ protected:
         Step();
         return UIControl::Instance;
     }
+    // A later menu of the run, with the timed start-up checks behind it.
+    UIControl* LoadSettledMenu() {
+        UIControl::alreadyStarted = true;
+        UIControl* m = LoadMenu();
+        StepSeconds(2);
+        return m;
+    }
+    static bool On(const eng::Ref<eng::Object>& o) { return o && o->activeSelf(); }
 };
 
 }  // namespace
@@ -26,7 +39,10 @@ TEST_F(MenuTest, TheFirstStartStoresTheStartingCoinsAndTheFirstOnePlayerMatchIsT
     ASSERT_TRUE(menu);
     EXPECT_EQ(menu->coinsDisplay->text, "400");
     EXPECT_EQ(menu->bestScoreDisplay->text, "0");
-    EXPECT_EQ(store->PendingCount(), 0u);  // the starting balance is on disk at once
+    EXPECT_EQ(eng::Settings(dir / "s.db").GetInt(SaveKeys::coins), 400);  // on disk at once
+    // The very first start of an installation shows no intro splash, but opens the calendar.
+    EXPECT_FALSE(On(menu->FakeIntroSplash));
+    EXPECT_TRUE(On(menu->dailyRewardMenu));
 
     struct Press {
         const char* button;
@@ -58,10 +74,165 @@ TEST_F(MenuTest, TheFirstStartStoresTheStartingCoinsAndTheFirstOnePlayerMatchIsT
 
 TEST_F(MenuTest, StoredSoundOffStartsMutedAndTheSwitchFlipsIt) {
     settings->SetInt(SaveKeys::soundOn, 1);
+    UIControl::alreadyStarted = true;
     UIControl* menu = LoadMenu();
     EXPECT_EQ(menu->soundIndicatorImage->picture, menu->soundOffSprite);
     Tap("ToggleMusic");
     EXPECT_EQ(settings->GetInt(SaveKeys::soundOn), 0);
     EXPECT_EQ(menu->soundIndicatorImage->picture, menu->soundOnSprite);
     EXPECT_EQ(settings->PendingCount(), 0u);
+}
+
+TEST_F(MenuTest, TheBackKeyClosesTheTopmostPanelInItsOrder) {
+    struct Case {
+        const char* what;
+        std::function<void(UIControl&)> open;
+        std::function<bool(UIControl&)> after;  // what must hold after one back key
+        bool videoCheck;
+        std::vector<std::string> events;
+        bool exitPanel = false;
+    };
+    auto shop = [](UIControl& m) { return m.shopPanel->Get<ShopPanelScript>(); };
+    const Case cases[] = {
+        {"wheel over the shop",
+         [](UIControl& m) { m.ShowShop(), m.ShowSpinMenu(); },
+         [](UIControl& m) { return !On(m.spinMenu) && On(m.shopPanel); },
+         false,
+         {}},
+        {"calendar over the rate prompt",
+         [](UIControl& m) { m.rateMenu->SetActive(true), m.dailyRewardMenu->SetActive(true); },
+         [](UIControl& m) { return !On(m.dailyRewardMenu) && On(m.rateMenu); },
+         true,
+         {}},
+        {"rate prompt over the popup",
+         [](UIControl& m) { m.noEnoughCoins->SetActive(true), m.rateMenu->SetActive(true); },
+         [](UIControl& m) { return !On(m.rateMenu) && On(m.noEnoughCoins); },
+         true,
+         {}},
+        {"coins-short popup over the shop",
+         [](UIControl& m) { m.ShowShop(), m.noEnoughCoins->SetActive(true); },
+         [](UIControl& m) { return !On(m.noEnoughCoins) && On(m.shopPanel); },
+         true,
+         {}},
+        {"settings over the shop",
+         [](UIControl& m) { m.ShowShop(), m.ShowSettings(); },
+         [](UIControl& m) { return !On(m.settingsMenu) && On(m.shopPanel); },
+         true,
+         {}},
+        {"the shop's ad offer",
+         [&](UIControl& m) { m.ShowShop(), shop(m)->watchRewIntPanel->SetActive(true); },
+         [&](UIControl& m) { return !On(shop(m)->watchRewIntPanel) && On(m.shopPanel); },
+         false,
+         {"CancelRewInt***ForShop", "CancelRewInt***ForShop_OnBackButton"}},
+        {"shop over the exit menu",
+         [](UIControl& m) { m.exitMenu->SetActive(true), m.ShowShop(); },
+         [](UIControl& m) { return !On(m.shopPanel) && On(m.exitMenu); },
+         true,
+         {}},
+        {"exit menu",
+         [](UIControl& m) { m.exitMenu->SetActive(true); },
+         [](UIControl& m) { return !On(m.exitMenu); },
+         true,
+         {}},
+        {"nothing open", [](UIControl&) {}, [](UIControl&) { return true; }, false, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        UIControl* m = LoadSettledMenu();
+        c.open(*m);
+        Step();
+        size_t from = host.calls.size();
+        Back();
+        EXPECT_TRUE(c.after(*m));
+        std::vector<std::string> events;
+        for (auto& a : HostArgs("callFlurry", from))
+            if (a.rfind("CancelRewInt", 0) == 0) events.push_back(a);
+        EXPECT_EQ(events, c.events);
+        EXPECT_EQ(HostArgs("HaveWW", from).size(), c.videoCheck ? 2u : 0u);  // asked, then asked again
+        EXPECT_EQ(HostArgs("ShowExitPanel", from).size(), c.exitPanel ? 1u : 0u);
+    }
+}
+
+TEST_F(MenuTest, TheVideoButtonShowsOnlyWhileAVideoIsReadyAndPaysTwoHundredCoinsOnDisk) {
+    TempDir dir;
+    auto store = std::make_unique<eng::Settings>(dir / "s.db");
+    engine->SetSettings(store.get());
+    store->SetInt(SaveKeys::coins, 450);
+    UIControl::alreadyStarted = true;
+    UIControl* m = LoadMenu();
+    StepSeconds(0.6);
+    // Asked for a video and told nothing: hidden, one more question at the retry, then it waits.
+    EXPECT_FALSE(On(m->VideoRewardBtn));
+    StepSeconds(3);
+    EXPECT_FALSE(On(m->VideoRewardBtn));
+    size_t asked = HostArgs("HaveWW").size();
+    StepSeconds(3);
+    EXPECT_EQ(HostArgs("HaveWW").size(), asked);
+
+    // The host has one now; the next check (after a back key) finds it.
+    engine->PostMessage("Ads", "SetVideoTrue", "");
+    Step();
+    m->CallVideoCheck();
+    StepSeconds(0.6);
+    ASSERT_TRUE(On(m->VideoRewardBtn));
+
+    Tap("WatchVideo");
+    EXPECT_FALSE(On(m->VideoRewardBtn));
+    EXPECT_EQ(HostArgs("ShowVideo"), std::vector<std::string>{"Coins"});
+    size_t from = host.calls.size();
+    m->AwardPlayer();
+    EXPECT_EQ(m->coinsDisplay->text, "650");
+    EXPECT_EQ(eng::Settings(dir / "s.db").GetInt(SaveKeys::coins), 650);
+    EXPECT_EQ(HostArgs("callFlurry", from), std::vector<std::string>{"WatchedVideo***ForCoinsPlayscreen"});
+    EXPECT_FALSE(On(m->VideoRewardBtn));
+    engine.reset();
+}
+
+TEST_F(MenuTest, LaterRunsShowTheIntroSplashAndItsContinueOnceTheFakeProgressIsFull) {
+    settings->SetInt(SaveKeys::coins, 400);  // not the first start of the installation
+    UIControl* m = LoadMenu();
+    ASSERT_TRUE(On(m->FakeIntroSplash));
+    Step(247);
+    EXPECT_FALSE(On(m->ContinueBtn));
+    EXPECT_LT(m->loadingProgress->fillAmount, 1.0f);
+    Step(3);
+    ASSERT_TRUE(On(m->ContinueBtn));
+    Tap("ContinueFromIntro");
+    EXPECT_FALSE(On(m->FakeIntroSplash));
+    // The next menu of the same run has no splash.
+    EXPECT_FALSE(On(LoadMenu()->FakeIntroSplash));
+}
+
+TEST_F(MenuTest, TheSignInButtonTogglesAndTheNameLabelShowsTheStoredName) {
+    UIControl* m = LoadSettledMenu();
+    EXPECT_EQ(m->PlayerName->text, "SIGN IN");
+    Tap("LogIn");
+    EXPECT_EQ(HostCalls("LogIn", ""), 1u);
+    LeaderBoard::Login = true;
+    Tap("LogIn");
+    EXPECT_EQ(HostCalls("LogOut", ""), 1u);
+    EXPECT_EQ(HostCalls("LogIn", ""), 1u);
+
+    settings->SetString(SaveKeys::PlayerName, "Ana");
+    m = LoadSettledMenu();
+    EXPECT_EQ(m->PlayerName->text, "Ana");
+    Tap("GoToAch");
+    Tap("GoToLeaderBoard");
+    EXPECT_EQ(HostCalls("ShowAch", ""), 1u);
+    EXPECT_EQ(HostCalls("LeaderboardOpen", "0"), 1u);
+}
+
+TEST_F(MenuTest, ThePrivacyPolicyOpensOnlyASecurePage) {
+    std::vector<std::string> opened;
+    UIControl::OpenAddress = [&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    };
+    UIControl* m = LoadSettledMenu();
+    m->ShowSettings();
+    Step();
+    Tap("PrivacyPolicy");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
+    EXPECT_NE(opened[0].find("/privacy-policy/"), std::string::npos);
 }

@@ -1,0 +1,149 @@
+// The bow and arrow shop inside the real menu: buying, equipping, refusing, the stored indices,
+// the free-coins offer, and what the next match fights with.
+#include <gtest/gtest.h>
+
+#include "duel/BowControl.h"
+#include "economy/SaveKeys.h"
+#include "economy/ShopPanelScript.h"
+#include "frontend/UIControl.h"
+#include "scenes/Art.h"
+#include "scenes/DuelTemplates.h"
+#include "support/MatchScene.h"
+
+namespace {
+
+class ShopTest : public MatchSceneTest {
+protected:
+    ShopPanelScript* OpenShop() {
+        UIControl::alreadyStarted = true;
+        engine->LoadScene("MainMenu");
+        engine->ApplyPendingScene();
+        StepSeconds(1);
+        Tap("ShowShop");
+        Step();
+        return UIControl::Instance->shopPanel->Get<ShopPanelScript>();
+    }
+    // Which of the entry's three state children shows: "sale", "use" or "equipped".
+    static std::string State(const eng::Ref<eng::Object>& entry) {
+        std::string s;
+        if (entry->ChildAt(1)->activeSelf()) s += "sale";
+        if (entry->ChildAt(2)->activeSelf()) s += "use";
+        if (entry->ChildAt(3)->activeSelf()) s += "equipped";
+        return s;
+    }
+};
+
+}  // namespace
+
+TEST_F(ShopTest, BuyingTakesThePriceOnceAndStoresTheItemBeforeItShowsOwned) {
+    TempDir dir;
+    auto store = std::make_unique<eng::Settings>(dir / "s.db");
+    engine->SetSettings(store.get());
+    store->SetInt(SaveKeys::coins, 500);
+    ShopPanelScript* shop = OpenShop();
+    ASSERT_EQ(shop->bowPrices[1], 500);
+    EXPECT_EQ(State(shop->bowItems[0]), "equipped");
+    EXPECT_EQ(State(shop->bowItems[1]), "sale");
+    EXPECT_EQ(shop->powerDisplay->text, "15");
+
+    size_t from = host.calls.size();
+    Tap("BuyOrUseBow1");  // exactly the price
+    EXPECT_EQ(shop->coinDisplay->text, "0");
+    EXPECT_EQ(UIControl::Instance->coinsDisplay->text, "0");
+    EXPECT_EQ(State(shop->bowItems[0]), "use");
+    EXPECT_EQ(State(shop->bowItems[1]), "equipped");
+    EXPECT_EQ(shop->powerDisplay->text, "20");
+    EXPECT_EQ(HostArgs("callFlurry", from), std::vector<std::string>{"BowBought***1"});
+    {
+        eng::Settings disk(dir / "s.db");
+        EXPECT_EQ(disk.GetInt(SaveKeys::coins), 0);
+        EXPECT_EQ(disk.GetInt(SaveKeys::BowOwnedKey(1)), 1);
+        EXPECT_EQ(disk.GetInt(SaveKeys::usedBow), 1);
+    }
+
+    // Short of coins: refused, nothing charged or stored, the popup instead.
+    Tap("SwitchTabs1");
+    Tap("BuyOrUseArrow1");
+    EXPECT_TRUE(UIControl::Instance->noEnoughCoins->activeSelf());
+    EXPECT_EQ(State(shop->arrowItems[1]), "sale");
+    EXPECT_EQ(store->GetInt(SaveKeys::coins), 0);
+    EXPECT_FALSE(store->HasKey(SaveKeys::ArrowOwnedKey(1)));
+    Tap("HideNoEnoughCoins");
+
+    // The starting bow goes through the purchase path once, at no cost; owned items then just equip.
+    Tap("SwitchTabs0");
+    Tap("BuyOrUseBow0");
+    EXPECT_EQ(store->GetInt(SaveKeys::coins), 0);
+    EXPECT_EQ(store->GetInt(SaveKeys::BowOwnedKey(0)), 1);
+    EXPECT_EQ(State(shop->bowItems[0]), "equipped");
+    EXPECT_EQ(State(shop->bowItems[1]), "use");
+    Tap("BuyOrUseBow1");
+    EXPECT_EQ(store->GetInt(SaveKeys::usedBow), 1);
+    EXPECT_GT(store->PendingCount(), 0u);  // equipping waits for the next flush
+    from = host.calls.size();
+    Tap("BuyOrUseBow1");  // the equipped one: nothing at all
+    EXPECT_TRUE(HostArgs("callFlurry", from).empty());
+    engine.reset();
+}
+
+TEST_F(ShopTest, StoredIndicesOutsideTheCatalogueMeanTheStartingItems) {
+    settings->SetInt(SaveKeys::usedBow, 7);
+    settings->SetInt(SaveKeys::usedArrow, -3);
+    settings->SetInt(SaveKeys::BowOwnedKey(2), 1);
+    ShopPanelScript* shop = OpenShop();
+    EXPECT_EQ(State(shop->bowItems[0]), "equipped");
+    EXPECT_EQ(State(shop->bowItems[2]), "use");
+    EXPECT_EQ(State(shop->arrowItems[0]), "equipped");
+    EXPECT_EQ(shop->powerDisplay->text, "15");
+}
+
+TEST_F(ShopTest, WhatIsEquippedIsWhatTheNextMatchFightsWith) {
+    settings->SetInt(SaveKeys::coins, 9000);
+    ShopPanelScript* shop = OpenShop();
+    Tap("BuyOrUseBow4");
+    Tap("SwitchTabs1");
+    Tap("BuyOrUseArrow3");
+    EXPECT_EQ(shop->powerDisplay->text, "50");
+    EXPECT_EQ(settings->GetInt(SaveKeys::coins), 9000 - shop->bowPrices[4] - shop->arrowPrices[3]);
+    Tap("HideShop");
+    UIControl::Instance->PlayTwoPlayers();  // not the tutorial
+    GameUIControl::isMultiplayer = false;
+    engine->ApplyPendingScene();
+    Step();
+    auto* player = engine->FindComponent<PlayerControl>();
+    ASSERT_TRUE(player);
+    EXPECT_EQ(PlayerControl::damageToDeal, 50);
+    EXPECT_EQ(player->bow->object().ChildAt(0)->Get<eng::PictureRenderer>()->picture, art::BowPicture(4));
+    EXPECT_FLOAT_EQ(BowControl::bowPower, BowControl::PowerOf(4));
+    EXPECT_EQ(duel::BowStringMaterial().color, art::WeaponColors()[4]);
+    EXPECT_EQ(duel::TrailMaterial().color, art::WeaponColors()[3]);
+}
+
+TEST_F(ShopTest, TheFreeCoinsOfferCountsDownThenPaysOnlyForAnAdWatchedThrough) {
+    ShopPanelScript* shop = OpenShop();
+    // Only an interstitial ready: the choice falls on the offer whatever the draw.
+    Ads::IHaveWW = false;
+    Ads::IHaveRewInt = true;
+    Tap("ChooseBetweenVideos");
+    ASSERT_TRUE(shop->watchRewIntPanel->activeSelf());
+    EXPECT_EQ(shop->CountDown->text, "4");
+    StepSeconds(2.5);
+    EXPECT_EQ(shop->CountDown->text, "1");
+    EXPECT_EQ(HostArgs("ShowRewInterstitial").size(), 0u);
+    StepSeconds(1);
+    EXPECT_EQ(HostArgs("ShowRewInterstitial"), std::vector<std::string>{""});
+    Ads::RewIntEnded = true;  // the host reports it watched in time
+    StepSeconds(1);
+    EXPECT_EQ(settings->GetInt(SaveKeys::coins), 600);
+    EXPECT_FALSE(shop->watchRewIntPanel->activeSelf());
+
+    // Cancelled during the countdown: no ad, the cancel event.
+    Ads::IHaveRewInt = true;
+    Tap("ChooseBetweenVideos");
+    size_t from = host.calls.size();
+    Tap("CancelRewInt");
+    StepSeconds(4);
+    EXPECT_EQ(HostArgs("ShowRewInterstitial").size(), 1u);
+    EXPECT_EQ(HostArgs("callFlurry", from), std::vector<std::string>{"CancelRewInt***ForShop"});
+    EXPECT_EQ(settings->GetInt(SaveKeys::coins), 600);
+}

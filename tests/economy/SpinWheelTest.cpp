@@ -1,0 +1,83 @@
+// The free-spin clock: the 24-hour check, the countdown text and unreadable stored times.
+#include <gtest/gtest.h>
+
+#include "economy/DateTimeCode.h"
+#include "economy/SaveKeys.h"
+#include "economy/SpinWheel.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using DateTimeCode::LocalDateTime;
+using DateTimeCode::TimeSpan;
+
+class SpinClockTest : public EngineTest {
+protected:
+    const LocalDateTime now{2026, 6, 10, 12, 0, 0};
+    double elapsed = 0;
+    void SetUp() override {
+        EngineTest::SetUp();
+        DateTimeCode::StartClockAt(now, [this] { return elapsed; });
+    }
+    // Stores a free spin made that long before now.
+    void SpunAgo(TimeSpan ago) {
+        auto when = DateTimeCode::FromWallTicks(DateTimeCode::WallTicks(now) - ago.ticks);
+        settings->SetString(SaveKeys::lastSpinTime, *DateTimeCode::EncodeLocal(*when));
+    }
+    static TimeSpan HMS(int h, int m, int s) {
+        return {(h * 3600LL + m * 60 + s) * DateTimeCode::ticksPerSecond};
+    }
+};
+
+}  // namespace
+
+TEST_F(SpinClockTest, AFreeSpinIsDueOnlyAfterMoreThanADay) {
+    EXPECT_TRUE(SpinWheel::InitSpinValues());  // never spun
+    struct Case {
+        TimeSpan ago;
+        bool due;
+        const char* text;  // the countdown's next text
+    };
+    const Case cases[] = {
+        {HMS(0, 0, 0), false, "23:59:59"},    {HMS(18, 56, 50), false, "05:03:09"},
+        {HMS(23, 59, 58), false, "00:00:01"}, {HMS(23, 59, 59), false, "00:00:00"},
+        {HMS(24, 0, 0), false, "SPIN"},  // the text says due at 24 hours, the check wants more
+        {HMS(24, 0, 1), true, "SPIN"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        SpunAgo(c.ago);
+        SpinWheel::canSpin = false;
+        EXPECT_EQ(SpinWheel::InitSpinValues(), c.due);
+        EXPECT_EQ(SpinWheel::SpinTimerTick(), c.text);
+        EXPECT_EQ(SpinWheel::canSpin, std::string(c.text) == "SPIN");
+    }
+}
+
+TEST_F(SpinClockTest, EachTickAdvancesOneSecondUntilTheNextCheckRereadsTheClock) {
+    SpinWheel::SetLastSpinTime();
+    EXPECT_FALSE(SpinWheel::canSpin);
+    EXPECT_TRUE(settings->HasKey(SaveKeys::lastSpinTime));
+    EXPECT_EQ(SpinWheel::SpinTimerTick(), "23:59:59");
+    EXPECT_EQ(SpinWheel::SpinTimerTick(), "23:59:58");  // a second caller in the same second
+    elapsed = 3600;
+    EXPECT_FALSE(SpinWheel::InitSpinValues());
+    EXPECT_EQ(SpinWheel::SpinTimerTick(), "22:59:59");
+}
+
+TEST_F(SpinClockTest, AStoredTimeThatDoesNotDecodeMeansNoSpinStoredAndIsLoggedOnce) {
+    for (const char* bad : {"yesterday", "-1", "99999999999999999999", "5000000000000000000"}) {
+        SCOPED_TRACE(bad);
+        settings->SetString(SaveKeys::lastSpinTime, bad);
+        eng::Log::ClearHistory();
+        EXPECT_TRUE(SpinWheel::InitSpinValues());
+        EXPECT_TRUE(SpinWheel::InitSpinValues());
+        int lines = 0;
+        for (auto& l : eng::Log::History()) lines += l.find("lastSpinTime") != std::string::npos;
+        EXPECT_EQ(lines, 1);
+    }
+    // A spin stored in the future (the clock was set back) gives no free spin and a day to wait.
+    SpunAgo(HMS(-5, 0, 0));
+    EXPECT_FALSE(SpinWheel::InitSpinValues());
+    EXPECT_EQ(SpinWheel::SpinTimerTick(), "23:59:59");
+}
