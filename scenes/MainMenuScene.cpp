@@ -1,7 +1,5 @@
 // The "MainMenu" scene: the title, the counters, the ways into a match, the shop and the prize
 // wheel on the left, the player's sign-in and scores on the right, and the menu's panels.
-#include <algorithm>
-#include <cctype>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -9,7 +7,6 @@
 
 #include "frontend/AudioManager.h"
 #include "frontend/UIControl.h"
-#include "localisation/tx_LOC.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "scenes/MenuArt.h"
@@ -162,18 +159,6 @@ Tile SideTile(Engine& e, Object* parent, const std::string& name, Vec2 anchor, V
     return t;
 }
 
-// Every label whose words the scene wrote carries its text key, so it shows the player's language.
-// Labels that code fills (counts, the player's name, the countdowns) are left alone.
-void KeyFixedLabels(Object* canvas, UIControl& ui) {
-    const UILabel* byCode[] = {ui.PlayerName.get(), ui.spinTimerDisplay.get(), ui.spinTextToTranslate.get()};
-    for (UILabel* l : canvas->GetInChildren<UILabel>()) {
-        if (l->object().Get<tx_LOC>() || std::find(std::begin(byCode), std::end(byCode), l) != std::end(byCode))
-            continue;
-        if (std::any_of(l->text.begin(), l->text.end(), [](char c) { return std::isalpha(static_cast<unsigned char>(c)); }))
-            tx_LOC::Attach(l);
-    }
-}
-
 void BuildMainMenu(Engine& e) {
     Object* cam = e.CreateObject("Main Camera");
     cam->Add<Camera>()->background = Color::Hex(0x8ccbed);
@@ -308,7 +293,6 @@ void BuildMainMenu(Engine& e) {
     menu::BuildWheelPanels(e, canvas, *ui);
     menu::BuildMenuPopups(e, canvas, *ui);
     menu::BuildIntroSplash(e, canvas, *ui);
-    KeyFixedLabels(canvas, *ui);
 }
 
 }  // namespace
