@@ -67,8 +67,6 @@ void UIControl::Awake() {
     Expose("CheckForVideoAtStart", [this] { CheckForVideoAtStart(); });
     Expose("TurnRewBtnOn", [this] { TurnRewBtnOn(); });
     Expose("RefreshSpinTimer", [this] { RefreshSpinTimer(); });
-    Expose("AwardPlayer", [this] { AwardPlayer(); });
-    Expose("CallVideoCheck", [this] { CallVideoCheck(); });
 
     testVers = test;
     Instance = this;

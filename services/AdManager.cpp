@@ -71,5 +71,5 @@ void AdManager::IzAS_OdgledaoVideo() {
             return;
         }
     eng::Log::Line("Inactive ShopPanel");
-    if (UIControl* menu = UIControl::Instance) menu->Call("CallVideoCheck");
+    if (UIControl* menu = UIControl::Instance) menu->CallVideoCheck();
 }

@@ -44,7 +44,7 @@ void PayVideo(eng::Engine& engine, const std::string& placement) {
         }
     } else if (placement == "Coins") {
         try {
-            if (UIControl* menu = UIControl::Instance) menu->Call("AwardPlayer");
+            if (UIControl* menu = UIControl::Instance) menu->AwardPlayer();
         } catch (...) {
         }
     } else if (placement == "CoinsShop") {

@@ -135,11 +135,9 @@ public:
 
 TEST_F(AdsTest, AWatchedVideoPaysThePlacementItNamesExactlyAndOnlyWhereItsScreenIsOpen) {
     // A menu whose controller takes the coin award, a shop and a wheel that can be open or closed.
-    std::vector<std::string> menuGot;
+    UIControl* menu = nullptr;
     Scene("Menu", [&](eng::Engine& e) {
-        auto* menu = e.CreateObject("UIControl")->Add<UIControl>();
-        menu->Expose("AwardPlayer", [&menuGot] { menuGot.push_back("AwardPlayer"); });
-        menu->Expose("CallVideoCheck", [&menuGot] { menuGot.push_back("CallVideoCheck"); });
+        menu = e.CreateObject("UIControl")->Add<UIControl>();
         e.CreateObject("ShopPanel")->Add<Receiver>();
     });
     engine->Frame();
@@ -148,26 +146,27 @@ TEST_F(AdsTest, AWatchedVideoPaysThePlacementItNamesExactlyAndOnlyWhereItsScreen
     struct Case {
         const char* placement;
         bool shopOpen;
-        std::vector<std::string> menu, shop;
+        bool menuPays;
+        std::vector<std::string> shop;
     };
     const Case cases[] = {
-        {"Coins", false, {"AwardPlayer"}, {}},
-        {"coins", false, {}, {}},  // placements compare exactly
-        {"CoinsShop", true, {}, {"AwardCoins"}},
-        {"CoinsShop", false, {}, {}},  // the shop is closed: dropped
-        {"Spin", true, {}, {"SpinAfterVideo"}},
-        {"Continue", false, {}, {}},  // no match loaded: nothing but the flags and the event
-        {"Other", true, {}, {}},
+        {"Coins", false, true, {}},
+        {"coins", false, false, {}},  // placements compare exactly
+        {"CoinsShop", true, false, {"AwardCoins"}},
+        {"CoinsShop", false, false, {}},  // the shop is closed: dropped
+        {"Spin", true, false, {"SpinAfterVideo"}},
+        {"Continue", false, false, {}},  // no match loaded: nothing but the flags and the event
+        {"Other", true, false, {}},
     };
     for (const Case& c : cases) {
         shop->SetActive(c.shopOpen);
-        menuGot.clear();
+        settings->SetInt(SaveKeys::coins, 400);
         shopGot->got.clear();
         host.calls.clear();
         Flags::SetAll(false);
         engine->PostMessage("Ads", "VideoEndedGood", c.placement);
         engine->Frame();
-        EXPECT_EQ(menuGot, c.menu) << c.placement;
+        EXPECT_EQ(settings->GetInt(SaveKeys::coins), c.menuPays ? 600 : 400) << c.placement;
         EXPECT_EQ(shopGot->got, c.shop) << c.placement;
         EXPECT_TRUE(Ads::VideoEnded) << c.placement;
         EXPECT_EQ(Sent().at(0), std::string("FlurryCall Video: ") + c.placement);
@@ -178,13 +177,13 @@ TEST_F(AdsTest, AWatchedVideoPaysThePlacementItNamesExactlyAndOnlyWhereItsScreen
     // A watched video refreshes the open shop's button, else the menu's.
     for (bool open : {true, false}) {
         shop->SetActive(open);
-        menuGot.clear();
+        menu->CancelInvoke();
         shopGot->got.clear();
         engine->PostMessage("AdManager", "IzAS_OdgledaoVideo", "");
         engine->Frame();
         EXPECT_EQ(shopGot->got,
                   open ? std::vector<std::string>{"CheckForVideoBtn"} : std::vector<std::string>{});
-        EXPECT_EQ(menuGot, open ? std::vector<std::string>{} : std::vector<std::string>{"CallVideoCheck"});
+        EXPECT_EQ(menu->IsInvoking("CheckForVideoAtStart"), !open);
         EXPECT_TRUE(Logged(open ? "Active ShopPanel" : "Inactive ShopPanel"));
     }
 }
