@@ -6,9 +6,12 @@
 #include <filesystem>
 #include <fstream>
 
+#include "economy/SaveKeys.h"
 #include "frontend/UIControl.h"
 #include "host/DesktopHost.h"
+#include "platform/Resources.h"
 #include "platform/UI.h"
+#include "platform/Web.h"
 #include "services/AdManager.h"
 #include "services/Ads.h"
 #include "services/LeaderBoard.h"
@@ -272,4 +275,27 @@ TEST_F(DesktopHostTest, AnalyticsAreAppendedAsJsonLinesInTheDataFolder) {
     EXPECT_NE(lines[1].find("\"text\":\"say \\\"hi\\\"\\n\""), std::string::npos);
     EXPECT_NE(lines[2].find("\"method\":\"callFlurry_single\""), std::string::npos);
     for (auto& l : lines) EXPECT_EQ(l.rfind("{\"time\":\"", 0), 0u);
+}
+
+TEST_F(DesktopHostTest, SignInAnswersWithTheUsersNameAndThePictureFolderGetsAPictureThatLoads) {
+    eng::Resources::SetDataDir(dir.path.string());
+    Start(host::AdSupply::Ready, 0);
+    LeaderBoard::LogIn();
+    engine->RunSeconds(host::DesktopHost::kSignInDelay + 0.05);
+    EXPECT_TRUE(LeaderBoard::Login);
+    EXPECT_EQ(settings->GetString(SaveKeys::PlayerName), "Tester");
+    engine->Find("LeaderBoard")->Get<LeaderBoard>()->SendImagePath("");
+    for (int i = 0; i < 200 && !LeaderBoard::ImgCharacter; ++i) {
+        engine->web().Pump();
+        engine->Frame();
+    }
+    ASSERT_TRUE(LeaderBoard::ImgCharacter);
+    EXPECT_GT(LeaderBoard::ImgCharacter->bitmap->width, 0);
+    EXPECT_TRUE(std::filesystem::exists(dir.path / LeaderBoard::kIconFolder /
+                                        (std::string(host::DesktopHost::kPictureName) + ".png")));
+    // Signing out is answered at once.
+    LeaderBoard::LogIn();
+    Step();
+    EXPECT_FALSE(LeaderBoard::Login);
+    eng::Resources::SetDataDir("");
 }

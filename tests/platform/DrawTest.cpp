@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/Draw.h"
+#include "platform/Render.h"
 #include "platform/RenderBackend.h"
 
 namespace eng {
@@ -479,6 +480,29 @@ TEST(RenderBackendFonts, AMissingOrBrokenFontFileIsNamed) {
     std::filesystem::remove(junk);
     std::string error;
     EXPECT_NE(RenderBackend::Create(true, 64, 64, "t", error), nullptr) << error;
+}
+
+TEST_F(HeadlessRender, ABitmapPictureIsDrawnWhereItsPictureStandsAndAShortOneNotAtAll) {
+    // Two pixels, red then blue, top row first; the picture's 100 pixels per unit make it 0.02
+    // units wide, drawn here through a scale that stretches it over 160 x 80 screen pixels.
+    std::vector<unsigned char> px{255, 0, 0, 255, 0, 0, 255, 255};
+    auto bitmap = std::make_shared<Bitmap>(2, 1, px);
+    auto pic = Picture::FromBitmap(bitmap);
+    EXPECT_FLOAT_EQ(pic->extent.x, 0.02f);
+    DrawList dl;
+    dl.SetTransform(Affine::TRS({160, 120}, 0, {8000, 8000}));
+    pic->Draw(dl, Color(1, 1, 1));
+    // Pixels that do not fill their stated size make an empty bitmap, which draws nothing.
+    dl.SetTransform(Affine{});
+    dl.Image(std::make_shared<Bitmap>(4, 4, px), {0, 0}, {50, 50}, Color(1, 1, 1));
+    backend->Render(dl, Color(0, 0, 0));
+    Color left = At(100, 120), right = At(220, 120), outside = At(160, 170), corner = At(10, 10);
+    EXPECT_GT(left.r, 0.9f) << Str(left);
+    EXPECT_LT(left.b, 0.1f) << Str(left);
+    EXPECT_GT(right.b, 0.9f) << Str(right);
+    EXPECT_LT(right.r, 0.1f) << Str(right);
+    EXPECT_TRUE(Near(outside, Color(0, 0, 0), 0.02f)) << Str(outside);
+    EXPECT_TRUE(Near(corner, Color(0, 0, 0), 0.02f)) << Str(corner);
 }
 
 }  // namespace

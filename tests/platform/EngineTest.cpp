@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <fstream>
 #include <limits>
 
 #include "platform/Event.h"
@@ -445,4 +446,23 @@ TEST_F(EngineTest, PhysicsRefusesNonFiniteAndRunawayNumbersFromEveryPath) {
         EXPECT_EQ(n, 1u) << kind;
     }
     EXPECT_TRUE(Logged("refused a gravity"));
+}
+
+TEST_F(EngineTest, TheTraceTellsACallWithoutArgumentFromAnEmptyOneAndShowsEveryAnswer) {
+    TempDir dir;
+    const std::string path = dir / "trace.jsonl";
+    ASSERT_TRUE(Log::OpenTrace(path));
+    engine->CallHost("ShowInterstitial");
+    engine->CallHost("HaveWW", std::string());
+    engine->PostMessage("Ads", "SetVideoTrue", "");
+    Log::CloseTrace();
+    std::ifstream in(path);
+    std::vector<std::string> lines;
+    for (std::string l; std::getline(in, l);) lines.push_back(l);
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_NE(lines[0].find("\"method\":\"ShowInterstitial\"}"), std::string::npos) << lines[0];
+    EXPECT_NE(lines[1].find("\"method\":\"HaveWW\",\"arg\":\"\"}"), std::string::npos) << lines[1];
+    EXPECT_NE(lines[2].find("\"kind\":\"answer\",\"object\":\"Ads\",\"op\":\"SetVideoTrue\",\"arg\":\"\""),
+              std::string::npos)
+        << lines[2];
 }

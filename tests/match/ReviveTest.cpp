@@ -1,0 +1,202 @@
+// The offer after a death: which panel the ready ads bring, the countdown, the rewarded
+// interstitial's check, the video's revive, and what the revived match keeps.
+#include <gtest/gtest.h>
+
+#include "economy/SaveKeys.h"
+#include "match/GameUIControl.h"
+#include "services/Ads.h"
+#include "support/DuelScene.h"
+
+namespace {
+
+class ReviveTest : public DuelSceneTest {
+protected:
+    GameUIControl* Ui() const { return engine->FindComponent<GameUIControl>(); }
+    static bool Shown(const eng::Ref<eng::Object>& o) { return o && o->activeSelf(); }
+    static std::string Text(const eng::Ref<eng::UILabel>& l) { return l ? l->text : "<none>"; }
+    size_t Calls(const std::string& method, size_t from = 0) const {
+        size_t n = 0;
+        for (size_t i = from; i < host.calls.size(); ++i) n += host.calls[i].method == method;
+        return n;
+    }
+    size_t Sent(const std::string& method, const std::string& arg) const {
+        size_t n = 0;
+        for (auto& c : host.calls) n += c.method == method && c.arg.value_or("") == arg;
+        return n;
+    }
+    size_t Event(const std::string& text) const {
+        size_t n = 0;
+        for (auto& c : host.calls) n += c.method == "callFlurry" && c.arg.value_or("") == text;
+        return n;
+    }
+    // The host reports what is ready; the answers arrive before the next frame.
+    void Ready(bool rewInt, bool video) {
+        Ads::IHaveRewInt = Ads::IHaveWW = false;
+        if (rewInt) engine->PostMessage("Ads", "SetRewIntTrue", "");
+        if (video) engine->PostMessage("Ads", "SetVideoTrue", "");
+        Step();
+    }
+    // A real death: two body hits of 60.
+    void Die() {
+        PlayerControl* p = Player();
+        p->TakeDamage({3, 0}, Part(p, "Body"), 60);
+        p->TakeDamage({3, 0}, Part(p, "Body"), 60);
+    }
+    void Kill() { Enemy()->TakeDamage(nullptr, {2, 0}, Part(Enemy(), "Head"), 1); }
+};
+
+}  // namespace
+
+TEST_F(ReviveTest, TheReadyAdsChooseThePanelsAndEachCheckFallsBackToAskingAgain) {
+    struct Case {
+        bool rewInt, video;
+        bool revivePanel, videoButton;
+        const char* overTitle;
+    };
+    const Case cases[] = {
+        {true, false, true, false, "GAME OVER"},
+        {false, true, false, true, "REVIVE"},
+        {false, false, false, false, "GAME OVER"},
+        {true, true, true, true, "REVIVE"},
+    };
+    for (const Case& c : cases) {
+        LoadMatch();
+        Ready(c.rewInt, c.video);
+        Die();
+        size_t from = host.calls.size();
+        Seconds(0.15);
+        GameUIControl* ui = Ui();
+        EXPECT_TRUE(Shown(ui->gameOverMenu));
+        EXPECT_EQ(Shown(ui->GameOverMenuRewInt), c.revivePanel) << c.rewInt << c.video;
+        EXPECT_EQ(Text(ui->gameOverMenuRewIntTitle), c.revivePanel ? "REVIVE" : "GAME OVER");
+        EXPECT_EQ(Shown(ui->watchVideoButton), c.video);
+        EXPECT_EQ(Text(ui->gameOverMenuTitle), c.overTitle);
+        // What was not ready is asked for again.
+        EXPECT_EQ(Calls("HaveRewInt", from), c.rewInt ? 0u : 1u);
+        EXPECT_EQ(Calls("HaveWW", from), c.video ? 0u : 1u);
+        if (c.revivePanel) {
+            EXPECT_EQ(Text(ui->CountDown), "4");
+        }
+    }
+}
+
+TEST_F(ReviveTest, TheCountdownShowsFourToOneAndStartsTheAdAfterThreePointTwoSecondsUnlessCancelled) {
+    LoadMatch();
+    Ready(true, false);
+    Die();
+    Seconds(0.12);
+    Step();
+    GameUIControl* ui = Ui();
+    ASSERT_TRUE(Shown(ui->GameOverMenuRewInt));
+    // Each value stands 0.8 s of game time; the ad is asked for when 0 shows.
+    const double opened = engine->time.time;
+    std::string seen;
+    while (Calls("ShowRewInterstitial") == 0 && engine->time.time - opened < 5) {
+        if (seen.empty() || seen.back() != Text(ui->CountDown).back()) seen += Text(ui->CountDown);
+        Step();
+    }
+    EXPECT_EQ(seen, "4321");
+    EXPECT_NEAR(engine->time.time - opened, 3.2, 1.5 / 60);
+    EXPECT_EQ(Text(ui->CountDown), "0");
+
+    // Cancelled during the countdown: no ad, the game-over panel stays.
+    LoadMatch();
+    Ready(true, false);
+    Die();
+    Seconds(1.5);
+    ASSERT_TRUE(Shown(Ui()->GameOverMenuRewInt));
+    host.calls.clear();
+    ui = Ui();
+    ui->CancelRewInt();
+    Seconds(3);
+    EXPECT_FALSE(Shown(ui->GameOverMenuRewInt));
+    EXPECT_TRUE(Shown(ui->gameOverMenu));
+    EXPECT_EQ(Calls("ShowRewInterstitial"), 0u);
+    EXPECT_EQ(Event("CancelRewInt***ForContinue"), 1u);
+}
+
+TEST_F(ReviveTest, ARewardedInterstitialRevivesOnlyWhenReportedBeforeTheCheckAfterItsRequest) {
+    for (bool inTime : {true, false}) {
+        LoadMatch();
+        Ready(true, false);
+        Die();
+        while (Calls("ShowRewInterstitial") == 0) Step();
+        const long loads = engine->sceneLoads();
+        // Reported half-way to the check, or just after it.
+        Seconds(inTime ? 0.5 : 1.0);
+        engine->PostMessage("Ads", "RewIntEndedGood", inTime ? "seen" : "late");
+        Seconds(inTime ? 0.5 : 0.1);
+        EXPECT_EQ(engine->sceneLoads() > loads, inTime);
+        EXPECT_EQ(GameUIControl::isContinue, inTime);
+        EXPECT_EQ(Event("WatchedRewInt***ForContinue"), inTime ? 1u : 0u);
+        if (!inTime) {
+            EXPECT_FALSE(Shown(Ui()->GameOverMenuRewInt));
+        }
+        GameUIControl::isContinue = GameUIControl::didContinue = false;
+        host.calls.clear();
+    }
+}
+
+TEST_F(ReviveTest, AVideoReviveKeepsTheMatchBringsTheNextEnemyAtOnceAndTheNextDeathOffersAgain) {
+    LoadMatch();
+    Ready(false, true);
+    for (int i = 0; i < 3; ++i) {
+        Kill();
+        Seconds(1.1);
+    }
+    GameUIControl::legHitsInSession = 7;
+    GameUIControl::headshotsInSession = 3;
+    const int32_t enemyNumber = EnemySpawner::enemyNumber;
+    Die();
+    Seconds(0.15);
+    ASSERT_TRUE(Shown(Ui()->watchVideoButton));
+    Ui()->WatchVideo();
+    EXPECT_FALSE(Shown(Ui()->watchVideoButton));
+    ASSERT_EQ(host.calls.back().method, "ShowVideo");
+    EXPECT_EQ(host.calls.back().arg, "Continue");
+    engine->PostMessage("Ads", "VideoEndedGood", "Continue");
+    Step(2);  // the reload, then the new scene's set-up
+
+    EXPECT_TRUE(GameUIControl::isContinue && GameUIControl::didContinue);
+    EXPECT_EQ(Event("WatchedVideo***ForContinue"), 1u);
+    EXPECT_EQ(GameUIControl::score, 3);
+    EXPECT_EQ(Text(Ui()->scoreDisplay), "3");
+    EXPECT_EQ(GameUIControl::legHitsInSession, 7);
+    EXPECT_EQ(GameUIControl::headshotsInSession, 3);
+    EXPECT_EQ(EnemySpawner::enemyNumber, enemyNumber + 1);  // the next enemy is there already
+    EXPECT_EQ(Player()->health, 100);
+    EXPECT_FALSE(Shown(Ui()->gameOverMenu));
+
+    // The second death makes the same offer.
+    Ready(false, true);
+    Die();
+    Seconds(0.15);
+    EXPECT_TRUE(Shown(Ui()->watchVideoButton));
+    EXPECT_EQ(Text(Ui()->gameOverMenuTitle), "REVIVE");
+}
+
+TEST_F(ReviveTest, TheLeaderboardCountsEachKillOnceOverRevives) {
+    // Fault of the original: each death after a revive added the whole match score again.
+    settings->SetInt(SaveKeys::ScoreForLeaderboard, 10);
+    LoadMatch();
+    auto killThenDie = [&](int kills) {
+        for (int i = 0; i < kills; ++i) {
+            Kill();
+            Seconds(1.1);
+        }
+        Die();
+    };
+    killThenDie(2);
+    EXPECT_EQ(settings->GetInt(SaveKeys::ScoreForLeaderboard), 12);
+    Ui()->VideoFinished();
+    Step(2);
+    killThenDie(3);
+    EXPECT_EQ(GameUIControl::score, 5);
+    EXPECT_EQ(settings->GetInt(SaveKeys::ScoreForLeaderboard), 15);
+    EXPECT_EQ(Sent("AddScore", "15_0"), 1u);
+    // A fresh match starts its own count.
+    Ui()->Replay();
+    Step(2);
+    killThenDie(1);
+    EXPECT_EQ(settings->GetInt(SaveKeys::ScoreForLeaderboard), 16);
+}
