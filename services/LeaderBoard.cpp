@@ -133,6 +133,8 @@ eng::Task LeaderBoard::LoadPicture(std::string address) {
     eng::Log::Line("trying location :" + address);
     eng::FetchOptions opts;
     opts.kind = eng::FetchKind::Picture;
+    // Only the picture folder can be read, whatever the name turned into.
+    opts.fileRoot = iconPath;
     auto result = engine().web().Fetch(address, opts);
     co_await eng::WaitForWeb(result);
     if (!result->ok) {
