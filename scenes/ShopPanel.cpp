@@ -117,7 +117,8 @@ Object* Entry(Engine& e, Object* page, const std::string& name, int i, PictureRe
     pic->pictureSize = pictureSize;
     for (int s = 0; s <= i; ++s) {
         float sx = (s - i / 2.0f) * 22;
-        Image(e, face, "Rank", IconPicture(Icon::Star), {0.5f, 1}, {sx, -18}, {20, 20}, kGold);
+        Image(e, face, "Rank", IconPicture(Icon::Star), {0.5f, 1}, {sx, -18}, {20, 20},
+              i == kItems - 1 ? kCream : kGold);
     }
     UILabel* t = Label(e, face, "Name", title, {0.5f, 0}, {0, 86}, {150, 30}, 21);
     t->outline = kInk.WithAlpha(0.5f);
