@@ -24,6 +24,7 @@ void ArrowScript::Awake() {
 }
 
 void ArrowScript::Init() {
+    dropped_ = false;
     if (!bloodEffect)
         if (Object* b = engine().Find("BloodEffect")) bloodEffect = b->Get<ParticleBurst>();
     if (!searched_) {
@@ -72,6 +73,7 @@ void ArrowScript::RotateWithBow(float angle) {
 }
 
 void ArrowScript::DropArrow() {
+    dropped_ = true;
     if (thisRb) thisRb->SetKinematic(false);
     object().SetParent(nullptr);
     if (boxCollider) boxCollider->SetEnabled(false);
@@ -86,7 +88,24 @@ void ArrowScript::UnfreezeEnemy() {
     EnemyControl::isFrozen = false;
 }
 
+bool ArrowScript::OffScreen() const {
+    Camera* cam = engine().mainCamera();
+    if (!cam) return false;
+    Engine& e = engine();
+    Vec2 lo = cam->ScreenToWorldPoint({0, 0, 0}).xy();
+    Vec2 hi = cam->ScreenToWorldPoint({float(e.screenWidth()), float(e.screenHeight()), 0}).xy();
+    // A margin of a whole weapon's length, so nothing vanishes while a part of it still shows.
+    constexpr float kMargin = 2;
+    Vec2 p = object().position().xy();
+    return p.x < lo.x - kMargin || p.x > hi.x + kMargin || p.y < lo.y - kMargin || p.y > hi.y + kMargin;
+}
+
 void ArrowScript::FixedUpdate() {
+    // A projectile dropped at a death falls through everything: once out of sight it is gone.
+    if (dropped_ && !moving && object().parent() == nullptr && OffScreen()) {
+        engine().Destroy(&object());
+        return;
+    }
     if (!moving || !thisRb || useTorque) return;
     Vec2 v = thisRb->velocity() * directionMultiplier;
     if (v.LengthSquared() < 1e-10f) return;

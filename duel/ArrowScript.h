@@ -47,5 +47,7 @@ public:
 private:
     void Stick(eng::Collider& other);
     void Bleed(eng::Vec2 at);
+    bool OffScreen() const;
     bool searched_ = false;
+    bool dropped_ = false;  // let fall at its holder's death
 };

@@ -101,6 +101,8 @@ void BowControl::ShootArrow(Vec2 force) {
 void BowControl::DropArrow() {
     if (!hasArrow) return;
     if (ArrowScript* a = newArrow.get()) a->DropArrow();
+    newArrow.reset();
+    hasArrow = false;
 }
 
 void BowControl::DestroyCurrentArrow() {

@@ -98,4 +98,7 @@ void EnemyBow::ShootArrow(Vec2 force) {
 void EnemyBow::DropArrow() {
     if (!hasArrow) return;
     if (ArrowScript* s = arrow.get()) s->DropArrow();
+    // Dropped, it is no longer this bow's: a later death must not take it again.
+    arrow.reset();
+    hasArrow = false;
 }

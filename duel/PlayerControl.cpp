@@ -125,8 +125,10 @@ void PlayerControl::Update() {
                     bow->AimBow(pointer);
                 } else if (canDraw) {
                     didDraw = true;
-                    // The draw starts from where the finger went down, not from where it is now.
+                    // The draw starts from where the finger went down, not from where it is now,
+                    // and aims at once: a flick lifted on the next frame shoots along the flick.
                     bow->DrawBow(startMousPos);
+                    bow->AimBow(pointer);
                     if (GameUIControl::isTutorial) {
                         GameUIControl::ActivateOrDeactivateTutorialMenu(false);
                         GameUIControl::ActivateOrDeactivateTutorailDots(true);

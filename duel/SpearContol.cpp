@@ -84,10 +84,15 @@ void SpearContol::ReleaseSpear() {
 }
 
 void SpearContol::DropSpear() {
+    // A death during the raise ends it: the weapon must not appear in a dead hand.
+    engine().StopCoroutines(this);
     if (!hasSpear) return;
     if (ArrowScript* s = spear.get()) {
         s->DropArrow();
         // Unlike a dropped arrow, a dropped weapon still strikes what it falls on.
         if (s->boxCollider) s->boxCollider->SetEnabled(true);
     }
+    // Dropped, it is no longer this thrower's: a later death must not take it again.
+    spear.reset();
+    hasSpear = false;
 }

@@ -158,6 +158,9 @@ TEST_F(EnemyTimingTest, AnEnemyDeathDropsEveryHeldWeapon) {
     float y = axe->object().position().y;
     e->TakeDamage(nullptr, {}, Part(e, "Head"), 1);
     EXPECT_TRUE(axe->boxCollider->enabled());  // a dropped weapon still strikes
+    // Let go, it is no longer the thrower's to drop again at a later death.
+    EXPECT_FALSE(thrower->hasSpear);
+    EXPECT_FALSE(thrower->spear);
     Seconds(0.3);
     EXPECT_LT(axe->object().position().y, y - 0.2f);
 
@@ -169,6 +172,25 @@ TEST_F(EnemyTimingTest, AnEnemyDeathDropsEveryHeldWeapon) {
     Enemy()->TakeDamage(nullptr, {}, Part(Enemy(), "Head"), 1);
     EXPECT_FALSE(arrow->boxCollider->enabled());  // a dropped arrow touches nothing
     EXPECT_FLOAT_EQ(arrow->thisRb->gravityScale, 1);
+    EXPECT_FALSE(bow->hasArrow);
+    // It falls through everything and is removed once it has left the screen.
+    eng::Ref<eng::Object> dropped(&arrow->object());
+    Seconds(3);
+    EXPECT_FALSE(dropped);
+}
+
+TEST_F(EnemyTimingTest, AThrowerKilledDuringItsRaiseNeverHoldsAWeapon) {
+    Load(11);  // an axe thrower: it raises 1.5 s after its creation
+    EnemyControl* e = Enemy();
+    SpearContol* thrower = e->spearCtrl.get();
+    ASSERT_TRUE(thrower);
+    Seconds(1.5);
+    ASSERT_FALSE(thrower->hasSpear);
+    ASSERT_LT(thrower->currentWeight, 1);  // the raise has begun
+    e->TakeDamage(nullptr, {}, Part(e, "Head"), 1);
+    Seconds(1);
+    EXPECT_FALSE(thrower->hasSpear);
+    EXPECT_TRUE(Projectiles("Axe").empty());
 }
 
 struct KindCase {

@@ -182,6 +182,26 @@ TEST_F(PlayerInputTest, WhilePausedATouchNeitherDrawsNorAims) {
     EXPECT_NE(Shoot({500, 360}, {300, 300}), nullptr);
 }
 
+TEST_F(PlayerInputTest, AFlickLiftedRightAfterTheDrawStartsShootsAlongTheFlick) {
+    LoadMatch();
+    for (int shot = 0; shot < 2; ++shot) {  // the second one must not reuse the first one's aim
+        SCOPED_TRACE(shot);
+        Down({500, 360});
+        Move({380, 300});  // past the threshold: the draw starts on this frame
+        Up();              // and the finger is gone on the next
+        auto arrows = PlayerArrows();
+        ASSERT_EQ(arrows.size(), size_t(shot + 1));
+        ArrowScript* a = arrows.back();
+        ASSERT_TRUE(a->moving);
+        Step();
+        Vec2 v = a->thisRb->velocity();
+        // Pulled back 120 px and down 60 px: it flies forward and up, along the pull.
+        EXPECT_GT(v.x, 5);
+        EXPECT_NEAR(v.y / v.x, 0.5f, 0.15f);
+        Seconds(1);  // the redraw wait
+    }
+}
+
 TEST_F(PlayerInputTest, ANockedArrowFallsWhenThePlayerDiesAndLaterTouchesDoNothing) {
     LoadMatch();
     Drag({500, 360}, {350, 330});
@@ -200,6 +220,9 @@ TEST_F(PlayerInputTest, ANockedArrowFallsWhenThePlayerDiesAndLaterTouchesDoNothi
     Move({300, 300});
     Up();
     EXPECT_EQ(PlayerArrows().size(), 1u);
+    // Fallen out of sight, it is removed.
+    Seconds(3);
+    EXPECT_TRUE(PlayerArrows().empty());
 }
 
 }  // namespace
