@@ -64,6 +64,7 @@ const char* Usage() {
            "  --bench-projectiles N  projectiles in the Bench scene (default 50)\n"
            "  --now YYYY-MM-DDTHH:MM:SS  start the game's clock at that local date and time\n"
            "  --stats                print frame timing at exit\n"
+           "  --draw-every-frame     headless: draw every frame (for timing the drawing)\n"
            "  --list-taps            print the names that `tap` reaches in the scene at exit\n"
            "  --help                 this text\n";
 }
@@ -88,6 +89,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             cl.help = true;
         } else if (a == "--stats") {
             cl.stats = true;
+        } else if (a == "--draw-every-frame") {
+            cl.drawEveryFrame = true;
         } else if (a == "--list-taps") {
             cl.listTaps = true;
         } else if (a == "--frames") {

@@ -25,8 +25,9 @@ struct CommandLine {
     float adsSeconds = 5;       // length of the desktop host's stand-in ads
     int benchProjectiles = 50;
     bool stats = false;
-    bool listTaps = false;  // print the scene's tap names after the run
-    int enemyNumber = 0;    // 0: a fresh match
+    bool drawEveryFrame = false;  // headless: draw every frame, not only the saved one
+    bool listTaps = false;        // print the scene's tap names after the run
+    int enemyNumber = 0;          // 0: a fresh match
     // The local date and time at which the run's clock starts (the clock runs on from it).
     std::optional<DateTimeCode::LocalDateTime> now;
     bool help = false;

@@ -281,9 +281,9 @@ int main(int argc, char** argv) {
                 eng::Log::SetFrame(engine.time.frameCount);
                 app.ApplyScript(engine, frame);
                 engine.input.Commit();
-                // Headless runs draw only the frame that gets saved.
+                // Headless runs draw only the frame that gets saved, unless asked to draw them all.
                 bool last = cl.frames >= 0 && frame == cl.frames - 1;
-                engine.SetRender(!cl.headless || (last && !cl.screenshot.empty()));
+                engine.SetRender(!cl.headless || cl.drawEveryFrame || (last && !cl.screenshot.empty()));
                 web->Pump();
                 engine.Frame();
                 if (!cl.headless) backend->Present();
@@ -322,6 +322,11 @@ int main(int argc, char** argv) {
                 // the same work as other programs running it.
                 if (double inFlight = BenchProjectilesInFlight(); inFlight >= 0)
                     std::printf("in_flight %.2f\n", inFlight);
+                // Building the draw list and handing it to the renderer (headless, that is drawing
+                // it into the memory screen), per drawn frame.
+                if (long drawn = engine.framesDrawn(); drawn > 0)
+                    std::printf("draw_ms %.4f frames_drawn %ld\n",
+                                engine.drawMs() / static_cast<double>(drawn), drawn);
             }
         }
     }

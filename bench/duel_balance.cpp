@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/HeavyStage.h"
 #include "duel/ArrowScript.h"
 #include "duel/BowControl.h"
 #include "duel/CollectablesControl.h"
@@ -32,7 +33,8 @@ using art::Weapon;
 namespace {
 
 constexpr int kShots = 200;
-constexpr uint64_t kSeed = 20240601;
+using bench::kSeed;
+using bench::Match;
 
 struct Kind {
     Weapon weapon;
@@ -47,36 +49,6 @@ struct Tally {
     int shots = 0;
     std::map<std::string, int> parts;  // "Head", "Body", "leg", "arm", "miss"
     int hits() const { return shots - (parts.count("miss") ? parts.at("miss") : 0); }
-};
-
-// A match scene of its own, run headless from a fresh start.
-struct Match {
-    std::unique_ptr<Engine> engine;
-    explicit Match(int enemyNumber) {
-        Log::SetQuiet(true);
-        ResetGameClassWideValues();
-        LaunchOptions::enemyNumber = enemyNumber;
-        Engine::Options o;
-        engine = std::make_unique<Engine>(o);
-        engine->random.Seed(kSeed);
-        RegisterGameOnePlayerScene(*engine);
-        engine->LoadScene("GameOnePlayer");
-        engine->ApplyPendingScene();
-        engine->Frame();
-        // The player only stands there: nothing it is hit by may end the run.
-        Player()->health = 1000000;
-        // No power-ups float in the way.
-        for (auto* c : engine->FindComponents<CollectablesControl>()) {
-            c->SetEnabled(false);
-            c->DeactivateCollectables();
-        }
-    }
-    PlayerControl* Player() const { return engine->FindComponent<PlayerControl>(); }
-    EnemyControl* LivingEnemy() const {
-        for (auto* e : engine->FindComponents<EnemyControl>())
-            if (e->alive()) return e;
-        return nullptr;
-    }
 };
 
 const char* PartOf(const std::string& name) {
@@ -154,55 +126,18 @@ double Share(const Tally& t, const char* part) {
     return t.shots ? 100.0 * (it == t.parts.end() ? 0 : it->second) / t.shots : 0;
 }
 
-// Enemy 40's stage: platforms moving, the obstacle moving and turning, the bodies of enemies 38 and
-// 39 on screen, and about 30 of the player's arrows flying or stuck.
 void HeaviestStage() {
-    Match m(38);
-    Engine& e = *m.engine;
-    for (int kill = 0; kill < 2; ++kill) {
-        EnemyControl* en = m.LivingEnemy();
-        en->TakeDamage(nullptr, {3, 1}, en->object().FindChild("Head")->Get<Collider>(), 1);
-        e.Frames(75);
-    }
-    BowControl* bow = m.Player()->bow.get();
-    Camera* cam = e.mainCamera();
-    long shot = 0;
-    auto shootNow = [&] {
-        // Pulls spread over the enemy's side of the screen, like a player trying different heights.
-        float k = static_cast<float>(shot++ % 12) / 11.0f;
-        Vec3 from = cam->WorldToScreenPoint({-3, 0, 0});
-        Vec3 to = cam->WorldToScreenPoint({-3 - 6.5f, -2.0f - 3.5f * k, 0});
-        bow->DrawBow(from.xy());
-        bow->AimBow(to.xy());
-        bow->ReleseBow();
-    };
-    auto arrows = [&] {
-        int n = 0;
-        for (auto* a : e.FindComponents<ArrowScript>())
-            n += !a->enemyArrow && a->object().activeInHierarchy();
-        return n;
-    };
-    // Enemy 40 stays: the arrows land around it without ending the stage.
-    auto hold = [&] {
-        if (EnemyControl* en = m.LivingEnemy()) en->health = 1000000;
-        m.Player()->health = 1000000;
-    };
-    for (int f = 0; f < 600; ++f) {
-        if (f % 10 == 0) shootNow();
-        hold();
-        e.Frame();
-    }
+    bench::HeavyStage stage;
+    Engine& e = stage.engine();
     auto measure = [&](bool drawList, int frames, int& minArrows, int& maxArrows) {
         e.SetRender(drawList);
         minArrows = 1 << 30, maxArrows = 0;
         double total = 0;
         for (int f = 0; f < frames; ++f) {
-            if (f % 10 == 0) shootNow();
-            hold();
             auto t0 = std::chrono::steady_clock::now();
-            e.Frame();
+            stage.Frame();
             total += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-            int n = arrows();
+            int n = stage.Arrows();
             minArrows = std::min(minArrows, n), maxArrows = std::max(maxArrows, n);
         }
         return total / frames;

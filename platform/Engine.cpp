@@ -651,26 +651,34 @@ void Engine::RunSeconds(double seconds) {
     Frames(std::max(1, frames));
 }
 
-void Engine::Render() {
+Color Engine::BuildDrawList() {
     DrawList& dl = *drawList_;
     dl.Clear();
     Camera* cam = mainCamera_;
     Color clear = cam ? cam->background : Color(0, 0, 0);
     if (cam) {
         Affine w2s = cam->WorldToScreen();
-        std::vector<Renderer*> rs;
+        renderers_.clear();
         for (auto& o : objects_) {
             if (o->destroyed_ || !o->activeInHierarchy()) continue;
             for (auto& c : o->components_)
                 if (auto* r = dynamic_cast<Renderer*>(c.get()))
-                    if (r->enabled()) rs.push_back(r);
+                    if (r->enabled()) renderers_.push_back(r);
         }
-        std::stable_sort(rs.begin(), rs.end(),
+        std::stable_sort(renderers_.begin(), renderers_.end(),
                          [](Renderer* a, Renderer* b) { return a->sortingOrder < b->sortingOrder; });
-        for (auto* r : rs) r->Draw(dl, w2s);
+        for (auto* r : renderers_) r->Draw(dl, w2s);
     }
     Canvas::DrawAll(*this, dl);
-    if (backend_) backend_->Render(dl, clear);
+    return clear;
+}
+
+void Engine::Render() {
+    auto t0 = std::chrono::steady_clock::now();
+    Color clear = BuildDrawList();
+    if (backend_) backend_->Render(*drawList_, clear);
+    drawMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    ++framesDrawn_;
 }
 
 }  // namespace eng

@@ -26,6 +26,7 @@ class Web;
 class AudioDevice;
 class Canvas;
 class Camera;
+class Renderer;
 
 // A template builds an object tree under the root object the engine made for it.
 struct Template {
@@ -167,6 +168,12 @@ public:
     long physicsSteps() const { return physicsSteps_; }
     const DrawList* lastDrawList() const { return drawList_.get(); }
     void SetRender(bool on) { opts_.render = on; }
+    // Fills the frame's draw list from every renderer and the UI, without handing it to the
+    // backend; returns the colour the screen is cleared to. Frame does this when drawing is on.
+    Color BuildDrawList();
+    // Building and submitting the draw list (milliseconds, accumulated) and the frames drawn.
+    double drawMs() const { return drawMs_; }
+    long framesDrawn() const { return framesDrawn_; }
     // Called after the scene is built each time (the app hooks tracing in here).
     std::function<void(const std::string&)> onSceneLoaded;
 
@@ -240,6 +247,9 @@ private:
     double physicsAccumulator_ = 0;
     double physicsMs_ = 0;
     long physicsSteps_ = 0;
+    double drawMs_ = 0;
+    long framesDrawn_ = 0;
+    std::vector<Renderer*> renderers_;  // reused from frame to frame
     double lastRealClock_ = 0;
 };
 

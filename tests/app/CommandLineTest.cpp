@@ -26,6 +26,7 @@ TEST(CommandLineTest, ParsesEveryOption) {
                                 "--trace",
                                 "t.jsonl",
                                 "--stats",
+                                "--draw-every-frame",
                                 "--bench-projectiles",
                                 "200",
                                 "--enemy-number",
@@ -41,6 +42,7 @@ TEST(CommandLineTest, ParsesEveryOption) {
     EXPECT_EQ(cl->height, 600);
     EXPECT_EQ(cl->scene, "Bench");
     EXPECT_EQ(cl->benchProjectiles, 200);
+    EXPECT_TRUE(cl->drawEveryFrame);
     EXPECT_EQ(cl->enemyNumber, 7);
     ASSERT_TRUE(cl->now);
     EXPECT_EQ(cl->now->day, 2);
