@@ -40,7 +40,7 @@ const Color kCloseRed = Color::Hex(0xd6453d);
 const Color kBannerBack = Color::Hex(0x2b2d33);
 
 constexpr float kBannerHeight = 44;  // reference pixels: well below the bottom of the drawing band
-constexpr float kBannerWidth = 520;
+constexpr float kBannerWidth = 420;
 
 std::string Trimmed(std::string s, size_t max) {
     if (s.size() > max) s = s.substr(0, max) + "...";
@@ -322,11 +322,11 @@ void DesktopHost::EndAd(bool watched) {
 
 // ---- lists, toasts, addresses ----
 
-void DesktopHost::ShowList(const std::string& title, const std::string& body) {
+void DesktopHost::ShowList(const std::string& title, std::vector<Row> rows) {
     if (ad_.active) return;
     list_.active = true;
     list_.title = title;
-    list_.body = body;
+    list_.rows = std::move(rows);
 }
 
 void DesktopHost::Toast(const std::string& text) {
@@ -418,22 +418,22 @@ void DesktopHost::AddScore(const std::string& arg) {
     }
 }
 
-std::string DesktopHost::AchievementList() const {
-    std::string out;
+std::vector<DesktopHost::Row> DesktopHost::AchievementList() const {
+    std::vector<Row> rows;
     for (int i = 0; i < kAchievements; ++i) {
         const Achievement& a = kAchievementTable[i];
-        std::string state = achievementUnlocked(i) ? "done"
+        std::string state = achievementUnlocked(i) ? "DONE"
                             : a.goal > 1
-                                ? std::to_string(achievementProgress(i)) + "/" + std::to_string(a.goal)
+                                ? std::to_string(achievementProgress(i)) + " / " + std::to_string(a.goal)
                                 : "locked";
-        out += std::string(a.title) + "  " + state + (i + 1 < kAchievements ? "\n" : "");
+        rows.push_back({a.title, state});
     }
-    return out;
+    return rows;
 }
 
-std::string DesktopHost::LeaderboardList() const {
+std::vector<DesktopHost::Row> DesktopHost::LeaderboardList() const {
     std::string who = store_->GetInt("signedIn", 0) ? opts_.userName : "(not signed in)";
-    return "Highscore board\n\n1.  " + who + "   " + std::to_string(bestScore(0));
+    return {{"Highscore board: all match scores", ""}, {"1.  " + who, std::to_string(bestScore(0))}};
 }
 
 // ---- the frame ----
@@ -515,23 +515,39 @@ void DesktopHost::BuildOverlay(Engine& e) {
     Object* lcard = Box(e, list, "ListCard", {0.5f, 0.5f}, {0, 0}, {760, 660});
     Fill(lcard, kCard, 18, true);
     listTitle_ = Text(e, lcard, "ListTitle", "", {0.5f, 1}, {0, -44}, {600, 50}, 34, kCardText, true);
-    listBody_ = Text(e, lcard, "ListBody", "", {0.5f, 0.5f}, {0, -6}, {680, 540}, 19, kCardText);
+    listNames_.clear();
+    listStates_.clear();
+    for (int i = 0; i < 2 * kListRows; ++i) {
+        float x = (i / kListRows == 0 ? -180.0f : 180.0f), y = -120.0f - 42.0f * (i % kListRows);
+        UILabel* name = Text(e, lcard, "ListName", "", {0.5f, 1}, {x - 40, y}, {250, 38}, 20, kCardText);
+        name->align = TextAlign::Left;
+        name->wrap = false;
+        UILabel* state =
+            Text(e, lcard, "ListState", "", {0.5f, 1}, {x + 120, y}, {90, 38}, 20, kBarFill, true);
+        state->align = TextAlign::Right;
+        state->wrap = false;
+        listNames_.push_back(name);
+        listStates_.push_back(state);
+    }
     Button(e, lcard, "OverlayClose", "X", {1, 1}, {-44, -44}, {60, 60}, kCloseRed,
            [this] { list_.active = false; });
     listPanel_ = list;
 
-    // The banner sits on the bottom edge, below the band in which the match's drawing begins.
-    Object* banner = Box(e, root, "Banner", {0.5f, 0}, {0, 0}, {kBannerWidth, kBannerHeight});
-    banner->Get<UIRect>()->pivot = {0.5f, 0};
+    // The banner sits on the bottom edge, below the band in which the match's drawing begins, and
+    // in the corner, clear of the match's power-up buttons in the middle.
+    Object* banner = Box(e, root, "Banner", {0, 0}, {12, 0}, {kBannerWidth, kBannerHeight});
+    banner->Get<UIRect>()->pivot = {0, 0};
     Fill(banner, kBannerBack, 6, false);
     Object* bb = Box(e, banner, "BannerBadge", {0, 0.5f}, {30, 0}, {44, 26});
     Fill(bb, kSignal, 6, false);
     Text(e, bb, "Caption", "AD", {0.5f, 0.5f}, {0, 0}, {44, 26}, 15, kCardText, true);
-    Text(e, banner, "BannerText", "Stand-in banner of the desktop host", {0.5f, 0.5f}, {24, 0}, {420, 40}, 18,
+    Text(e, banner, "BannerText", "Stand-in banner of the desktop host", {0.5f, 0.5f}, {36, 0}, {330, 40}, 17,
          Color(1, 1, 1, 0.9f));
     banner_ = banner;
 
-    Object* toast = Box(e, root, "Toast", {0.5f, 1}, {0, -120}, {760, 56});
+    // Notes sit just above the banner, clear of the lists' rows and the menus' titles.
+    Object* toast = Box(e, root, "Toast", {0.5f, 0}, {0, kBannerHeight + 12}, {760, 56});
+    toast->Get<UIRect>()->pivot = {0.5f, 0};
     Fill(toast, Color(0.1f, 0.1f, 0.12f, 0.9f), 28, false);
     toastLabel_ = Text(e, toast, "ToastText", "", {0.5f, 0.5f}, {0, 0}, {730, 50}, 22, Color(1, 1, 1));
     toastPanel_ = toast;
@@ -559,7 +575,11 @@ void DesktopHost::Sync(Engine& e) {
     adPanel_->SetActive(ad_.active);
     if (list_.active) {
         listTitle_->text = list_.title;
-        listBody_->text = list_.body;
+        for (size_t i = 0; i < listNames_.size(); ++i) {
+            const bool used = i < list_.rows.size();
+            listNames_[i]->text = used ? list_.rows[i].name : "";
+            listStates_[i]->text = used ? list_.rows[i].state : "";
+        }
     }
     listPanel_->SetActive(list_.active && !ad_.active);
     banner_->SetActive(bannerShown_);

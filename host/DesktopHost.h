@@ -84,9 +84,14 @@ private:
         double started = -1;  // real time of the first frame shown; < 0 until then
         double elapsed = 0;
     };
+    // One line of a list: what, and where it stands.
+    struct Row {
+        std::string name, state;
+    };
     struct ListState {
         bool active = false;
-        std::string title, body;
+        std::string title;
+        std::vector<Row> rows;
     };
 
     void Answer(double delay, const std::string& object, const std::string& op, const std::string& arg);
@@ -94,7 +99,7 @@ private:
     bool Ready();
     void StartAd(AdKind kind, const std::string& placement);
     void EndAd(bool watched);
-    void ShowList(const std::string& title, const std::string& body);
+    void ShowList(const std::string& title, std::vector<Row> rows);
     void Toast(const std::string& text);
     void Analytics(const std::string& method, const std::string& text);
     void OpenAddress(const std::string& url, const std::string& what);
@@ -102,8 +107,8 @@ private:
     void Unlock(int index);
     void Increment(int index, int amount);
     void AddScore(const std::string& arg);
-    std::string AchievementList() const;
-    std::string LeaderboardList() const;
+    std::vector<Row> AchievementList() const;
+    std::vector<Row> LeaderboardList() const;
 
     // The drawn part, rebuilt when a scene change has taken it away.
     void BuildOverlay(eng::Engine& e);
@@ -123,7 +128,10 @@ private:
     bool toastPending_ = false;
 
     eng::Ref<eng::Object> overlay_, adPanel_, listPanel_, banner_, toastPanel_;
-    eng::Ref<eng::UILabel> adTitle_, adPays_, listTitle_, listBody_, toastLabel_;
+    eng::Ref<eng::UILabel> adTitle_, adPays_, listTitle_, toastLabel_;
+    // The list's cells, in two columns.
+    static constexpr int kListRows = 12;
+    std::vector<eng::Ref<eng::UILabel>> listNames_, listStates_;
     eng::Ref<eng::UIImage> adBar_;
 };
 
