@@ -22,6 +22,7 @@
 #include "platform/Settings.h"
 #include "platform/UI.h"
 #include "platform/Web.h"
+#include "scenes/SaveNotice.h"
 #include "scenes/Scenes.h"
 
 namespace {
@@ -271,6 +272,7 @@ int main(int argc, char** argv) {
         } else {
             engine.LoadScene(cl.scene);
             engine.ApplyPendingScene();
+            SaveNotice::EnsureExists(engine);
             long frame = 0;
             double frameMsTotal = 0;
             while (!engine.quitRequested()) {

@@ -18,9 +18,13 @@ constexpr const char* kSelectAll = "SELECT key, value FROM kv";
 constexpr const char* kUpsert =
     "INSERT INTO kv(key, value) VALUES(?1, ?2) ON CONFLICT(key) DO UPDATE SET value = excluded.value";
 
-// A short wait is enough: the game is the only writer, so a lock held elsewhere is a stray tool or
-// a dying process, not a peer to queue behind.
+// During play a short wait is enough: the game is the only writer, so a lock held elsewhere is a
+// stray tool or a dying process, not a peer to queue behind, and a flush must not stall a frame.
 constexpr int kBusyTimeoutMs = 200;
+// At start the whole run depends on reading the store, so the open waits longer for a lock to go,
+// and tries again, before the run gives up on saving.
+constexpr int kOpenBusyTimeoutMs = 1000;
+constexpr int kOpenAttempts = 3;
 
 // How an attempt to open the file ended. Only a file that SQLite itself calls damaged, or whose kv
 // table cannot serve as ours, is moved aside; an I/O or permission failure says nothing about the
@@ -102,7 +106,7 @@ static OpenError TryOpen(const std::string& path, sqlite3** out,
         return err;
     }
     sqlite3_extended_result_codes(db, 1);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
+    sqlite3_busy_timeout(db, kOpenBusyTimeoutMs);
     auto fail = [&]() {
         sqlite3_close_v2(db);
         values.clear();
@@ -181,6 +185,7 @@ static OpenError TryOpen(const std::string& path, sqlite3** out,
             return fail();
         }
     }
+    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     *out = db;
     return err;
 }
@@ -191,10 +196,17 @@ void Settings::Open() {
     fs::path parent = fs::path(path_).parent_path();
     if (!parent.empty()) fs::create_directories(parent, ec);
 
-    OpenError err = TryOpen(path_, &db_, values_);
+    OpenError err;
+    for (int attempt = 0; attempt < kOpenAttempts; ++attempt) {
+        err = TryOpen(path_, &db_, values_);
+        if (err.status != OpenStatus::Unusable) break;
+    }
     if (err.status == OpenStatus::Ok) return;
     if (err.status == OpenStatus::Unusable) {
-        Log::Line("Settings: cannot open " + path_ + ": " + err.reason + "; keeping values in memory only");
+        // This run starts on defaults: writing them later would overwrite the player's real
+        // progress the moment the file became usable, so this run never writes it.
+        Log::Line("Settings: cannot open " + path_ + ": " + err.reason +
+                  "; keeping values in memory only, and this run will not write the file");
         return;
     }
 
@@ -257,8 +269,11 @@ bool Settings::Flush() {
         return true;
     }
     if (!db_) {
-        Log::Line("Settings: flush of " + std::to_string(pending_.size()) + " values to " + path_ +
-                  " failed: the file is not open");
+        if (!unavailableLogged_)
+            Log::Line("Settings: flush of " + std::to_string(pending_.size()) + " values to " + path_ +
+                      " refused: the file could not be read at start, so it is left as it was");
+        unavailableLogged_ = true;
+        lastFlushFailed_ = true;
         return false;
     }
 
@@ -293,6 +308,7 @@ bool Settings::Flush() {
         if (!failure.empty() && !sqlite3_get_autocommit(db_))
             sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
     }
+    lastFlushFailed_ = !failure.empty();
     if (!failure.empty()) {
         // The pending set stays, so the next flush writes these values again.
         Log::Line("Settings: flush of " + std::to_string(pending_.size()) + " values to " + path_ +

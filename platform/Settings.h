@@ -15,7 +15,9 @@ class Settings {
 public:
     // Opens (or creates) the store in the given file. A file that is not a readable database is
     // moved aside to "<file>.broken-<n>" (kept, never deleted), the store starts empty, and one
-    // line saying so goes to the log. An empty path keeps everything in memory.
+    // line saying so goes to the log. A file that stays locked or cannot be opened through a few
+    // waits is left alone: the run keeps its values in memory and never writes that file. An
+    // empty path keeps everything in memory.
     explicit Settings(const std::string& path = "");
     ~Settings();
     Settings(const Settings&) = delete;
@@ -29,6 +31,9 @@ public:
     // Writes all pending changes; all or nothing. Returns false (and logs) on failure.
     bool Flush();
     size_t PendingCount() const { return pending_.size(); }
+    // False while progress is not reaching the file: it could not be opened at start, or the
+    // last flush failed (a full disk, a lock). Always true for a store kept in memory on purpose.
+    bool CanSave() const { return path_.empty() || (db_ && !lastFlushFailed_); }
     const std::string& path() const { return path_; }
 
 private:
@@ -36,6 +41,8 @@ private:
     void Open();
     std::string path_;
     sqlite3* db_ = nullptr;
+    bool unavailableLogged_ = false;
+    bool lastFlushFailed_ = false;
     std::map<std::string, Value> values_;
     std::map<std::string, Value> pending_;
 };

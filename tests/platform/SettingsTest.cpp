@@ -7,12 +7,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/Log.h"
@@ -400,3 +402,58 @@ TEST_F(SettingsTest, KilledWhileFlushingLeavesOneCompleteFlush) {
 }
 
 }  // namespace
+
+// Another process holding the store at start: a lock that goes within the open's waits is waited
+// for, so the run reads the real values; one that stays leaves the run on defaults, and such a run
+// never writes the file, not even once the lock has gone.
+TEST_F(SettingsTest, ALockedStoreIsWaitedForAndNeverOverwrittenByARunOnDefaults) {
+    {
+        Settings s(file_);
+        s.SetInt("coins", 1234);
+        ASSERT_TRUE(s.Flush());
+    }
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    std::thread release([other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    });
+    {
+        Settings waited(file_);
+        release.join();
+        EXPECT_EQ(waited.GetInt("coins", 400), 1234);
+        EXPECT_TRUE(waited.CanSave());
+    }
+
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    Settings locked(file_);
+    EXPECT_EQ(locked.GetInt("coins", 400), 400);
+    EXPECT_FALSE(locked.CanSave());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    locked.SetInt("coins", 420);
+    EXPECT_FALSE(locked.Flush());
+    EXPECT_FALSE(locked.Flush());
+    size_t refusals = 0;
+    for (auto& l : Log::History()) refusals += l.find("refused") != std::string::npos;
+    EXPECT_EQ(refusals, 1u);
+    EXPECT_EQ(Settings(file_).GetInt("coins"), 1234);
+}
+
+// A flush that fails (here a lock; a full disk alike) is reported until one succeeds again.
+TEST_F(SettingsTest, CanSaveFollowsTheLastFlush) {
+    Settings s(file_);
+    EXPECT_TRUE(s.CanSave());
+    s.SetInt("a", 1);
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_FALSE(s.Flush());
+    EXPECT_FALSE(s.CanSave());
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(s.Flush());
+    EXPECT_TRUE(s.CanSave());
+    EXPECT_TRUE(Settings("").CanSave());
+}
