@@ -9,7 +9,10 @@
 #include "localisation/TextKeys.h"
 #include "localisation/TextManager.h"
 #include "localisation/tx_LOC.h"
+#include "platform/ArabicShaper.h"
+#include "platform/RenderBackend.h"
 #include "platform/Resources.h"
+#include "platform/UI.h"
 #include "support/MatchScene.h"
 
 namespace {
@@ -44,6 +47,12 @@ protected:
     void SetUp() override {
         MatchSceneTest::SetUp();
         RegisterStartupScene(*engine);
+    }
+    std::set<std::string> Files() {
+        std::set<std::string> files;
+        for (const auto& entry : std::filesystem::directory_iterator(kLanguages))
+            files.insert(entry.path().filename());
+        return files;
     }
     // The keys of every label in the game's scenes, shown or not, and the keys code asks for.
     std::set<std::string> UsedKeys() {
@@ -106,4 +115,44 @@ TEST_F(LanguageFilesTest, EveryShippedFileLoadsAndHoldsExactlyTheKeysTheGameUses
         ASSERT_TRUE(TextManager::textTable);
         EXPECT_EQ(TextManager::textTable->size(), used.size());
     }
+}
+
+TEST_F(LanguageFilesTest, EveryTranslatedLabelFitsItsBoxAtTheSmallestScreen) {
+    std::string error;
+    auto backend = eng::RenderBackend::Create(true, 1024, 768, "fit", error);
+    ASSERT_TRUE(backend) << error;
+    engine->SetRenderBackend(backend.get());
+    engine->SetScreenSize(1024, 768);
+    const std::string saved = eng::Resources::AssetDir();
+    eng::Resources::SetAssetDir(VARNHOLT_SOURCE_ASSETS);
+    for (const std::string& language : Files()) {
+        ASSERT_TRUE(TextManager::LoadLanguage(language));
+        for (const char* scene : {"Varnholt", "MainMenu", "GameOnePlayer"}) {
+            engine->LoadScene(scene);
+            engine->ApplyPendingScene();
+            for (tx_LOC* loc : engine->FindComponents<tx_LOC>()) {
+                auto* label = loc->GetComponent<eng::UILabel>();
+                auto* rect = loc->GetComponent<eng::UIRect>();
+                ASSERT_TRUE(label && rect) << loc->object().name;
+                // What the label shows once it is enabled in this language.
+                label->text = TextManager::GetText(loc->STRING);
+                if (TextManager::isArabic)
+                    label->text = eng::ShapeArabic(label->text, {.easternDigits = true});
+                auto* canvas = loc->object().GetInParent<eng::Canvas>();
+                ASSERT_TRUE(canvas);
+                const float scale = canvas->ScaleFactor();
+                const eng::Rect r = rect->ScreenRect();
+                const float size = label->FittedSize(r, scale);
+                // Shrunk, but still readable: never more than to half of the size it was made for.
+                EXPECT_GE(size, label->fontSize * scale * 0.5f)
+                    << language << " " << scene << " \"" << loc->STRING << "\" in " << loc->object().name;
+                if (!label->wrap) {
+                    EXPECT_LE(backend->MeasureText(label->text, size, label->bold), r.w + 1)
+                        << language << " " << scene << " \"" << loc->STRING << "\"";
+                }
+            }
+        }
+    }
+    eng::Resources::SetAssetDir(saved);
+    engine->SetRenderBackend(nullptr);
 }
