@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "platform/Parse.h"
+#include "promo/PromoList.h"
 
 namespace {
 
@@ -63,6 +64,7 @@ const char* Usage() {
            "  --enemy-number N       start a match as if N-1 enemies had already come\n"
            "  --bench-projectiles N  projectiles in the Bench scene (default 50)\n"
            "  --now YYYY-MM-DDTHH:MM:SS  start the game's clock at that local date and time\n"
+           "  --promo-url URL        fetch the menu's promo banners from this http(s) or file:// folder\n"
            "  --stats                print frame timing at exit\n"
            "  --draw-every-frame     headless: draw every frame (for timing the drawing)\n"
            "  --list-taps            print the names that `tap` reaches in the scene at exit\n"
@@ -152,6 +154,13 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!cl.now)
                 return error = "bad value for --now (expected YYYY-MM-DDTHH:MM:SS, a real local time): " + v,
                        std::nullopt;
+        } else if (a == "--promo-url") {
+            if (!value(v)) return std::nullopt;
+            while (v.size() > 1 && v.back() == '/') v.pop_back();
+            if (!PromoList::IsFetchableFolder(v))
+                return error = "bad value for --promo-url (expected an http, https or file:// address): " + v,
+                       std::nullopt;
+            cl.promoUrl = v;
         } else {
             error = "unknown option: " + a;
             return std::nullopt;

@@ -30,6 +30,8 @@ struct CommandLine {
     int enemyNumber = 0;          // 0: a fresh match
     // The local date and time at which the run's clock starts (the clock runs on from it).
     std::optional<DateTimeCode::LocalDateTime> now;
+    // The web folder the menu fetches its promo banners from, in place of the scene's own.
+    std::string promoUrl;
     bool help = false;
 };
 

@@ -22,6 +22,7 @@
 #include "platform/Settings.h"
 #include "platform/UI.h"
 #include "platform/Web.h"
+#include "promo/BannerDownloader.h"
 #include "scenes/SaveNotice.h"
 #include "scenes/Scenes.h"
 
@@ -191,6 +192,13 @@ int main(int argc, char** argv) {
     auto startClock = Clock::now();
     LaunchOptions::benchProjectiles = cl.benchProjectiles;
     LaunchOptions::enemyNumber = cl.enemyNumber;
+    if (!cl.promoUrl.empty()) BannerDownloader::urlOverride = cl.promoUrl;
+    // A headless run has nobody to look at a browser: addresses it would open are only logged.
+    if (cl.headless)
+        eng::SetUrlOpener([](const std::string& url) {
+            eng::Log::Line("open address: " + url);
+            return true;
+        });
 
     // Another asset folder (for trying other art, and for tests of missing files).
     if (const char* dir = std::getenv("VARNHOLT_ASSET_DIR")) eng::Resources::SetAssetDir(dir);

@@ -135,8 +135,20 @@ bool IsOpenableUrl(const std::string& url) {
     return scheme == "http" || scheme == "https" || scheme == "market";
 }
 
+namespace {
+std::function<bool(const std::string&)>& UrlOpener() {
+    static std::function<bool(const std::string&)> opener;
+    return opener;
+}
+}  // namespace
+
+void SetUrlOpener(std::function<bool(const std::string&)> opener) {
+    UrlOpener() = std::move(opener);
+}
+
 bool OpenUrl(const std::string& url) {
     if (!IsOpenableUrl(url)) return false;
+    if (auto& opener = UrlOpener()) return opener(url);
     return SDL_OpenURL(url.c_str()) == 0;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 // Files shipped with the game (assets/), the data folder, opening addresses, quitting.
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -26,6 +27,9 @@ public:
 // most kMaxOpenUrl bytes are allowed. Returns false for anything else (nothing is opened).
 constexpr size_t kMaxOpenUrl = 2048;
 bool OpenUrl(const std::string& url);
+// What opens an address that passed the check: the system's opener unless one is set here
+// (tests record the address; headless runs only log it). An empty function restores the system's.
+void SetUrlOpener(std::function<bool(const std::string&)> opener);
 // The check OpenUrl makes: an http://, https:// or market:// address of printable ASCII only.
 bool IsOpenableUrl(const std::string& url);
 

@@ -4,6 +4,7 @@
 #include "economy/ClassWideValues.h"
 #include "frontend/ClassWideValues.h"
 #include "localisation/ClassWideValues.h"
+#include "promo/ClassWideValues.h"
 #include "match/ClassWideValues.h"
 #include "scenes/Scenes.h"
 #include "services/ClassWideValues.h"
@@ -23,6 +24,7 @@ void ResetGameClassWideValues() {
     economy::ResetClassWideValues();
     frontend::ResetClassWideValues();
     localisation::ResetClassWideValues();
+    promo::ResetClassWideValues();
     services::ResetClassWideValues();
     scenes::ResetClassWideValues();
 }
