@@ -3,6 +3,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <thread>
 
 #include "platform/Resources.h"
@@ -80,6 +81,13 @@ protected:
         return p;
     }
 
+    // The heights of the pictures that arrived (each fixture has its own), in any order.
+    static std::multiset<int> Heights(const BannerDownloader* d) {
+        std::multiset<int> out;
+        for (const auto& p : d->bannerSprites) out.insert(p && p->bitmap ? p->bitmap->height : -1);
+        return out;
+    }
+
     std::vector<std::string> opened;
     int visits = 0;
 };
@@ -98,7 +106,7 @@ TEST_F(PromoTest, PicturesThatArriveTakeTurnsInEverySlotAndATapOpensTheStorePage
     ASSERT_TRUE(server.ok());
     BannerDownloader* d = Visit(server.Url("/promo"));
     ASSERT_TRUE(RunUntil([&] { return Shown() != nullptr; }));
-    ASSERT_EQ(d->bannerSprites.size(), 3u);
+    ASSERT_EQ(Heights(d), (std::multiset<int>{2, 3, 4}));
     EXPECT_EQ(BannerDownloader::appToOpen, "com.example.archery");
     // Every address carries a fresh cache-breaking number.
     for (const auto& r : server.Requests()) EXPECT_NE(r.find("?q="), std::string::npos) << r;
@@ -124,7 +132,7 @@ TEST_F(PromoTest, TwoPicturesOfThreeAlternateAndAnOldIndexStartsOver) {
     BannerDownloader::bannerIndex = 2;  // left over from a visit that had three
     BannerDownloader* d = Visit(server.Url("/promo"));
     ASSERT_TRUE(RunUntil([&] { return Shown() != nullptr; }));
-    ASSERT_EQ(d->bannerSprites.size(), 2u);
+    ASSERT_EQ(Heights(d), (std::multiset<int>{2, 4}));
     for (int turn : {0, 1, 0}) {
         EXPECT_EQ(Shown(), d->bannerSprites[static_cast<size_t>(turn)].get()) << turn;
         engine->RunSeconds(1.0);
@@ -185,5 +193,5 @@ TEST_F(PromoTest, AFileFolderServesTheBannersToo) {
     // A file address has no query: the cache-breaking number must not be part of the file name.
     BannerDownloader* d = Visit("file://" + dir.path.string() + "/promo");
     ASSERT_TRUE(RunUntil([&] { return Shown() != nullptr; }));
-    EXPECT_EQ(d->bannerSprites.size(), 3u);
+    EXPECT_EQ(Heights(d), (std::multiset<int>{2, 3, 4}));
 }
