@@ -41,9 +41,10 @@ eng::Task BannerDownloader::ListSequence() {
     didFinishDownload = false;
     const std::string address =
         PromoList::ListAddress(URL_LOCATION, PACKAGE_NAME, SIZE, MARKET_NAME, engine().random.Range(0, 100));
-    auto list = engine().web().Fetch(
-        address,
-        {.kind = eng::FetchKind::Text, .maxBytes = PromoList::kMaxListBytes, .timeoutMs = timeoutMs});
+    auto list = engine().web().Fetch(address, {.kind = eng::FetchKind::Text,
+                                               .maxBytes = PromoList::kMaxListBytes,
+                                               .timeoutMs = timeoutMs,
+                                               .fileRoot = PromoList::FileFolder(URL_LOCATION)});
     co_await eng::WaitForWeb(list);
     if (!list->ok) co_return;
     const std::optional<std::string> id = PromoList::PackageId(list->body);
@@ -63,9 +64,10 @@ eng::Task BannerDownloader::ListSequence() {
 eng::Task BannerDownloader::PictureDownload(int n) {
     const std::string address = PromoList::PictureAddress(URL_LOCATION, PACKAGE_NAME, SIZE, MARKET_NAME, n,
                                                           engine().random.Range(0, 100));
-    auto picture = engine().web().Fetch(
-        address,
-        {.kind = eng::FetchKind::Picture, .maxBytes = PromoList::kMaxPictureBytes, .timeoutMs = timeoutMs});
+    auto picture = engine().web().Fetch(address, {.kind = eng::FetchKind::Picture,
+                                                  .maxBytes = PromoList::kMaxPictureBytes,
+                                                  .timeoutMs = timeoutMs,
+                                                  .fileRoot = PromoList::FileFolder(URL_LOCATION)});
     co_await eng::WaitForWeb(picture);
     if (picture->ok && picture->width > 0 && picture->height > 0)
         bannerSprites.push_back(BannerPicture(*picture));

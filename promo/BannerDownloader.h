@@ -40,5 +40,4 @@ private:
     eng::Task PictureDownload(int n);
     eng::Task Rotation();
     void ShowSlots(bool on);
-    std::string FileRoot() const;
 };

@@ -40,6 +40,32 @@ bool IsFetchableFolder(const std::string& address) {
     return false;
 }
 
+std::string FileFolder(const std::string& base) {
+    std::string path;
+    if (base.rfind("file://localhost/", 0) == 0)
+        path = base.substr(16);
+    else if (base.rfind("file:///", 0) == 0)
+        path = base.substr(7);
+    else
+        return {};
+    std::string out;
+    for (size_t i = 0; i < path.size(); ++i) {
+        auto hex = [](char c) {
+            return c >= '0' && c <= '9'   ? c - '0'
+                   : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                   : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                          : -1;
+        };
+        if (path[i] == '%' && i + 2 < path.size() && hex(path[i + 1]) >= 0 && hex(path[i + 2]) >= 0) {
+            out += static_cast<char>(hex(path[i + 1]) * 16 + hex(path[i + 2]));
+            i += 2;
+        } else {
+            out += path[i];
+        }
+    }
+    return out;
+}
+
 std::optional<std::string> PackageId(const std::string& listText) {
     const size_t first = listText.find('=');
     if (first == std::string::npos) return std::nullopt;

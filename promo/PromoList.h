@@ -19,6 +19,10 @@ constexpr const char* kStorePage = "https://play.google.com/store/apps/details?i
 // ASCII without blanks, at most 2048 bytes.
 bool IsFetchableFolder(const std::string& address);
 
+// The folder a file:// base address names (percent escapes decoded), the only place its list and
+// pictures may be read from; empty for any other address.
+std::string FileFolder(const std::string& base);
+
 // The text between the first "=" and the next "=" (or the end), unchanged; nothing without "=".
 std::optional<std::string> PackageId(const std::string& listText);
 // The form of a store package id: two or more dot-separated names, each a letter followed by

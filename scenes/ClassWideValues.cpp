@@ -4,8 +4,8 @@
 #include "economy/ClassWideValues.h"
 #include "frontend/ClassWideValues.h"
 #include "localisation/ClassWideValues.h"
-#include "promo/ClassWideValues.h"
 #include "match/ClassWideValues.h"
+#include "promo/ClassWideValues.h"
 #include "scenes/Scenes.h"
 #include "services/ClassWideValues.h"
 

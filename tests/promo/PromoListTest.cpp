@@ -61,6 +61,14 @@ TEST(PromoList, TheTapsLocationLabel) {
     EXPECT_EQ(PromoList::LocationLabel("https://short.example/a", 1), "https://short.example/a");
 }
 
+TEST(PromoList, AFileBaseIsTheOnlyFolderItsFilesAreReadFrom) {
+    EXPECT_EQ(PromoList::FileFolder("file:///srv/promo%20files/x"), "/srv/promo files/x");
+    EXPECT_EQ(PromoList::FileFolder("file://localhost/srv/p"), "/srv/p");
+    EXPECT_EQ(PromoList::FileFolder("file:///srv/%zz%4"), "/srv/%zz%4");
+    EXPECT_EQ(PromoList::FileFolder("https://example.net/srv"), "");
+    EXPECT_EQ(PromoList::FileFolder("file://host/srv"), "");
+}
+
 TEST(PromoList, FolderAddressesForTheCommandLine) {
     for (const char* good : {"http://127.0.0.1:8080/p", "https://example.net", "file:///tmp/promo"})
         EXPECT_TRUE(PromoList::IsFetchableFolder(good)) << good;
