@@ -90,12 +90,12 @@ void ExitMenu(Engine& e, Object* canvas, UIControl& ui) {
 void NoEnoughCoins(Engine& e, Object* canvas, UIControl& ui) {
     Object* card = nullptr;
     Object* dim = Modal(e, canvas, "NoEnoughCoins", {640, 420}, "NOT ENOUGH COINS", nullptr, &card);
-    Image(e, card, "Coin", IconPicture(Icon::Coin), {0.5f, 1}, {-40, -120}, {84, 84});
-    Image(e, card, "Coin", IconPicture(Icon::Coin), {0.5f, 1}, {30, -112}, {70, 70});
-    Text(e, card, "Text", "Win duels for coins, or watch a short video", -196, 26);
-    Text(e, card, "Text2", "for 200 coins right now.", -230, 26);
+    menu::CloseButton(e, card, "HideNoEnoughCoins", menu::MenuClick(ui, &UIControl::HideNoEnoughCoins));
+    Image(e, card, "Coin", IconPicture(Icon::Coin), {0.5f, 1}, {-40, -104}, {84, 84});
+    Image(e, card, "Coin", IconPicture(Icon::Coin), {0.5f, 1}, {30, -96}, {70, 70});
+    Text(e, card, "Text", "Win duels to earn more coins.", -186, 26);
     Ref<UIControl> ref(&ui);
-    Object* video = CardButton(e, card, "WatchVideo", Icon::Play, "+200", -140, 240, Green(), [ref] {
+    Object* video = CardButton(e, card, "WatchVideo", Icon::Play, "+200 COINS", 0, 300, Green(), [ref] {
         UIControl* m = ref.get();
         if (!m) return;
         m->PlayClickSound();
@@ -107,9 +107,8 @@ void NoEnoughCoins(Engine& e, Object* canvas, UIControl& ui) {
             m->WatchVideo();
     });
     video->FindChild("Icon")->Get<UIImage>()->picture = menuart::IconPicture(menuart::MenuIcon::Film);
+    Text(e, video, "Offer", "Or watch a short video:", 48, 24)->object().Get<UIRect>()->pivot = {0.5f, 0};
     video->SetActive(false);
-    CardButton(e, card, "HideNoEnoughCoins", Icon::Close, "OK", 140, 240, Blue(),
-               menu::MenuClick(ui, &UIControl::HideNoEnoughCoins));
     dim->SetActive(false);
     ui.noEnoughCoins = dim;
     if (ShopPanelScript* shop = ui.shopPanel ? ui.shopPanel->Get<ShopPanelScript>() : nullptr) {

@@ -34,7 +34,7 @@ constexpr Color kRarityTop[kItems] = {Color::Hex(0x6482a6), Color::Hex(0x8e5cc8)
                                       Color::Hex(0xd2474f), Color::Hex(0xffc83d)};
 
 constexpr Vec2 kCardSize{900, 600};
-constexpr Vec2 kEntrySize{158, 262};
+constexpr Vec2 kEntrySize{158, 288};
 constexpr float kEntryGap = 12;
 constexpr float kItemsTop = -130;
 
@@ -107,13 +107,13 @@ Object* Entry(Engine& e, Object* page, const std::string& name, int i, PictureRe
     Object* face = e.CreateObject("Face", entry);
     face->Add<UIRect>()->Stretch();
     if (i > 0) {
-        float glow = 100 + 14 * i;
-        UIImage* g = Image(e, face, "Glow", menuart::Glow(kCream), {0.5f, 0.5f}, {0, 38}, {glow, glow},
+        float glow = 110 + 14 * i;
+        UIImage* g = Image(e, face, "Glow", menuart::Glow(kCream), {0.5f, 0.5f}, {0, 44}, {glow, glow},
                            Color(1, 1, 1, 0.25f + 0.15f * i));
         g->preserveAspect = true;
     }
     UIImage* pic =
-        Image(e, face, "Picture", std::move(picture), {0.5f, 0.5f}, {0, 38}, pictureBox, Color(1, 1, 1));
+        Image(e, face, "Picture", std::move(picture), {0.5f, 0.5f}, {0, 44}, pictureBox, Color(1, 1, 1));
     pic->pictureSize = pictureSize;
     for (int s = 0; s <= i; ++s) {
         float sx = (s - i / 2.0f) * 22;
@@ -225,12 +225,12 @@ void BuildShopPanel(Engine& e, Object* canvas, UIControl& ui) {
     shop->arrowTab = arrowPage;
     for (int i = 0; i < kItems; ++i) {
         shop->bowItems.push_back(Entry(e, bowPage, "BuyOrUseBow" + std::to_string(i), i, ShopBow(i),
-                                       {1.6f, 4.0f}, {56, 124}, PlayerControl::LoadoutDamage(i, -1),
+                                       {1.6f, 4.0f}, {62, 150}, PlayerControl::LoadoutDamage(i, -1),
                                        kBows[i].price, kBows[i].name,
                                        ShopClick(*shop, [i](ShopPanelScript& s) { s.BuyOrUseBow(i); })));
         shop->bowPrices.push_back(kBows[i].price);
         shop->arrowItems.push_back(Entry(e, arrowPage, "BuyOrUseArrow" + std::to_string(i), i, ShopArrow(i),
-                                         {0.62f, 0.62f}, {124, 124}, PlayerControl::LoadoutDamage(-1, i),
+                                         {0.62f, 0.62f}, {138, 138}, PlayerControl::LoadoutDamage(-1, i),
                                          kArrows[i].price, kArrows[i].name,
                                          ShopClick(*shop, [i](ShopPanelScript& s) { s.BuyOrUseArrow(i); })));
         shop->arrowPrices.push_back(kArrows[i].price);
@@ -251,7 +251,7 @@ void BuildShopPanel(Engine& e, Object* canvas, UIControl& ui) {
     pv->object().Get<UIRect>()->pivot = {1, 0.5f};
     pv->outline = kInk.WithAlpha(0.6f);
     shop->powerDisplay = pv;
-    Label(e, card, "Hint", "Buy with coins, tap what you own to use it", {0.5f, 0}, {-10, 128}, {600, 30}, 20,
+    Label(e, card, "Hint", "Buy with coins, tap what you own to use it", {0.5f, 0}, {-10, 120}, {600, 30}, 20,
           kCream.WithAlpha(0.7f), false);
 
     Object* free =
