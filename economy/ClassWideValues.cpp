@@ -9,7 +9,9 @@ void economy::ResetClassWideValues() {
     DailyChallangeScript::collected = false;
     SpinWheel::canSpin = false;
     SpinWheel::oldSpinTime = {};
+    SpinWheel::oldSpinTimeKnown = false;
     SpinWheel::timeDiferenceSinceLastSpin = {};
     SpinWheel::tmpSpan = {};
     SpinWheel::timer.clear();
+    SpinWheel::isSpinForVideoOrCoins = false;
 }

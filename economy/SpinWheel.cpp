@@ -1,19 +1,29 @@
 #include "economy/SpinWheel.h"
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "economy/PlayerRewards.h"
 #include "economy/SaveKeys.h"
 #include "economy/SavedValues.h"
+#include "frontend/AudioManager.h"
+#include "frontend/UIControl.h"
 #include "localisation/TextKeys.h"
 #include "localisation/TextManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
+#include "services/Ads.h"
 
 namespace {
 
 eng::Settings& Store() {
     return eng::Engine::Get().settings();
+}
+
+// The caption of a free spin, in the loaded language.
+std::string SpinText() {
+    return TextManager::GetText(TextKeys::Spin);
 }
 
 std::string TwoDigits(int v) {
@@ -35,6 +45,7 @@ void LogUnreadable(const std::string& text, const std::string& why) {
 bool SpinWheel::InitSpinValues() {
     oneDay = DateTimeCode::TimeSpan::FromHours(24);
     oneSecond = DateTimeCode::TimeSpan::FromSeconds(1);
+    oldSpinTimeKnown = false;
     if (!Store().HasKey(SaveKeys::lastSpinTime)) return true;
     const std::string text = Store().GetString(SaveKeys::lastSpinTime);
     DateTimeCode::DecodeResult stored = DateTimeCode::Decode(text);
@@ -48,6 +59,7 @@ bool SpinWheel::InitSpinValues() {
         return true;
     }
     oldSpinTime = *stored.time;
+    oldSpinTimeKnown = true;
     timeDiferenceSinceLastSpin = DateTimeCode::NowLocal() - oldSpinTime;
     // A clock set back before the last spin must not hand out another free spin, nor show a
     // countdown longer than a day.
@@ -57,10 +69,17 @@ bool SpinWheel::InitSpinValues() {
 
 std::string SpinWheel::SpinTimerTick() {
     timer = "";
+    // Read from the clock on every tick, whole seconds, so that the menu's label and the wheel's,
+    // ticking together, show the same time and each runs at one second per second.
+    if (oldSpinTimeKnown) {
+        const DateTimeCode::TimeSpan since = DateTimeCode::NowLocal() - oldSpinTime;
+        timeDiferenceSinceLastSpin = DateTimeCode::TimeSpan::FromSeconds(
+            std::max<int64_t>(0, since.ticks / DateTimeCode::ticksPerSecond));
+    }
     if (timeDiferenceSinceLastSpin >= oneDay) {
         canSpin = true;
         eng::Log::Line("FAILED HERERERE");
-        return TextManager::GetText(TextKeys::Spin);
+        return SpinText();
     }
     timeDiferenceSinceLastSpin += oneSecond;
     tmpSpan = oneDay - timeDiferenceSinceLastSpin;
@@ -70,8 +89,253 @@ std::string SpinWheel::SpinTimerTick() {
 }
 
 void SpinWheel::SetLastSpinTime() {
-    if (auto code = DateTimeCode::EncodeLocal(DateTimeCode::NowLocal()))
-        Store().SetString(SaveKeys::lastSpinTime, *code);
+    const DateTimeCode::LocalDateTime now = DateTimeCode::NowLocal();
+    if (auto code = DateTimeCode::EncodeLocal(now)) Store().SetString(SaveKeys::lastSpinTime, *code);
+    oldSpinTime = now;
+    oldSpinTimeKnown = true;
     timeDiferenceSinceLastSpin = {};
     canSpin = false;
+}
+
+// ---- The wheel ----
+
+namespace {
+
+void Show(const eng::Ref<eng::Object>& o, bool on) {
+    if (auto* p = o.get()) p->SetActive(on);
+}
+
+void Interactable(const eng::Ref<eng::Object>& o, bool on) {
+    if (auto* p = o.get())
+        if (auto* b = p->Get<eng::UIButton>()) b->interactable = on;
+}
+
+void SetText(const eng::Ref<eng::UILabel>& l, const std::string& text) {
+    if (auto* p = l.get()) p->text = text;
+}
+
+AudioManager* Sound() {
+    return AudioManager::Instance;
+}
+
+}  // namespace
+
+void SpinWheel::Awake() {
+    if (animationCurves.empty()) {
+        const auto& curves = WheelPrizes::Curves();
+        animationCurves.assign(curves.begin(), curves.end());
+    }
+    Expose("TimerTick", [this] { TimerTick(); });
+    Expose("StartSpinning", [this] { StartSpinning(); });
+    Expose("PayToSpin", [this] { PayToSpin(); });
+    Expose("WatchVideoToSpin", [this] { WatchVideoToSpin(); });
+    Expose("SpinAfterVideo", [this] { SpinAfterVideo(); });
+    Expose("Claim", [this] { Claim(); });
+}
+
+void SpinWheel::OnEnable() {
+    SetText(spinTimer, SpinTimerTick());
+    canSpin = InitSpinValues();
+    anglePerItem = WheelPrizes::AnglePerItem(Sectors());
+    object().SetLocalRotation(anglePerItem *
+                              static_cast<float>(engine().random.RangeInclusive(0, Sectors() - 1)));
+    Show(spinButton, true);
+    Show(claimButton, false);
+    if (auto* bg = itemWonBg.get()) {
+        bg->SetLocalScale({1, 1, 1});
+        bg->SetActive(false);
+        rotatingItemWonBg = bg->ChildAt(1);
+    }
+    Show(coinsWon, false);
+    Show(itemsWon, false);
+    Show(jackpotWon, false);
+    if (Sound()) Sound()->PlayPanelInSound();
+    if (canSpin) {
+        SetText(spinTimer, SpinText());
+        Interactable(spinButton, true);
+        Show(payToSpinButton, false);
+        Show(watchVideoButton, false);
+    } else {
+        Show(payToSpinButton, true);
+        Show(watchVideoButton, Ads::IHaveWW);
+        Interactable(spinButton, false);
+        eng::Log::Line("PASSING HERE");
+        TimerTick();
+        InvokeRepeating("TimerTick", 1, 1);
+    }
+    isSpinForVideoOrCoins = false;
+}
+
+void SpinWheel::OnDisable() {
+    CancelInvoke("TimerTick");
+    // The spin's sequence stops with the panel; its prize must not stop with it.
+    if (pendingSector) {
+        eng::Log::Line("wheel closed before it stopped: prize of sector " + std::to_string(*pendingSector) +
+                       " paid");
+        PayPendingPrize();
+    }
+}
+
+void SpinWheel::Update() {
+    auto* bg = itemWonBg.get();
+    if (!bg || !bg->activeSelf()) return;
+    if (auto* rays = rotatingItemWonBg.get())
+        rays->SetLocalRotation(rays->localRotation() -
+                               WheelPrizes::prizeGlowDegreesPerSecond * engine().time.deltaTime);
+}
+
+void SpinWheel::TimerTick() {
+    if (canSpin) {
+        eng::Log::Line("TICK 2");
+        SetText(spinTimer, SpinText());
+        Interactable(spinButton, true);
+        CancelInvoke("TimerTick");
+    } else {
+        eng::Log::Line("TICK 1");
+        SetText(spinTimer, SpinTimerTick());
+        if (Sound()) Sound()->PlayTimerTickSound();
+    }
+}
+
+void SpinWheel::PayToSpin() {
+    if (pendingSector) return;  // the pay control is hidden while the wheel turns
+    const int32_t held = SavedValues::ReadInt(Store(), SaveKeys::coins, SaveKeys::intDefault);
+    if (held < WheelPrizes::spinPrice) {
+        if (UIControl::Instance) Show(UIControl::Instance->noEnoughCoins, true);
+        if (Sound()) Sound()->PlayNoEnoughCoins();
+        return;
+    }
+    Store().SetInt(SaveKeys::coins, held - WheelPrizes::spinPrice);
+    if (UIControl::Instance) UIControl::Instance->RefreshCoinDisplay();
+    isSpinForVideoOrCoins = true;
+    if (Sound()) Sound()->PlayButtonClickSound();
+    StartSpinning();
+}
+
+void SpinWheel::WatchVideoToSpin() {
+    Show(watchVideoButton, false);
+    if (!Ads::IHaveWW) return;
+    Ads::VideoEnded = false;
+    Ads::ShowVideo("Spin");
+}
+
+void SpinWheel::SpinAfterVideo() {
+    isSpinForVideoOrCoins = true;
+    StartSpinning();
+}
+
+void SpinWheel::StartSpinning() {
+    if (pendingSector) {
+        // Only a stray answer of the host can ask for a second spin while one turns.
+        eng::Log::Line("a spin is already turning; the request is ignored");
+        return;
+    }
+    Show(payToSpinButton, false);
+    Show(watchVideoButton, false);
+    if (!isSpinForVideoOrCoins) {
+        SetLastSpinTime();
+        SetText(spinTimer, SpinTimerTick());
+    }
+    Interactable(spinButton, false);
+    eng::Log::Line("PlayClickSound");
+    Show(spinButton, false);
+
+    eng::Random& random = engine().random;
+    randomTime = random.RangeInclusive(2, 3);
+    itemNumber = random.RangeInclusive(0, Sectors() - 1);
+    eng::Log::Line("item number");
+    const int r = random.RangeInclusive(0, 2);
+    eng::Log::Line("RanRange  je   " + std::to_string(r));
+    const WheelPrizes::Spin spin =
+        WheelPrizes::PlanSpin(object().localRotation(), randomTime, itemNumber, r == 2, anglePerItem);
+    // Where the spin ends is known now: kept with its cost (the coins or the free-spin clock) in one
+    // flush, so a kill before the prize is paid pays it at the next start instead of losing it.
+    pendingSector = WheelPrizes::SectorUnderPointer(spin.end(), Sectors());
+    Store().SetInt(SaveKeys::spinPrizePending, *pendingSector);
+    Store().Flush();
+    engine().StartCoroutine(this, SpinTheWheel(spin));
+    eng::Log::Line("REPORT EVENT");
+}
+
+eng::Task SpinWheel::SpinTheWheel(WheelPrizes::Spin spin) {
+    const eng::AnimationCurve& curve = animationCurves.size() > WheelPrizes::spinCurve
+                                           ? animationCurves[WheelPrizes::spinCurve]
+                                           : WheelPrizes::Curves()[WheelPrizes::spinCurve];
+    float elapsed = 0;
+    while (elapsed < spin.duration) {
+        object().SetLocalRotation(WheelPrizes::AngleAt(spin, elapsed, curve));
+        elapsed += engine().time.deltaTime;
+        co_await eng::NextFrame();
+    }
+    // Exactly on the sector, whatever the frame times added up to.
+    object().SetLocalRotation(WheelPrizes::Normalized(spin.end()));
+    const int sector = WheelPrizes::SectorUnderPointer(object().localRotation(), Sectors());
+    co_await eng::WaitForSeconds(WheelPrizes::prizeDelay);
+
+    if (Sound()) Sound()->PlaySpinDoneSound();
+    eng::Log::Line("SPIN DONE SOUND " + std::to_string(sector));
+    Show(itemWonBg, true);
+    const WheelPrizes::Prize* won = WheelPrizes::PrizeFor(sector);
+    if (won) eng::Log::Line(won->log);
+    // Stored and flushed before it is shown.
+    PayPendingPrize();
+    if (won) ShowPrize(*won);
+    Show(claimButton, true);
+    Show(spinButton, true);
+    if (!isSpinForVideoOrCoins) {
+        TimerTick();
+        InvokeRepeating("TimerTick", 1, 1);
+    }
+}
+
+bool SpinWheel::PayPendingPrize() {
+    if (!pendingSector) return false;
+    if (const WheelPrizes::Prize* p = WheelPrizes::PrizeFor(*pendingSector)) PlayerRewards::AddAll(p->adds);
+    pendingSector.reset();
+    Store().SetInt(SaveKeys::spinPrizePending, SaveKeys::spinSettled);
+    Store().Flush();
+    return true;
+}
+
+void SpinWheel::ShowPrize(const WheelPrizes::Prize& p) {
+    switch (p.display) {
+        case WheelPrizes::Display::Item: {
+            Show(itemsWon, true);
+            SetText(itemWonAmount, WheelPrizes::AmountText(p));
+            const eng::PictureRef& picture = p.item == WheelPrizes::Item::Heal     ? lifeSprite
+                                             : p.item == WheelPrizes::Item::Shield ? shieldSprite
+                                                                                   : freezeSprite;
+            if (auto* img = itemWonDisplay.get()) img->picture = picture;
+            break;
+        }
+        case WheelPrizes::Display::Coins:
+            Show(coinsWon, true);
+            SetText(coinWonAmount, WheelPrizes::AmountText(p));
+            break;
+        case WheelPrizes::Display::Jackpot:
+            Show(jackpotWon, true);
+            break;
+    }
+}
+
+void SpinWheel::Claim() {
+    if (auto* whole = wholeMenuGO.get()) {
+        whole->SetActive(false);
+        whole->SetActive(true);
+    }
+    if (Sound()) Sound()->PlayDailyCollectSound();
+}
+
+void SpinWheel::SettleInterruptedSpin() {
+    eng::Settings& store = Store();
+    const int32_t sector = SavedValues::ReadInt(store, SaveKeys::spinPrizePending, SaveKeys::spinSettled);
+    if (sector == SaveKeys::spinSettled) return;
+    if (const WheelPrizes::Prize* p = WheelPrizes::PrizeFor(sector)) {
+        eng::Log::Line("a spin interrupted last time pays its prize now: " + std::string(p->log));
+        PlayerRewards::AddAll(p->adds);
+    } else {
+        eng::Log::Line("stored spinPrizePending " + std::to_string(sector) + " names no sector; ignored");
+    }
+    store.SetInt(SaveKeys::spinPrizePending, SaveKeys::spinSettled);
+    store.Flush();
 }

@@ -2,16 +2,25 @@
 // The prize wheel's free-spin clock: one free spin every 24 hours, counted from the start of the
 // last free spin. The clock and its countdown text are class-wide, so the menu's countdown label
 // works while the wheel panel is closed.
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "economy/DateTimeCode.h"
+#include "economy/WheelPrizes.h"
+#include "platform/Curve.h"
 #include "platform/Object.h"
+#include "platform/Render.h"
+#include "platform/Task.h"
+#include "platform/UI.h"
 
 class SpinWheel : public eng::Component {
 public:
     // ---- The free-spin clock (class-wide, for the whole run) ----
     static inline bool canSpin = false;
     static inline DateTimeCode::LocalDateTime oldSpinTime;
+    // oldSpinTime holds a stored free spin (none stored, or unreadable: false).
+    static inline bool oldSpinTimeKnown = false;
     static inline DateTimeCode::TimeSpan timeDiferenceSinceLastSpin;
     static inline DateTimeCode::TimeSpan oneSecond = DateTimeCode::TimeSpan::FromSeconds(1);
     static inline DateTimeCode::TimeSpan oneDay = DateTimeCode::TimeSpan::FromHours(24);
@@ -27,4 +36,53 @@ public:
     static std::string SpinTimerTick();
     // Restarts the 24-hour clock from now (a free spin starts).
     static void SetLastSpinTime();
+
+    // ---- The wheel (a component on the wheel object; its rotation is the wheel's angle) ----
+    // The current spin was paid with coins or a video, so it leaves the free-spin clock alone.
+    static inline bool isSpinForVideoOrCoins = false;
+
+    // Scene references. Only the length of prize is used: the number of sectors.
+    std::vector<int> prize = std::vector<int>(WheelPrizes::sectorCount);
+    // Entry 2 drives every spin.
+    std::vector<eng::AnimationCurve> animationCurves;
+    eng::Ref<eng::Object> wholeMenuGO, spinButton, payToSpinButton, watchVideoButton, claimButton;
+    eng::Ref<eng::UILabel> spinTimer;
+    eng::Ref<eng::Object> itemWonBg, coinsWon, itemsWon, jackpotWon;
+    eng::Ref<eng::UILabel> coinWonAmount, itemWonAmount;
+    eng::Ref<eng::UIImage> itemWonDisplay;
+    eng::PictureRef lifeSprite, shieldSprite, freezeSprite;
+
+    void Awake() override;
+    // Every opening of the panel, and again after Claim, resets it.
+    void OnEnable() override;
+    // Also settles a spin still in flight (the back key closes the panel mid-spin): its prize is
+    // paid at once, never lost with its cost.
+    void OnDisable() override;
+    void Update() override;
+
+    void StartSpinning();
+    void PayToSpin();
+    void WatchVideoToSpin();
+    void SpinAfterVideo();
+    void Claim();
+    void Close() {}
+    void TimerTick();
+
+    // Pays the prize of a spin that a kill interrupted: its sector was stored and flushed with the
+    // spin's cost when it started. The menu's scene builder runs it before anything shows coins.
+    static void SettleInterruptedSpin();
+
+private:
+    eng::Task SpinTheWheel(WheelPrizes::Spin spin);
+    // Pays the spin in flight's prize once: stored, the pending record cleared, flushed together.
+    bool PayPendingPrize();
+    void ShowPrize(const WheelPrizes::Prize& p);
+    int Sectors() const { return static_cast<int>(prize.size()); }
+
+    float anglePerItem = 36;
+    int randomTime = 2;
+    int itemNumber = 0;
+    eng::Ref<eng::Object> rotatingItemWonBg;
+    // The sector the spin in flight ends on, until its prize is paid.
+    std::optional<int> pendingSector;
 };

@@ -9,6 +9,7 @@
 #include "economy/DailyChallangeScript.h"
 #include "economy/DailyRewards.h"
 #include "economy/SaveKeys.h"
+#include "localisation/tx_LOC.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
 #include "scenes/RewardPanels.h"
@@ -120,13 +121,16 @@ void RewardRow(Engine& e, Object* tile, float y, Icon icon, int amount) {
 
 DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
     Object* card = nullptr;
+    UILabel* title = nullptr;
     Object* panel =
-        Modal(e, canvas, "DailyReward", kCardSize, "DAILY REWARD", nullptr, &card, kGreen, kGreenTop);
+        Modal(e, canvas, "DailyReward", kCardSize, "DAILY REWARD", &title, &card, kGreen, kGreenTop);
+    tx_LOC::Attach(title);
     auto* script = panel->Add<DailyChallangeScript>();
     script->todayColor = kGreenTop;  // reads better than the button green on the dark tiles
 
-    Label(e, card, "Hint", "Come back every day for bigger rewards!", {0.5f, 1}, {0, -86}, {860, 40}, 26,
-          kCream.WithAlpha(0.85f), false);
+    UILabel* hint = Label(e, card, "Hint", "Come back every day for bigger rewards!", {0.5f, 1}, {0, -86},
+                          {860, 40}, 26, kCream.WithAlpha(0.85f), false);
+    tx_LOC::Attach(hint);
 
     const float rowWidth = DailyRewards::dayCount * kTileSize.x + (DailyRewards::dayCount - 1) * kTileGap;
     for (int day = 0; day < DailyRewards::dayCount; ++day) {
@@ -157,12 +161,12 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
     }
 
     Ref<DailyChallangeScript> ref(script);
-    PillButton(e, card, "CollectReward", Icon::Coin, "COLLECT", {0.5f, 0}, {0, 30}, {360, 92}, Green(),
-               [ref] {
-                   if (auto* s = ref.get()) s->CollectReward();
-               })
-        ->Get<UIRect>()
-        ->pivot = {0.5f, 0};
+    Object* collect = PillButton(e, card, "CollectReward", Icon::Coin, "COLLECT", {0.5f, 0}, {0, 30},
+                                 {360, 92}, Green(), [ref] {
+                                     if (auto* s = ref.get()) s->CollectReward();
+                                 });
+    collect->Get<UIRect>()->pivot = {0.5f, 0};
+    tx_LOC::Attach(collect->FindChild("Caption")->Get<UILabel>());
 
     // The burst sits over the collect button, outside the panel, so it outlives the closing.
     Object* fx =

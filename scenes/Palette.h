@@ -29,6 +29,15 @@ constexpr Color kShieldBlue = Color::Hex(0x4f8ff7);
 constexpr Color kHud = Color(0.07f, 0.11f, 0.18f, 0.62f);  // translucent HUD pills
 constexpr Color kDim = Color(0.03f, 0.05f, 0.1f, 0.6f);    // behind modal cards
 
+// ---- the prize wheel: a sector's colour says what it pays ----
+constexpr Color kWheelHeal = Color::Hex(0xe0524a);
+constexpr Color kWheelShield = Color::Hex(0x3d7fd9);
+constexpr Color kWheelFreeze = Color::Hex(0x2a9dc4);
+constexpr Color kWheelJackpot = Color::Hex(0x7b2cbf);
+constexpr Color kWheelCoins = Color::Hex(0xf5b82e);
+constexpr Color kWheelCoinsAlt = Color::Hex(0xf39c3c);
+constexpr Color kWheelRim = Color::Hex(0x5a3a1e);
+
 // ---- the duel's materials ----
 constexpr Color kWhite = Color::Hex(0xffffff);
 constexpr Color kOutline = Color::Hex(0x1d2233);  // dark lines and backs of the duel's pictures

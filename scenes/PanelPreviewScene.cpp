@@ -1,6 +1,7 @@
 // The menu's reward panels alone over a plain backdrop, opened at once, for screenshots and for
 // trying their art: "CalendarPreview" and "WheelPreview".
 #include "economy/DailyChallangeScript.h"
+#include "economy/SpinWheel.h"
 #include "frontend/AudioManager.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
@@ -29,5 +30,9 @@ Object* PreviewCanvas(Engine& e) {
 void RegisterPanelPreviewScene(Engine& engine) {
     engine.RegisterScene("CalendarPreview", [](Engine& e) {
         BuildDailyRewardPanel(e, PreviewCanvas(e))->object().SetActive(true);
+    });
+    engine.RegisterScene("WheelPreview", [](Engine& e) {
+        SpinWheel::SettleInterruptedSpin();
+        BuildSpinPanel(e, PreviewCanvas(e), nullptr)->wholeMenuGO->SetActive(true);
     });
 }

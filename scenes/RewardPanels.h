@@ -9,5 +9,6 @@ class SpinWheel;
 
 // The daily reward calendar; the returned script sits on the panel object that the menu shows.
 DailyChallangeScript* BuildDailyRewardPanel(eng::Engine& e, eng::Object* canvas);
-// The prize wheel; the returned wheel sits inside the panel object, its whole-menu reference.
-SpinWheel* BuildSpinPanel(eng::Engine& e, eng::Object* canvas);
+// The prize wheel; the returned wheel sits inside the panel object (its wholeMenuGO), and *card
+// receives the panel's card for the menu's close control.
+SpinWheel* BuildSpinPanel(eng::Engine& e, eng::Object* canvas, eng::Object** card);

@@ -1,5 +1,6 @@
 // The prize wheel panel and the daily reward panel of the main menu.
 #include "economy/DailyChallangeScript.h"
+#include "economy/SpinWheel.h"
 #include "frontend/UIControl.h"
 #include "scenes/MenuPanels.h"
 #include "scenes/RewardPanels.h"
@@ -11,11 +12,12 @@ using namespace theme;
 namespace menu {
 
 void BuildWheelPanels(Engine& e, Object* canvas, UIControl& ui) {
+    // A spin that a kill cut short is paid before anything shows the coins.
+    SpinWheel::SettleInterruptedSpin();
     Object* card = nullptr;
-    Object* dim = Modal(e, canvas, "SpinMenu", {700, 560}, "PRIZE WHEEL", nullptr, &card, kRed, kRedTop);
+    SpinWheel* wheel = BuildSpinPanel(e, canvas, &card);
     CloseButton(e, card, "HideSpinMenu", MenuClick(ui, &UIControl::HideSpinMenu));
-    dim->SetActive(false);
-    ui.spinMenu = dim;
+    ui.spinMenu = wheel->wholeMenuGO;
 
     DailyChallangeScript* daily = BuildDailyRewardPanel(e, canvas);
     daily->object().SetActive(false);

@@ -54,15 +54,23 @@ TEST_F(SpinClockTest, AFreeSpinIsDueOnlyAfterMoreThanADay) {
     }
 }
 
-TEST_F(SpinClockTest, EachTickAdvancesOneSecondUntilTheNextCheckRereadsTheClock) {
+// The menu's label and the wheel's both tick: they read the same clock, so they agree and each
+// runs at one second per second.
+TEST_F(SpinClockTest, EveryTickReadsTheClockSoTwoLabelsAgree) {
     SpinWheel::SetLastSpinTime();
     EXPECT_FALSE(SpinWheel::canSpin);
     EXPECT_TRUE(settings->HasKey(SaveKeys::lastSpinTime));
     EXPECT_EQ(SpinWheel::SpinTimerTick(), "23:59:59");
-    EXPECT_EQ(SpinWheel::SpinTimerTick(), "23:59:58");  // a second caller in the same second
+    EXPECT_EQ(SpinWheel::SpinTimerTick(), "23:59:59");  // a second caller in the same second
+    elapsed = 1.5;
+    EXPECT_EQ(SpinWheel::SpinTimerTick(), "23:59:58");
     elapsed = 3600;
+    EXPECT_EQ(SpinWheel::SpinTimerTick(), "22:59:59");
     EXPECT_FALSE(SpinWheel::InitSpinValues());
     EXPECT_EQ(SpinWheel::SpinTimerTick(), "22:59:59");
+    elapsed = 24 * 3600;
+    EXPECT_EQ(SpinWheel::SpinTimerTick(), "SPIN");
+    EXPECT_TRUE(SpinWheel::canSpin);
 }
 
 TEST_F(SpinClockTest, AStoredTimeThatDoesNotDecodeMeansNoSpinStoredAndIsLoggedOnce) {

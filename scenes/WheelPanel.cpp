@@ -1,0 +1,302 @@
+// The prize wheel panel: the wheel with its ten sectors, pegs and pointer pin, the spin, pay and
+// video controls with the countdown, and the prize shown over the wheel when it stops.
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <string>
+
+#include "economy/SpinWheel.h"
+#include "economy/SpiningWheelPinScript.h"
+#include "economy/WheelPrizes.h"
+#include "localisation/tx_LOC.h"
+#include "platform/Engine.h"
+#include "scenes/RewardPanels.h"
+#include "scenes/Theme.h"
+
+using namespace eng;
+using namespace theme;
+
+namespace {
+
+// Layout, in reference pixels.
+constexpr Vec2 kCardSize{900, 600};
+constexpr Vec2 kWheelCentre{-200, -30};
+constexpr float kWheelDiameter = 450;
+constexpr float kColumnX = 230;
+
+Color SectorColor(const WheelPrizes::Prize& p, int sector) {
+    switch (p.display) {
+        case WheelPrizes::Display::Jackpot:
+            return palette::kWheelJackpot;
+        case WheelPrizes::Display::Coins:
+            return sector % 4 == 1 ? palette::kWheelCoins : palette::kWheelCoinsAlt;
+        case WheelPrizes::Display::Item:
+            break;
+    }
+    return p.item == WheelPrizes::Item::Heal     ? palette::kWheelHeal
+           : p.item == WheelPrizes::Item::Shield ? palette::kWheelShield
+                                                 : palette::kWheelFreeze;
+}
+
+PictureRef PrizeIcon(const WheelPrizes::Prize& p) {
+    switch (p.display) {
+        case WheelPrizes::Display::Jackpot:
+            return IconPicture(Icon::Star);
+        case WheelPrizes::Display::Coins:
+            return IconPicture(Icon::Coin);
+        case WheelPrizes::Display::Item:
+            break;
+    }
+    return IconPicture(p.item == WheelPrizes::Item::Heal     ? Icon::Heart
+                       : p.item == WheelPrizes::Item::Shield ? Icon::Shield
+                                                             : Icon::Snowflake);
+}
+
+// The wheel's face, turned by its object's rotation: sector k is under the pointer (straight up)
+// when the rotation is k x 36 degrees. Sectors run clockwise on the face, so turning the wheel
+// clockwise brings them under the pointer in falling order. The amounts stay upright as they go
+// round, so they can be read while the wheel turns.
+class WheelFace : public UIGraphic {
+public:
+    WheelFace() {
+        for (int k = 0; k < WheelPrizes::sectorCount; ++k)
+            icons_[static_cast<size_t>(k)] = PrizeIcon(WheelPrizes::table[static_cast<size_t>(k)]);
+    }
+    void DrawUI(DrawList& dl, const eng::Rect& r, float scale) override {
+        const Vec2 c = r.center();
+        const float R = std::min(r.w, r.h) / 2;
+        const float turn = object().localRotation();
+        const float step = WheelPrizes::AnglePerItem(WheelPrizes::sectorCount);
+        dl.Circle({c.x, c.y - 8 * scale}, R * 1.02f, Color(0, 0, 0, 0.28f));
+        dl.Circle(c, R, palette::kWheelRim);
+        dl.Ring(c, R * 0.97f, R * 0.04f, palette::kGoldDark);
+        const float face = R * 0.9f;
+        for (int k = 0; k < WheelPrizes::sectorCount; ++k) {
+            const float mid = 90 - step * k + turn;
+            const auto& prize = WheelPrizes::table[static_cast<size_t>(k)];
+            const Color col = SectorColor(prize, k);
+            dl.Pie(c, face, mid - step / 2, mid + step / 2, col);
+            // A lighter inner band gives the sectors some depth.
+            dl.Arc(c, face * 0.88f, face * 0.16f, mid - step / 2, mid + step / 2, Color(1, 1, 1, 0.1f));
+        }
+        for (int k = 0; k < WheelPrizes::sectorCount; ++k) {
+            const float edge = (90 - step * k + step / 2 + turn) * kDeg2Rad;
+            const Vec2 dir{std::cos(edge), std::sin(edge)};
+            dl.Line(c + dir * (face * 0.2f), c + dir * face, 4 * scale, palette::kCream.WithAlpha(0.9f));
+            // The pegs on the rim, between the sectors; the pin ticks on them.
+            const Vec2 peg = c + dir * (R * 0.95f);
+            dl.Circle(peg, R * 0.045f, palette::kCardEdge);
+            dl.Circle(peg, R * 0.033f, palette::kGold);
+        }
+        for (int k = 0; k < WheelPrizes::sectorCount; ++k) {
+            const auto& prize = WheelPrizes::table[static_cast<size_t>(k)];
+            const float mid = (90 - step * k + turn) * kDeg2Rad;
+            const Vec2 dir{std::cos(mid), std::sin(mid)};
+            const Vec2 iconAt = c + dir * (face * 0.72f);
+            const float iconR = face * 0.12f;
+            // A light badge keeps the coloured icons clear of their sector's colour.
+            dl.Circle(iconAt, iconR * 1.25f, palette::kCream.WithAlpha(0.92f));
+            const Affine saved = dl.transform();
+            dl.SetTransform(saved * Affine::TRS(iconAt, 0, {iconR * 0.85f, iconR * 0.85f}));
+            icons_[static_cast<size_t>(k)]->Draw(dl, prize.display == WheelPrizes::Display::Jackpot
+                                                         ? palette::kWheelJackpot
+                                                         : palette::kWhite);
+            dl.SetTransform(saved);
+            TextItem t;
+            t.text = prize.display == WheelPrizes::Display::Jackpot ? "x2 ALL"
+                     : prize.display == WheelPrizes::Display::Coins ? std::to_string(prize.shown)
+                                                                    : WheelPrizes::AmountText(prize);
+            const bool jackpot = prize.display == WheelPrizes::Display::Jackpot;
+            t.pos = c + dir * (face * (jackpot ? 0.43f : 0.46f));
+            t.sizePx = (jackpot ? 20 : 25) * scale;
+            t.bold = true;
+            t.color = palette::kCream;
+            TextItem shade = t;
+            shade.color = palette::kInk.WithAlpha(0.55f);
+            shade.pos = t.pos + Vec2{1.5f, -1.5f} * scale;
+            dl.Text(shade);
+            dl.Text(t);
+        }
+        dl.Circle(c, face * 0.2f, palette::kCardEdge);
+        dl.Circle(c, face * 0.17f, palette::kGold);
+        dl.Circle(c, face * 0.11f, palette::kGoldDark);
+    }
+
+private:
+    std::array<PictureRef, WheelPrizes::sectorCount> icons_;
+};
+
+// A picture turned by its object's rotation about a point of the picture (its pivot).
+class TurningPicture : public UIGraphic {
+public:
+    PictureRef picture;
+    Vec2 pictureSize{2, 2};
+    Vec2 pivot{0, 0};
+    TurningPicture() { raycastTarget = false; }
+    void DrawUI(DrawList& dl, const eng::Rect& r, float) override {
+        if (!picture) return;
+        const float s = std::min(r.w / pictureSize.x, r.h / pictureSize.y);
+        const Vec2 at = r.center() + pivot * s;
+        const Affine saved = dl.transform();
+        dl.SetTransform(saved * Affine::TRS(at, object().localRotation(), {s, s}) *
+                        Affine::TRS(pivot * -1.0f, 0, {1, 1}));
+        picture->Draw(dl, color);
+        dl.SetTransform(saved);
+    }
+};
+
+// The pointer: a red drop hanging from a gold ring at its top, pivot (0, 0.7).
+PictureRef PinPicture() {
+    auto p = std::make_shared<Picture>();
+    p->Poly({{0, -0.95f}, {-0.42f, 0.55f}, {0.42f, 0.55f}}, palette::kCardEdge, false);
+    p->Disc({0, 0.55f}, 0.46f, palette::kCardEdge, false);
+    p->Poly({{0, -0.82f}, {-0.34f, 0.55f}, {0.34f, 0.55f}}, palette::kRed, false);
+    p->Disc({0, 0.55f}, 0.38f, palette::kRed, false);
+    p->Disc({0, 0.6f}, 0.2f, palette::kGold, false);
+    p->Disc({-0.12f, 0.72f}, 0.07f, Color(1, 1, 1, 0.6f), false);
+    return p;
+}
+
+// Soft rays behind a won prize.
+PictureRef RaysPicture() {
+    auto p = std::make_shared<Picture>();
+    for (int i = 0; i < 12; ++i) {
+        const float a = i * 30 * kDeg2Rad, w = 7 * kDeg2Rad;
+        p->Poly({{0, 0}, {std::cos(a - w), std::sin(a - w)}, {std::cos(a + w), std::sin(a + w)}},
+                palette::kGold.WithAlpha(0.55f), false);
+    }
+    return p;
+}
+
+// Dims a control's pictures while its button ignores input.
+class DimWhenInert : public Component {
+public:
+    void Start() override {
+        for (auto* g : object().GetInChildren<UIGraphic>()) colors_.push_back({g, g->color});
+    }
+    void Update() override {
+        auto* b = GetComponent<UIButton>();
+        const bool inert = b && !b->interactable;
+        if (inert == dimmed_) return;
+        dimmed_ = inert;
+        for (auto& [g, c] : colors_)
+            if (auto* p = g.get()) p->color = inert ? Color(c.r * 0.55f, c.g * 0.55f, c.b * 0.6f, c.a) : c;
+    }
+
+private:
+    std::vector<std::pair<Ref<UIGraphic>, Color>> colors_;
+    bool dimmed_ = false;
+};
+
+UILabel* Keyed(UILabel* l) {
+    tx_LOC::Attach(l);
+    return l;
+}
+
+// A prize card over the wheel: a dark rounded panel, hidden until a prize shows.
+Object* PrizeCard(Engine& e, Object* parent, const std::string& name) {
+    UIPanel* p = Panel(e, parent, name, {0.5f, 0.5f}, kWheelCentre, {300, 150}, palette::kCard, 28);
+    p->outline = palette::kGold;
+    p->outlineWidth = 4;
+    p->shadow = Color(0, 0, 0, 0.4f);
+    p->object().SetActive(false);
+    return &p->object();
+}
+
+}  // namespace
+
+SpinWheel* BuildSpinPanel(Engine& e, Object* canvas, Object** cardOut) {
+    Object* card = nullptr;
+    UILabel* title = nullptr;
+    Object* dim = Modal(e, canvas, "SpinMenu", kCardSize, "PRIZE WHEEL", &title, &card, palette::kRed,
+                        palette::kRedTop);
+    Keyed(title);
+    if (cardOut) *cardOut = card;
+
+    // Behind the wheel, the glow of a won prize: rays (its child 1, which turns) around the rim.
+    Object* bg = theme::Rect(e, card, "ItemWonBg", {0.5f, 0.5f}, kWheelCentre, {560, 560});
+    auto* glow = Panel(e, bg, "Glow", {0.5f, 0.5f}, {}, {520, 520}, palette::kGold.WithAlpha(0.25f), 260);
+    glow->raycastTarget = false;
+    Object* rays = theme::Rect(e, bg, "Rays", {0.5f, 0.5f}, {}, {600, 600});
+    auto* raysPicture = rays->Add<TurningPicture>();
+    raysPicture->picture = RaysPicture();
+    raysPicture->color = palette::kWhite;
+    bg->SetActive(false);
+
+    // The wheel and its pin.
+    Object* wheelObject =
+        theme::Rect(e, card, "Wheel", {0.5f, 0.5f}, kWheelCentre, {kWheelDiameter, kWheelDiameter});
+    wheelObject->Add<WheelFace>()->raycastTarget = false;
+    auto* wheel = wheelObject->Add<SpinWheel>();
+    wheel->wholeMenuGO = dim;
+    wheel->itemWonBg = bg;
+    Object* pinObject =
+        theme::Rect(e, card, "Pin", {0.5f, 0.5f}, kWheelCentre + Vec2{0, kWheelDiameter / 2 - 6}, {64, 84});
+    auto* pinPicture = pinObject->Add<TurningPicture>();
+    pinPicture->picture = PinPicture();
+    pinPicture->pictureSize = {1.0f, 2.0f};
+    pinPicture->pivot = {0, 0.6f};
+    pinPicture->color = palette::kWhite;
+    pinObject->Add<SpiningWheelPinScript>()->wheel = wheelObject;
+
+    Object* coins = PrizeCard(e, card, "CoinsWon");
+    Image(e, coins, "CoinIcon", IconPicture(Icon::Coin), {0.5f, 0.5f}, {-70, 0}, {84, 84});
+    wheel->coinWonAmount =
+        Label(e, coins, "CoinWonAmount", "X 0", {0.5f, 0.5f}, {50, 0}, {170, 80}, 48, palette::kGold);
+    wheel->coinsWon = coins;
+
+    Object* items = PrizeCard(e, card, "ItemsWon");
+    wheel->itemWonDisplay = Image(e, items, "ItemWonDisplay", IconPicture(Icon::Heart), {0.5f, 0.5f},
+                                  {-70, 0}, {84, 84}, palette::kWhite);
+    wheel->itemWonAmount =
+        Label(e, items, "ItemWonAmount", "X 0", {0.5f, 0.5f}, {50, 0}, {170, 80}, 48, palette::kCream);
+    wheel->itemsWon = items;
+    wheel->lifeSprite = IconPicture(Icon::Heart);
+    wheel->shieldSprite = IconPicture(Icon::Shield);
+    wheel->freezeSprite = IconPicture(Icon::Snowflake);
+
+    Object* jackpot = PrizeCard(e, card, "JackpotWon");
+    Keyed(Label(e, jackpot, "JackpotTitle", "JACKPOT!", {0.5f, 1}, {0, -34}, {280, 50}, 40, palette::kGold));
+    float x = -80;
+    for (Icon icon : {Icon::Heart, Icon::Shield, Icon::Snowflake}) {
+        Image(e, jackpot, "JackpotIcon", IconPicture(icon), {0.5f, 0.5f}, {x - 16, -26}, {48, 48});
+        Label(e, jackpot, "JackpotAmount", "x2", {0.5f, 0.5f}, {x + 26, -26}, {44, 40}, 28, palette::kCream);
+        x += 80;
+    }
+    wheel->jackpotWon = jackpot;
+
+    // The right-hand column: countdown, then the ways to spin; Claim takes the place of the pay
+    // control once a prize shows.
+    UIPanel* timerPill = HudPill(e, card, "SpinTimerPill", {0.5f, 0.5f}, {kColumnX, 150}, {300, 76});
+    Image(e, &timerPill->object(), "ClockIcon", IconPicture(Icon::Clock), {0, 0.5f}, {16, 0}, {48, 48},
+          palette::kCream);
+    wheel->spinTimer = Label(e, &timerPill->object(), "SpinTimer", "SPIN", {0.5f, 0.5f}, {22, 0}, {220, 70},
+                             40, palette::kGold);
+
+    Ref<SpinWheel> ref(wheel);
+    auto call = [ref](void (SpinWheel::*op)()) {
+        return [ref, op] {
+            if (auto* w = ref.get()) (w->*op)();
+        };
+    };
+    Object* spin = PillButton(e, card, "StartSpinning", Icon::Play, "SPIN", {0.5f, 0.5f}, {kColumnX, 40},
+                              {300, 96}, Green(), call(&SpinWheel::StartSpinning));
+    Keyed(spin->FindChild("Caption")->Get<UILabel>());
+    spin->Add<DimWhenInert>();
+    wheel->spinButton = spin;
+    Object* pay = PillButton(e, card, "PayToSpin", Icon::Coin, std::to_string(WheelPrizes::spinPrice),
+                             {0.5f, 0.5f}, {kColumnX, -70}, {300, 90}, Orange(), call(&SpinWheel::PayToSpin));
+    wheel->payToSpinButton = pay;
+    Object* video = PillButton(e, card, "WatchVideoToSpin", Icon::Play, "FREE SPIN", {0.5f, 0.5f},
+                               {kColumnX, -180}, {300, 90}, Blue(), call(&SpinWheel::WatchVideoToSpin));
+    Keyed(video->FindChild("Caption")->Get<UILabel>());
+    wheel->watchVideoButton = video;
+    Object* claim = PillButton(e, card, "Claim", Icon::Star, "CLAIM", {0.5f, 0.5f}, {kColumnX, -70},
+                               {300, 96}, Green(), call(&SpinWheel::Claim));
+    Keyed(claim->FindChild("Caption")->Get<UILabel>());
+    claim->SetActive(false);
+    wheel->claimButton = claim;
+
+    dim->SetActive(false);
+    return wheel;
+}
