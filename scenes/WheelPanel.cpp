@@ -19,10 +19,11 @@ using namespace theme;
 namespace {
 
 // Layout, in reference pixels.
-constexpr Vec2 kCardSize{900, 600};
-constexpr Vec2 kWheelCentre{-200, -30};
+// Narrow enough that the card and its close control fit a 4:3 screen (960 reference pixels).
+constexpr Vec2 kCardSize{860, 600};
+constexpr Vec2 kWheelCentre{-185, -30};
 constexpr float kWheelDiameter = 450;
-constexpr float kColumnX = 230;
+constexpr float kColumnX = 220;
 
 Color SectorColor(const WheelPrizes::Prize& p, int sector) {
     switch (p.display) {
@@ -103,12 +104,12 @@ public:
                                                          : palette::kWhite);
             dl.SetTransform(saved);
             TextItem t;
-            t.text = prize.display == WheelPrizes::Display::Jackpot ? "x2 ALL"
+            t.text = prize.display == WheelPrizes::Display::Jackpot ? "x2"
                      : prize.display == WheelPrizes::Display::Coins ? std::to_string(prize.shown)
                                                                     : WheelPrizes::AmountText(prize);
             const bool jackpot = prize.display == WheelPrizes::Display::Jackpot;
-            t.pos = c + dir * (face * (jackpot ? 0.43f : 0.46f));
-            t.sizePx = (jackpot ? 20 : 25) * scale;
+            t.pos = c + dir * (face * 0.46f);
+            t.sizePx = (jackpot ? 26 : 24) * scale;
             t.bold = true;
             t.color = palette::kCream;
             TextItem shade = t;
