@@ -32,7 +32,13 @@ TEST(CommandLineTest, ParsesEveryOption) {
                                 "--enemy-number",
                                 "7",
                                 "--now",
-                                "2026-03-02T23:59:30"},
+                                "2026-03-02T23:59:30",
+                                "--host",
+                                "desktop",
+                                "--ads",
+                                "flaky",
+                                "--ads-seconds",
+                                "0.5"},
                                err);
     ASSERT_TRUE(cl) << err;
     EXPECT_TRUE(cl->headless);
@@ -48,6 +54,9 @@ TEST(CommandLineTest, ParsesEveryOption) {
     EXPECT_EQ(cl->now->day, 2);
     EXPECT_EQ(cl->now->second, 30);
     EXPECT_EQ(cl->now->weekday, 1);  // a Monday
+    EXPECT_EQ(cl->host, "desktop");
+    EXPECT_EQ(cl->ads, "flaky");
+    EXPECT_FLOAT_EQ(cl->adsSeconds, 0.5f);
 }
 
 TEST(CommandLineTest, RejectsUnknownFlagsAndBadValues) {
@@ -61,6 +70,10 @@ TEST(CommandLineTest, RejectsUnknownFlagsAndBadValues) {
                                                        {"--seed", "1.5"},
                                                        {"--enemy-number", "0"},
                                                        {"--host", "android-please"},
+                                                       {"--ads", "Ready"},
+                                                       {"--ads-seconds", "-1"},
+                                                       {"--ads-seconds", "nan"},
+                                                       {"--ads-seconds", "601"},
                                                        {"--scene", ""},
                                                        {"--bench-projectiles", "10001"},
                                                        {"--input", ""},
