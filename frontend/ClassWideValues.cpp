@@ -8,6 +8,5 @@ void frontend::ResetClassWideValues() {
     UIControl::testVers = false;
     UIControl::alreadyStarted = false;
     UIControl::canSpin = false;
-    UIControl::OpenAddress = nullptr;
     AudioManager::Instance = nullptr;
 }

@@ -4,7 +4,6 @@
 // and the sign-in, leaderboard, achievement, rating, more-games and privacy-policy controls. It
 // is the menu of the current scene, reached through UIControl::Instance.
 #include <cstdint>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -22,8 +21,6 @@ public:
     static inline bool canSpin = false;
     // A copy of the test-build switch; the enemies read it to choose their test tuning.
     static inline bool testVers = false;
-    // How an address is opened with the system; tests and headless runs replace it.
-    static inline std::function<bool(const std::string&)> OpenAddress;
     // The maker's privacy-policy page.
     static constexpr const char* privacyPolicyUrl = "https://varnholt.games/privacy-policy/";
 

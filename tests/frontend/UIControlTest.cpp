@@ -5,6 +5,7 @@
 #include "economy/SaveKeys.h"
 #include "economy/ShopPanelScript.h"
 #include "frontend/UIControl.h"
+#include "platform/Resources.h"
 #include "platform/Settings.h"
 #include "services/LeaderBoard.h"
 #include "support/MatchScene.h"
@@ -224,10 +225,10 @@ TEST_F(MenuTest, TheSignInButtonTogglesAndTheNameLabelShowsTheStoredName) {
 
 TEST_F(MenuTest, ThePrivacyPolicyOpensOnlyASecurePage) {
     std::vector<std::string> opened;
-    UIControl::OpenAddress = [&](const std::string& url) {
+    eng::SetUrlOpener([&](const std::string& url) {
         opened.push_back(url);
         return true;
-    };
+    });
     UIControl* m = LoadSettledMenu();
     m->ShowSettings();
     Step();
@@ -235,4 +236,5 @@ TEST_F(MenuTest, ThePrivacyPolicyOpensOnlyASecurePage) {
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
     EXPECT_NE(opened[0].find("/privacy-policy/"), std::string::npos);
+    eng::SetUrlOpener(nullptr);
 }
