@@ -14,6 +14,12 @@
 class UIControl : public eng::Component {
 public:
     static inline UIControl* Instance = nullptr;
+    // Whether the current main menu shows one of its panels (the shop, the prize wheel); false
+    // without a main menu.
+    static bool PanelShown(eng::Ref<eng::Object> UIControl::*panel) {
+        eng::Object* o = Instance ? (Instance->*panel).get() : nullptr;
+        return o && o->activeInHierarchy();
+    }
     // False until the first menu of the process has started: that one shows the intro splash,
     // opens the daily reward panel and signs in.
     static inline bool alreadyStarted = false;

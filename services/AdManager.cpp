@@ -1,5 +1,6 @@
 #include "services/AdManager.h"
 
+#include "economy/ShopPanelScript.h"
 #include "frontend/UIControl.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -62,14 +63,12 @@ void AdManager::IzAS_statusRewardVideo() {
 
 void AdManager::IzAS_OdgledaoVideo() {
     didFinishWatchingVideo = true;
-    eng::Engine& e = engine();
     // The shop refreshes its own video button while it is open; otherwise the menu does.
-    for (eng::Component* c : e.FindComponents<eng::Component>())
-        if (c->HasOperation("CheckForVideoBtn") && c->HasOperation("AwardCoins") && c->isActiveAndEnabled()) {
-            c->Call("CheckForVideoBtn");
-            eng::Log::Line("Active ShopPanel");
-            return;
-        }
+    if (UIControl::PanelShown(&UIControl::shopPanel)) {
+        if (auto* shop = engine().FindComponent<ShopPanelScript>()) shop->CheckForVideoBtn();
+        eng::Log::Line("Active ShopPanel");
+        return;
+    }
     eng::Log::Line("Inactive ShopPanel");
     if (UIControl* menu = UIControl::Instance) menu->CallVideoCheck();
 }

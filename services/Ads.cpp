@@ -1,6 +1,8 @@
 #include "services/Ads.h"
 
 #include "economy/SaveKeys.h"
+#include "economy/ShopPanelScript.h"
+#include "economy/SpinWheel.h"
 #include "frontend/UIControl.h"
 #include "match/GameUIControl.h"
 #include "platform/Engine.h"
@@ -26,14 +28,6 @@ T* Persistent(eng::Engine& engine, const char* name) {
     return o->Add<T>();
 }
 
-// A component that takes the operation, on an object shown in the scene: the shop and the prize
-// wheel pay their rewards only while their panel is open.
-eng::Component* ShownReceiver(eng::Engine& engine, const std::string& op) {
-    for (eng::Component* c : engine.FindComponents<eng::Component>())
-        if (c->HasOperation(op) && c->isActiveAndEnabled()) return c;
-    return nullptr;
-}
-
 // The reward a completed video pays, by its placement (compared exactly).
 void PayVideo(eng::Engine& engine, const std::string& placement) {
     if (placement == "Continue") {
@@ -48,9 +42,12 @@ void PayVideo(eng::Engine& engine, const std::string& placement) {
         } catch (...) {
         }
     } else if (placement == "CoinsShop") {
-        if (auto* shop = ShownReceiver(engine, "AwardCoins")) shop->Call("AwardCoins");
+        // The shop and the wheel pay only while their panel of the main menu is open.
+        if (UIControl::PanelShown(&UIControl::shopPanel))
+            if (auto* shop = engine.FindComponent<ShopPanelScript>()) shop->AwardCoins();
     } else if (placement == "Spin") {
-        if (auto* wheel = ShownReceiver(engine, "SpinAfterVideo")) wheel->Call("SpinAfterVideo");
+        if (UIControl::PanelShown(&UIControl::spinMenu))
+            if (auto* wheel = engine.FindComponent<SpinWheel>()) wheel->SpinAfterVideo();
     }
 }
 

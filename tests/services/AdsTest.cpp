@@ -3,8 +3,10 @@
 #include <functional>
 
 #include "economy/SaveKeys.h"
+#include "economy/SpinWheel.h"
 #include "frontend/UIControl.h"
 #include "match/GameUIControl.h"
+#include "scenes/Scenes.h"
 #include "services/AdManager.h"
 #include "services/Ads.h"
 #include "support/EngineFixture.h"
@@ -119,72 +121,64 @@ TEST_F(AdsTest, SendsExactlyTheHostMethodsWithTheirArguments) {
             "callFlurry BowBought***", "callFlurry_single promo", "SetDailyRewardNotif ", "ShowExitPanel"}));
 }
 
-namespace {
-
-// Stand-ins for the screens that take a reward: each counts the operations it is sent.
-class Receiver : public eng::Component {
-public:
-    std::vector<std::string> got;
-    void Awake() override {
-        for (const char* op : {"AwardCoins", "CheckForVideoBtn", "SpinAfterVideo"})
-            Expose(op, [this, op] { got.push_back(op); });
-    }
-};
-
-}  // namespace
-
 TEST_F(AdsTest, AWatchedVideoPaysThePlacementItNamesExactlyAndOnlyWhereItsScreenIsOpen) {
-    // A menu whose controller takes the coin award, a shop and a wheel that can be open or closed.
-    UIControl* menu = nullptr;
-    Scene("Menu", [&](eng::Engine& e) {
-        menu = e.CreateObject("UIControl")->Add<UIControl>();
-        e.CreateObject("ShopPanel")->Add<Receiver>();
-    });
+    // The real main menu, whose shop and prize wheel can be open or closed.
+    RegisterMainMenuScene(*engine);
+    engine->LoadScene("MainMenu");
+    engine->ApplyPendingScene();
     engine->Frame();
-    eng::Object* shop = engine->Find("ShopPanel");
-    Receiver* shopGot = shop->Get<Receiver>();
+    UIControl* menu = UIControl::Instance;
+    ASSERT_TRUE(menu && menu->shopPanel && menu->spinMenu);
     struct Case {
         const char* placement;
-        bool shopOpen;
-        bool menuPays;
-        std::vector<std::string> shop;
+        bool shopOpen, wheelOpen;
+        const char* paidEvent;  // nullptr: nothing paid
+        bool spins;
     };
     const Case cases[] = {
-        {"Coins", false, true, {}},
-        {"coins", false, false, {}},  // placements compare exactly
-        {"CoinsShop", true, false, {"AwardCoins"}},
-        {"CoinsShop", false, false, {}},  // the shop is closed: dropped
-        {"Spin", true, false, {"SpinAfterVideo"}},
-        {"Continue", false, false, {}},  // no match loaded: nothing but the flags and the event
-        {"Other", true, false, {}},
+        {"Coins", false, false, "WatchedVideo***ForCoinsPlayscreen", false},
+        {"coins", false, false, nullptr, false},  // placements compare exactly
+        {"CoinsShop", true, false, "WatchedVideo***ForCoinsShop", false},
+        {"CoinsShop", false, false, nullptr, false},  // the shop is closed: dropped
+        {"Spin", false, true, nullptr, true},
+        {"Spin", false, false, nullptr, false},
+        {"Continue", false, false, nullptr, false},  // no match loaded: the flags and the event only
+        {"Other", true, true, nullptr, false},
     };
     for (const Case& c : cases) {
-        shop->SetActive(c.shopOpen);
-        settings->SetInt(SaveKeys::coins, 400);
-        shopGot->got.clear();
+        menu->shopPanel->SetActive(c.shopOpen);
+        menu->spinMenu->SetActive(c.wheelOpen);
+        SpinWheel::isSpinForVideoOrCoins = false;
         host.calls.clear();
         Flags::SetAll(false);
         engine->PostMessage("Ads", "VideoEndedGood", c.placement);
         engine->Frame();
-        EXPECT_EQ(settings->GetInt(SaveKeys::coins), c.menuPays ? 600 : 400) << c.placement;
-        EXPECT_EQ(shopGot->got, c.shop) << c.placement;
+        size_t paid = 0;
+        for (const char* e : {"WatchedVideo***ForCoinsPlayscreen", "WatchedVideo***ForCoinsShop"})
+            for (auto& call : host.calls)
+                if (call.method == "callFlurry" && call.arg == e) {
+                    ++paid;
+                    EXPECT_TRUE(c.paidEvent && std::string(c.paidEvent) == e) << c.placement;
+                }
+        EXPECT_EQ(paid, c.paidEvent ? 1u : 0u) << c.placement;
+        EXPECT_EQ(SpinWheel::isSpinForVideoOrCoins, c.spins) << c.placement;
         EXPECT_TRUE(Ads::VideoEnded) << c.placement;
         EXPECT_EQ(Sent().at(0), std::string("FlurryCall Video: ") + c.placement);
         EXPECT_TRUE(Logged(std::string("IZ_AS_OdgledanVideo   afterRewardVideo  je  :  ") + c.placement));
         EXPECT_FALSE(GameUIControl::isContinue);
     }
+    menu->spinMenu->SetActive(false);
 
     // A watched video refreshes the open shop's button, else the menu's.
     for (bool open : {true, false}) {
-        shop->SetActive(open);
+        menu->shopPanel->SetActive(open);
         menu->CancelInvoke();
-        shopGot->got.clear();
+        eng::Log::ClearHistory();
         engine->PostMessage("AdManager", "IzAS_OdgledaoVideo", "");
         engine->Frame();
-        EXPECT_EQ(shopGot->got,
-                  open ? std::vector<std::string>{"CheckForVideoBtn"} : std::vector<std::string>{});
         EXPECT_EQ(menu->IsInvoking("CheckForVideoAtStart"), !open);
         EXPECT_TRUE(Logged(open ? "Active ShopPanel" : "Inactive ShopPanel"));
+        EXPECT_TRUE(AdManager::didFinishWatchingVideo);
     }
 }
 
