@@ -241,8 +241,8 @@ int main(int argc, char** argv) {
                       ? cl.seed
                       : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
         ho.dataDir = dataDir;
-        // A scripted or headless run never opens a browser.
-        ho.openAddresses = !cl.headless;
+        // Headless, the platform's opener only logs the address.
+        ho.openAddresses = true;
         host = std::make_unique<host::DesktopHost>(ho);
     } else {
         host = eng::CreateHost(cl.host);

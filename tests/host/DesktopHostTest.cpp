@@ -299,3 +299,27 @@ TEST_F(DesktopHostTest, SignInAnswersWithTheUsersNameAndThePictureFolderGetsAPic
     EXPECT_FALSE(LeaderBoard::Login);
     eng::Resources::SetDataDir("");
 }
+
+TEST_F(DesktopHostTest, RateAndMoreGamesOpenTheStorePagesAndTheRestShowANote) {
+    std::vector<std::string> opened;
+    eng::SetUrlOpener([&](const std::string& url) {
+        opened.push_back(url);
+        return true;
+    });
+    host::DesktopOptions o;
+    o.dataDir = dir.path.string();
+    desktop = std::make_unique<host::DesktopHost>(o);
+    engine->SetHost(desktop.get());
+    Ads::Rate();
+    Ads::MoreGames();
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
+    EXPECT_NE(opened[0].find("id=com.varnholt."), std::string::npos);
+    EXPECT_NE(opened[1], opened[0]);
+    Ads::RateOnBack();
+    EXPECT_FALSE(desktop->toast().empty());
+    AdManager::SetDailyRewardNotification();
+    EXPECT_NE(desktop->toast().find("daily reward"), std::string::npos);
+    EXPECT_EQ(opened.size(), 2u);
+    eng::SetUrlOpener(nullptr);
+}
