@@ -8,6 +8,8 @@
 #include "economy/SavedValues.h"
 #include "frontend/AudioManager.h"
 #include "frontend/SoundSwitch.h"
+#include "localisation/TextKeys.h"
+#include "localisation/TextManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
@@ -33,11 +35,6 @@ bool Showing(const eng::Ref<eng::Object>& o) {
 
 void SetText(const eng::Ref<eng::UILabel>& l, const std::string& text) {
     if (auto* p = l.get()) p->text = text;
-}
-
-// The text catalog arrives with localisation; until then a key is its own text.
-std::string GetText(const std::string& key) {
-    return key;
 }
 
 }  // namespace
@@ -82,8 +79,8 @@ void GameUIControl::Start() {
     }
 
     // 4.
-    SetText(gameOverMenuTitle, GetText("GAME OVER"));
-    SetText(gameOverMenuRewIntTitle, GetText("GAME OVER"));
+    SetText(gameOverMenuTitle, TextManager::GetText(TextKeys::GameOver));
+    SetText(gameOverMenuRewIntTitle, TextManager::GetText(TextKeys::GameOver));
 
     // 5.
     Show(gameMenu, true);
@@ -239,8 +236,8 @@ void GameUIControl::OnPlayerDeath() {
 
 void GameUIControl::GameOver() {
     AskForAds();
-    SetText(gameOverMenuTitle, GetText("GAME OVER"));
-    SetText(gameOverMenuRewIntTitle, GetText("GAME OVER"));
+    SetText(gameOverMenuTitle, TextManager::GetText(TextKeys::GameOver));
+    SetText(gameOverMenuRewIntTitle, TextManager::GetText(TextKeys::GameOver));
     Invoke("CheckRewIntDelay", 0.12f);
     Invoke("CheckForVideoDelay", 0.12f);
     SetText(gameOverScoreDisplay, std::to_string(score));
@@ -286,7 +283,7 @@ void GameUIControl::CheckForVideoDelay() {
         Show(watchVideoButton, true);
     } else {
         Ads::HaveWW();
-        SetText(gameOverMenuTitle, GetText("GAME OVER"));
+        SetText(gameOverMenuTitle, TextManager::GetText(TextKeys::GameOver));
         Show(watchVideoButton, false);
     }
 }

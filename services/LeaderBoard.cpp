@@ -4,6 +4,8 @@
 
 #include "economy/SaveKeys.h"
 #include "frontend/UIControl.h"
+#include "localisation/TextKeys.h"
+#include "localisation/TextManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -14,11 +16,6 @@ namespace {
 
 eng::Settings& Store() {
     return eng::Engine::Get().settings();
-}
-
-// The text catalog arrives with localisation; until then a key is its own text.
-std::string GetText(const std::string& key) {
-    return key;
 }
 
 // Folder paths become part of a file address: anything but the plain characters of a path is
@@ -94,7 +91,7 @@ void LeaderBoard::LogOut(const std::string& name) {
         return;
     }
     if (auto* image = menu->ImageForLeaderboard.get()) image->picture = menu->SpriteDefLeader;
-    if (auto* label = menu->PlayerName.get()) label->text = GetText(SaveKeys::PlayerNameSignedOut);
+    if (auto* label = menu->PlayerName.get()) label->text = TextManager::GetText(TextKeys::SignIn);
     Store().SetString(SaveKeys::PlayerName, SaveKeys::PlayerNameSignedOut);
     Store().Flush();
 }

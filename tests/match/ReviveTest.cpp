@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "economy/SaveKeys.h"
+#include "localisation/TextKeys.h"
+#include "localisation/TextManager.h"
 #include "match/GameUIControl.h"
 #include "services/Ads.h"
 #include "support/DuelScene.h"
@@ -78,6 +80,21 @@ TEST_F(ReviveTest, TheReadyAdsChooseThePanelsAndEachCheckFallsBackToAskingAgain)
             EXPECT_EQ(Text(ui->CountDown), "4");
         }
     }
+}
+
+TEST_F(ReviveTest, TheGameOverTitleIsLookedUpAndTheReviveTitlesAreNot) {
+    ASSERT_TRUE(TextManager::LoadLanguage("local_de"));
+    const std::string gameOver = TextManager::GetText(TextKeys::GameOver);
+    ASSERT_NE(gameOver, "GAME OVER");
+    for (bool video : {false, true}) {
+        LoadMatch();
+        Ready(!video, video);
+        Die();
+        Seconds(0.15);
+        EXPECT_EQ(Text(Ui()->gameOverMenuTitle), video ? "REVIVE" : gameOver);
+        EXPECT_EQ(Text(Ui()->gameOverMenuRewIntTitle), video ? "GAME OVER" : "REVIVE");
+    }
+    TextManager::LoadLanguage(std::nullopt);
 }
 
 TEST_F(ReviveTest, TheCountdownShowsFourToOneAndStartsTheAdAfterThreePointTwoSecondsUnlessCancelled) {
