@@ -488,9 +488,9 @@ void DesktopHost::BuildOverlay(Engine& e) {
     Object* badge = Box(e, card, "AdBadge", {0, 1}, {22, -22}, {64, 34});
     Fill(badge, kSignal, 8, false);
     Text(e, badge, "Caption", "AD", {0.5f, 0.5f}, {0, 0}, {64, 34}, 20, kCardText, true);
-    adTitle_ = Text(e, card, "AdTitle", "", {0.5f, 1}, {0, -110}, {620, 60}, 40, kCardText, true);
-    adPays_ = Text(e, card, "AdPays", "", {0.5f, 1}, {0, -180}, {620, 70}, 26, kCardText.WithAlpha(0.75f));
-    Object* barBack = Box(e, card, "AdProgress", {0.5f, 0}, {0, 150}, {560, 22});
+    adTitle_ = Text(e, card, "AdTitle", "", {0.5f, 1}, {0, -70}, {620, 60}, 40, kCardText, true);
+    adPays_ = Text(e, card, "AdPays", "", {0.5f, 1}, {0, -140}, {620, 70}, 26, kCardText.WithAlpha(0.75f));
+    Object* barBack = Box(e, card, "AdProgress", {0.5f, 0}, {0, 180}, {560, 22});
     Fill(barBack, kBarBack, 11, false);
     Object* bar = Box(e, barBack, "AdProgressFill", {0.5f, 0.5f}, {0, 0}, {560, 22});
     bar->Get<UIRect>()->Stretch();
@@ -501,10 +501,10 @@ void DesktopHost::BuildOverlay(Engine& e) {
     fill->raycastTarget = false;
     adBar_ = fill;
     Text(e, card, "AdNote", "Stand-in ad of the desktop host. Nothing is shown or sent anywhere.", {0.5f, 0},
-         {0, 108}, {620, 30}, 18, kCardText.WithAlpha(0.55f));
-    Button(e, card, "AdClose", "CLOSE", {0.5f, 0}, {-140, 50}, {220, 64}, kCloseRed,
+         {0, 128}, {620, 30}, 18, kCardText.WithAlpha(0.55f));
+    Button(e, card, "AdClose", "CLOSE", {0.5f, 0}, {-140, 40}, {220, 64}, kCloseRed,
            [this] { EndAd(false); });
-    Button(e, card, "AdFinish", "WATCH TO END", {0.5f, 0}, {150, 50}, {280, 64}, kBarFill,
+    Button(e, card, "AdFinish", "WATCH TO END", {0.5f, 0}, {150, 40}, {280, 64}, kBarFill,
            [this] { EndAd(true); });
     adPanel_ = ad;
 
