@@ -3,7 +3,7 @@ BUILD ?= build
 SAN_BUILD ?= build-san
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play test san-test bench format format-check clean
+.PHONY: deps build play test san-test fuzz bench format format-check clean
 
 deps:
 	@bash tools/setup-deps.sh
@@ -16,16 +16,21 @@ build: deps
 play: build
 	./$(BUILD)/varnholt --host desktop
 
-# The whole suite: the source format, the release build's tests, then the same tests under ASan
-# and UBSan.
+# The whole suite: the source format, the release build's tests, the same tests under ASan and
+# UBSan, then a few seconds of each fuzz target on its corpus.
 test: build format-check
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) san-test
+	$(MAKE) fuzz
 
 san-test: deps
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNHOLT_SANITIZE=ON -DVARNHOLT_BENCH=OFF
 	cmake --build $(SAN_BUILD) -j $(JOBS)
 	cd $(SAN_BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The fuzz targets of tests/fuzz, each for FUZZ_SECONDS (default 5) in build-fuzz/.
+fuzz: deps
+	JOBS=$(JOBS) bash tools/run-fuzz.sh
 
 bench: build
 	./$(BUILD)/engine_bench
@@ -40,4 +45,4 @@ format-check: deps
 	       "run 'make format' (or clang-format -i FILES) and commit the result" >&2; exit 1; }
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD)
+	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz

@@ -18,22 +18,16 @@ bool ParseLong(const std::string& s, long& out, long lo, long hi) {
 // A screen coordinate: finite and within kMaxScriptCoordinate of the screen, so that nothing
 // downstream (the camera, the physics) ever sees an infinity, a NaN or a runaway number.
 bool ParseCoordinate(const std::string& s, float& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(s.c_str(), &end);
-    if (*end || errno || !std::isfinite(v) || std::fabs(v) > kMaxScriptCoordinate) return false;
+    double v = 0;
+    if (!eng::ParseReal(s, -kMaxScriptCoordinate, kMaxScriptCoordinate, v)) return false;
     out = static_cast<float>(v);
     return true;
 }
 
 // Seconds from the command line: a finite number from 0 to max.
 bool ParseSeconds(const std::string& s, float max, float& out) {
-    if (s.empty()) return false;
-    char* end = nullptr;
-    errno = 0;
-    double v = std::strtod(s.c_str(), &end);
-    if (*end || errno || !std::isfinite(v) || v < 0 || v > max) return false;
+    double v = 0;
+    if (!eng::ParseReal(s, 0, max, v)) return false;
     out = static_cast<float>(v);
     return true;
 }

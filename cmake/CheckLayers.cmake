@@ -2,8 +2,8 @@
 # internal headers. Run at build time (target layer_check) and by the tests against fixtures.
 #   cmake -DROOT=<tree> -P CheckLayers.cmake
 # Allowed: platform/*.cpp may include anything; platform/*Internal.h may include third-party
-# headers; tests/platform/*.cpp may include the libraries the test target links itself (SQLite for
-# damaged databases, SDL for picture fixtures). Everything else includes only our own headers and
+# headers; tests/platform/*.cpp and the fuzz targets (tests/fuzz/*.cpp) may include the libraries
+# their targets link themselves (SQLite for damaged databases, SDL for picture fixtures). Everything else includes only our own headers and
 # the system's.
 if(NOT ROOT)
   message(FATAL_ERROR "CheckLayers: pass -DROOT=<source tree>")
@@ -45,7 +45,7 @@ foreach(rel ${sources})
         endif()
       elseif(inc MATCHES "${THIRD_PARTY_REGEX}")
         if(engine_internal)
-        elseif(rel MATCHES "^tests/platform/[^/]+\\.cpp$" AND inc MATCHES "${TEST_LINKED_REGEX}")
+        elseif(rel MATCHES "^tests/(platform|fuzz)/[^/]+\\.cpp$" AND inc MATCHES "${TEST_LINKED_REGEX}")
         else()
           string(APPEND problems "  ${rel} includes <${inc}>\n")
         endif()

@@ -4,7 +4,7 @@ set -euo pipefail
 pkgs=(build-essential cmake ninja-build pkg-config clang-format
   libbox2d-dev libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libfribidi-dev libcurl4-openssl-dev libsqlite3-dev
-  libgtest-dev libgmock-dev googletest libbenchmark-dev
+  libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
   fonts-noto-core fonts-dejavu-core xvfb xauth xdg-utils)
 missing=()
 for p in "${pkgs[@]}"; do
