@@ -2,6 +2,7 @@
 // the intro splash and the sign-in area.
 #include <functional>
 
+#include "economy/DateTimeCode.h"
 #include "economy/SaveKeys.h"
 #include "economy/ShopPanelScript.h"
 #include "frontend/UIControl.h"
@@ -237,4 +238,23 @@ TEST_F(MenuTest, ThePrivacyPolicyOpensOnlyASecurePage) {
     EXPECT_EQ(opened[0].rfind("https://", 0), 0u);
     EXPECT_NE(opened[0].find("/privacy-policy/"), std::string::npos);
     eng::SetUrlOpener(nullptr);
+}
+
+TEST_F(MenuTest, TheSpinTileCountsDownEachSecondWhileAFreeSpinIsNotDue) {
+    const DateTimeCode::LocalDateTime now{2026, 6, 10, 12, 0, 0};
+    DateTimeCode::StartClockAt(now, [this] { return engine->time.unscaledTime; });
+    auto hourAgo = DateTimeCode::FromWallTicks(DateTimeCode::WallTicks(now) - DateTimeCode::ticksPerHour);
+    settings->SetString(SaveKeys::lastSpinTime, *DateTimeCode::EncodeLocal(*hourAgo));
+    UIControl::alreadyStarted = true;
+    UIControl* m = LoadMenu();
+    EXPECT_FALSE(UIControl::canSpin);
+    ASSERT_TRUE(On(m->spinTimer));
+    EXPECT_EQ(m->spinTimerDisplay->text, "22:59:59");
+    StepSeconds(2);
+    EXPECT_EQ(m->spinTimerDisplay->text, "22:59:57");
+
+    settings->SetString(SaveKeys::lastSpinTime, "not a time");
+    m = LoadMenu();
+    EXPECT_TRUE(UIControl::canSpin);
+    EXPECT_FALSE(On(m->spinTimer));
 }
