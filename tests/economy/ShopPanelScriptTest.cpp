@@ -147,3 +147,19 @@ TEST_F(ShopTest, TheFreeCoinsOfferCountsDownThenPaysOnlyForAnAdWatchedThrough) {
     EXPECT_EQ(HostArgs("callFlurry", from), std::vector<std::string>{"CancelRewInt***ForShop"});
     EXPECT_EQ(settings->GetInt(SaveKeys::coins), 600);
 }
+
+TEST_F(ShopTest, TheCoinsShortVideoPaysThroughTheScreenThatIsOpen) {
+    ShopPanelScript* shop = OpenShop();
+    Ads::IHaveWW = true;
+    Tap("BuyOrUseBow4");
+    StepSeconds(0.5);  // the popup's video button is checked after a moment
+    Tap("WatchVideo");
+    EXPECT_FALSE(UIControl::Instance->noEnoughCoins->activeSelf());
+    // Opened by the prize wheel, with the shop closed, the shop's placement would pay nothing.
+    Tap("HideShop");
+    UIControl::Instance->noEnoughCoins->SetActive(true);
+    shop->watchVideoButtonNEC->SetActive(true);
+    Step();
+    Tap("WatchVideo");
+    EXPECT_EQ(HostArgs("ShowVideo"), (std::vector<std::string>{"CoinsShop", "Coins"}));
+}
