@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "economy/ShopPanelScript.h"
 #include "frontend/AudioManager.h"
 #include "frontend/UIControl.h"
 #include "platform/Engine.h"
@@ -293,6 +294,12 @@ void BuildMainMenu(Engine& e) {
     menu::BuildWheelPanels(e, canvas, *ui);
     menu::BuildMenuPopups(e, canvas, *ui);
     menu::BuildIntroSplash(e, canvas, *ui);
+    // Scripted runs read from the trace which panel showed when.
+    for (const Ref<Object>& panel : {ui->shopPanel, ui->spinMenu, ui->dailyRewardMenu, ui->settingsMenu,
+                                     ui->rateMenu, ui->exitMenu, ui->noEnoughCoins, ui->FakeIntroSplash})
+        if (Object* o = panel.get()) o->tracePanel = true;
+    if (auto* shop = ui->shopPanel->Get<ShopPanelScript>())
+        if (Object* o = shop->watchRewIntPanel.get()) o->tracePanel = true;
 }
 
 }  // namespace
