@@ -9,6 +9,7 @@
 #include "duel/BowControl.h"
 #include "duel/CollectablesControl.h"
 #include "duel/EnemyControl.h"
+#include "duel/FighterRules.h"
 #include "duel/PlayerControl.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -74,12 +75,16 @@ public:
     eng::RenderBackend* backend() { return m_.backend.get(); }
     Match& match() { return m_; }
 
-    // One frame of play: a shot every tenth frame, and nobody dies.
+    // One frame of play: a shot every tenth frame, and nobody dies. The health bars show full
+    // health, as they would in play, not the health that keeps the fighters standing.
     void Frame() {
         if (frame_++ % 10 == 0) Shoot();
-        if (EnemyControl* en = m_.LivingEnemy()) en->health = 1000000;
+        EnemyControl* en = m_.LivingEnemy();
+        if (en) en->health = 1000000;
         m_.Player()->health = 1000000;
         m_.engine->Frame();
+        if (en) fighter::ShowHealth(en->fillBar.get(), 100, en->fullHealthColor);
+        fighter::ShowHealth(m_.Player()->fillBar.get(), 100, m_.Player()->fullHealthColor);
     }
     int Arrows() const {
         int n = 0;

@@ -34,6 +34,20 @@ bool InTriangle(Vec2 p, Vec2 a, Vec2 b, Vec2 c) {
     return !(neg && pos);
 }
 
+// Unit directions at 0, 90/n, ..., 90 degrees: rounded corners come in a few sizes and are drawn
+// every frame.
+const std::vector<Vec2>& QuarterCircle(int n) {
+    static std::vector<std::vector<Vec2>> tables;
+    if (static_cast<size_t>(n) >= tables.size()) tables.resize(n + 1);
+    std::vector<Vec2>& t = tables[n];
+    if (t.empty())
+        for (int s = 0; s <= n; ++s) {
+            float a = 90.0f * s / n * kDeg2Rad;
+            t.push_back({std::cos(a), std::sin(a)});
+        }
+    return t;
+}
+
 }  // namespace
 
 void DrawList::Clear() {
@@ -141,16 +155,17 @@ void DrawList::RoundedRect(Vec2 mn, Vec2 mx, float radius, Color col) {
         return;
     }
     int per = std::max(2, SegmentsFor(RadiusPx(r)) / 4);
+    const std::vector<Vec2>& quarter = QuarterCircle(per);
     Command& g = Geometry();
     int center = AddVertex(P((mn + mx) * 0.5f), col);
     const Vec2 corners[4] = {
         {mx.x - r, mn.y + r}, {mx.x - r, mx.y - r}, {mn.x + r, mx.y - r}, {mn.x + r, mn.y + r}};
-    const float starts[4] = {-90, 0, 90, 180};
     int first = static_cast<int>(verts_.size());
+    // Each corner is the quarter from its start angle (-90, 0, 90, 180 degrees).
     for (int k = 0; k < 4; ++k) {
-        for (int s = 0; s <= per; ++s) {
-            float a = (starts[k] + 90.0f * s / per) * kDeg2Rad;
-            AddVertex(P(corners[k] + Vec2{std::cos(a), std::sin(a)} * r), col);
+        for (Vec2 q : quarter) {
+            Vec2 u = k == 0 ? Vec2{q.y, -q.x} : k == 1 ? q : k == 2 ? Vec2{-q.y, q.x} : Vec2{-q.x, -q.y};
+            AddVertex(P(corners[k] + u * r), col);
         }
     }
     int last = static_cast<int>(verts_.size()) - 1;
@@ -467,6 +482,25 @@ void DrawList::Text(const TextItem& item) {
     c.text = item;
     c.text.pos = P(item.pos);
     std::copy(clip_, clip_ + 4, c.clip);
+}
+
+void DrawList::AddMesh(const Mesh& m, const Affine& meshToSource, const Color* runColors) {
+    if (m.indices.empty()) return;
+    Command& g = Geometry();
+    const Affine t = xf_ * meshToSource;
+    const size_t base = verts_.size();
+    verts_.reserve(base + m.positions.size());
+    const Vec2* in = m.positions.data();
+    int v = 0;
+    for (size_t r = 0; r < m.runEnds.size(); ++r) {
+        const Color c = runColors[r];
+        for (const int end = m.runEnds[r]; v < end; ++v) verts_.push_back({t.Apply(in[v]), c});
+    }
+    const size_t first = indices_.size();
+    indices_.insert(indices_.end(), m.indices.begin(), m.indices.end());
+    const int offset = static_cast<int>(base);
+    for (size_t i = first; i < indices_.size(); ++i) indices_[i] += offset;
+    Close(g);
 }
 
 void DrawList::Image(const BitmapRef& bitmap, Vec2 min, Vec2 max, Color tint) {

@@ -27,6 +27,14 @@ struct Vertex {
     Color color;
 };
 
+// Triangles tessellated once and drawn many times (a picture at one level of detail). Positions
+// are in the mesh's own frame; the vertices of each run share one colour, given when it is drawn.
+struct Mesh {
+    std::vector<Vec2> positions;
+    std::vector<int> indices;
+    std::vector<int> runEnds;  // one past the last vertex of each run
+};
+
 enum class TextAlign { Left, Center, Right };
 
 struct TextItem {
@@ -89,6 +97,8 @@ public:
     // A bitmap stretched over the rectangle min..max of the source coordinates (min is its
     // bottom left corner). An empty bitmap is dropped.
     void Image(const BitmapRef& bitmap, Vec2 min, Vec2 max, Color tint);
+    // A mesh through meshToSource and then the current transform, run r in runColors[r].
+    void AddMesh(const Mesh& mesh, const Affine& meshToSource, const Color* runColors);
 
     const std::vector<Vertex>& vertices() const { return verts_; }
     const std::vector<int>& indices() const { return indices_; }

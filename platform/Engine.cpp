@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 
 #include "platform/Draw.h"
 #include "platform/Host.h"
@@ -49,6 +50,7 @@ Engine::~Engine() {
     }
     coroutines_.clear();
     objects_.clear();
+    BumpStructure();  // whatever kept a list of this scene's parts must look again
     physics_.reset();
     if (g_engine == this) g_engine = nullptr;
 }
@@ -658,26 +660,49 @@ Color Engine::BuildDrawList() {
     Color clear = cam ? cam->background : Color(0, 0, 0);
     if (cam) {
         Affine w2s = cam->WorldToScreen();
-        renderers_.clear();
-        for (auto& o : objects_) {
-            if (o->destroyed_ || !o->activeInHierarchy()) continue;
-            for (auto& c : o->components_)
-                if (auto* r = dynamic_cast<Renderer*>(c.get()))
-                    if (r->enabled()) renderers_.push_back(r);
+        // The renderers that draw change only with the scene's structure (objects and components
+        // made, removed, switched on or off); their order can change any frame.
+        bool resort = renderersVersion_ != StructureVersion();
+        if (resort) {
+            renderersInObjectOrder_.clear();
+            for (auto& o : objects_) {
+                if (o->destroyed_ || !o->activeInHierarchy()) continue;
+                for (auto& c : o->components_)
+                    if (auto* r = dynamic_cast<Renderer*>(c.get()))
+                        if (r->enabled()) renderersInObjectOrder_.push_back(r);
+            }
+            renderersVersion_ = StructureVersion();
         }
-        std::stable_sort(renderers_.begin(), renderers_.end(),
-                         [](Renderer* a, Renderer* b) { return a->sortingOrder < b->sortingOrder; });
+        for (size_t i = 0; i < renderers_.size() && !resort; ++i)
+            resort = renderers_[i]->sortingOrder != sortedOrders_[i];
+        if (resort) {
+            renderers_ = renderersInObjectOrder_;
+            std::stable_sort(renderers_.begin(), renderers_.end(),
+                             [](Renderer* a, Renderer* b) { return a->sortingOrder < b->sortingOrder; });
+            sortedOrders_.clear();
+            for (auto* r : renderers_) sortedOrders_.push_back(r->sortingOrder);
+        }
         for (auto* r : renderers_) r->Draw(dl, w2s);
     }
     Canvas::DrawAll(*this, dl);
     return clear;
 }
 
+namespace {
+// The calling thread's own processor time: a window's renderer may make it wait for the graphics
+// driver, which is not work of the game's.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+}  // namespace
+
 void Engine::Render() {
-    auto t0 = std::chrono::steady_clock::now();
+    double t0 = ThreadCpuMs();
     Color clear = BuildDrawList();
     if (backend_) backend_->Render(*drawList_, clear);
-    drawMs_ += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    drawMs_ += ThreadCpuMs() - t0;
     ++framesDrawn_;
 }
 

@@ -171,7 +171,8 @@ public:
     // Fills the frame's draw list from every renderer and the UI, without handing it to the
     // backend; returns the colour the screen is cleared to. Frame does this when drawing is on.
     Color BuildDrawList();
-    // Building and submitting the draw list (milliseconds, accumulated) and the frames drawn.
+    // Processor time of building and submitting the draw list (milliseconds, accumulated), and
+    // the frames drawn.
     double drawMs() const { return drawMs_; }
     long framesDrawn() const { return framesDrawn_; }
     // Called after the scene is built each time (the app hooks tracing in here).
@@ -249,7 +250,10 @@ private:
     long physicsSteps_ = 0;
     double drawMs_ = 0;
     long framesDrawn_ = 0;
-    std::vector<Renderer*> renderers_;  // reused from frame to frame
+    // The frame's renderers in drawing order, and how they stood when last gathered and sorted.
+    std::vector<Renderer*> renderers_, renderersInObjectOrder_;
+    std::vector<int> sortedOrders_;
+    unsigned renderersVersion_ = ~0u;
     double lastRealClock_ = 0;
 };
 

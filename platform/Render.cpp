@@ -33,31 +33,92 @@ std::shared_ptr<Picture> Picture::FromBitmap(BitmapRef bitmap, float pixelsPerUn
     return p;
 }
 
-void Picture::Draw(DrawList& dl, Color tint) const {
-    if (bitmap) dl.Image(bitmap, extent * -0.5f, extent * 0.5f, tint);
-    for (const Shape& s : shapes) {
-        Color c = s.tinted ? s.color * tint : s.color.WithAlpha(s.color.a * tint.a);
-        switch (s.kind) {
-            case Shape::Polygon:
-                dl.Polygon(s.points, c);
-                break;
-            case Shape::Circle:
-                dl.Circle(s.points.at(0), s.radius, c);
-                break;
-            case Shape::Ring:
-                dl.Ring(s.points.at(0), s.radius, s.width, c);
-                break;
-            case Shape::Line:
-                dl.Line(s.points.at(0), s.points.at(1), s.width, c);
-                break;
-            case Shape::Polyline:
-                dl.Polyline(s.points, s.width, c);
-                break;
-            case Shape::RoundedRect:
-                dl.RoundedRect(s.points.at(0), s.points.at(1), s.radius, c);
-                break;
-        }
+namespace {
+
+void DrawShape(DrawList& dl, const Shape& s, Color c) {
+    switch (s.kind) {
+        case Shape::Polygon:
+            dl.Polygon(s.points, c);
+            break;
+        case Shape::Circle:
+            dl.Circle(s.points.at(0), s.radius, c);
+            break;
+        case Shape::Ring:
+            dl.Ring(s.points.at(0), s.radius, s.width, c);
+            break;
+        case Shape::Line:
+            dl.Line(s.points.at(0), s.points.at(1), s.width, c);
+            break;
+        case Shape::Polyline:
+            dl.Polyline(s.points, s.width, c);
+            break;
+        case Shape::RoundedRect:
+            dl.RoundedRect(s.points.at(0), s.points.at(1), s.radius, c);
+            break;
     }
+}
+
+Color ShapeColor(const Shape& s, Color tint) {
+    return s.tinted ? s.color * tint : s.color.WithAlpha(s.color.a * tint.a);
+}
+
+constexpr size_t kMeshLevelsKept = 4;
+
+}  // namespace
+
+void Picture::DrawTessellated(DrawList& dl, Color tint) const {
+    if (bitmap) dl.Image(bitmap, extent * -0.5f, extent * 0.5f, tint);
+    for (const Shape& s : shapes) DrawShape(dl, s, ShapeColor(s, tint));
+}
+
+const Mesh& Picture::MeshFor(int level, float refScale) const {
+    auto& es = meshes_.entries;
+    for (size_t i = 0; i < es.size(); ++i)
+        if (es[i].level == level && es[i].shapeCount == shapes.size()) {
+            if (i > 0)
+                std::rotate(es.begin(), es.begin() + static_cast<long>(i),
+                            es.begin() + static_cast<long>(i) + 1);
+            return es.front().mesh;
+        }
+    if (es.size() >= kMeshLevelsKept) es.pop_back();
+    // Tessellated as the drawing calls would at that scale, then kept in that frame.
+    static DrawList scratch;
+    scratch.Clear();
+    scratch.SetTransform({refScale, 0, 0, refScale, 0, 0});
+    Mesh m;
+    for (const Shape& s : shapes) {
+        DrawShape(scratch, s, s.color);
+        m.runEnds.push_back(static_cast<int>(scratch.vertices().size()));
+    }
+    m.positions.reserve(scratch.vertices().size());
+    for (const Vertex& v : scratch.vertices()) m.positions.push_back(v.pos);
+    m.indices = scratch.indices();
+    es.insert(es.begin(), {level, shapes.size(), std::move(m)});
+    return es.front().mesh;
+}
+
+void Picture::Draw(DrawList& dl, Color tint) const {
+    const Affine& xf = dl.transform();
+    // A mesh holds under moves, turns, mirrors and even scaling; a stretch or shear would change
+    // how strokes and circles are tessellated, so those are tessellated as they come.
+    float sx = xf.a * xf.a + xf.b * xf.b, sy = xf.c * xf.c + xf.d * xf.d;
+    bool similar =
+        sx > 1e-12f && std::fabs(sx - sy) <= 1e-3f * sx && std::fabs(xf.a * xf.c + xf.b * xf.d) <= 1e-3f * sx;
+    if (!similar || shapes.empty()) {
+        DrawTessellated(dl, tint);
+        return;
+    }
+    if (bitmap) dl.Image(bitmap, extent * -0.5f, extent * 0.5f, tint);
+    // The finer end of the scale's quarter octave, so curves stay as smooth as drawing calls
+    // made at the scale itself would make them.
+    float scale = std::sqrt(sx);
+    int level = static_cast<int>(std::ceil(std::log2(scale) * 4 - 1e-3f));
+    float ref = std::exp2(static_cast<float>(level) / 4);
+    const Mesh& m = MeshFor(level, ref);
+    static std::vector<Color> colors;
+    colors.clear();
+    for (const Shape& s : shapes) colors.push_back(ShapeColor(s, tint));
+    dl.AddMesh(m, {1 / ref, 0, 0, 1 / ref, 0, 0}, colors.data());
 }
 
 Picture& Picture::Poly(std::vector<Vec2> pts, Color c, bool tinted) {

@@ -53,6 +53,32 @@ struct Picture {
     Picture& Stroke(Vec2 a, Vec2 b, float width, Color c, bool tinted = true);
     Picture& Strokes(std::vector<Vec2> pts, float width, Color c, bool tinted = true);
     Picture& Box(Vec2 min, Vec2 max, float radius, Color c, bool tinted = true);
+    // Draws by tessellating every shape now, as Draw did before pictures kept their meshes (for
+    // comparing the two, and for transforms a mesh cannot follow).
+    void DrawTessellated(DrawList& dl, Color tint) const;
+
+private:
+    // The shapes tessellated once per level of detail (the picture's scale on screen, in steps of
+    // a quarter octave) and then only moved, turned and tinted. Shapes are expected to stay as
+    // they are once the picture is drawn; a copy of a picture starts without meshes.
+    struct MeshCache {
+        struct Entry {
+            int level;
+            size_t shapeCount;
+            Mesh mesh;
+        };
+        std::vector<Entry> entries;  // most recently used first
+        MeshCache() = default;
+        MeshCache(const MeshCache&) {}
+        MeshCache& operator=(const MeshCache&) {
+            entries.clear();
+            return *this;
+        }
+        MeshCache(MeshCache&&) = default;
+        MeshCache& operator=(MeshCache&&) = default;
+    };
+    const Mesh& MeshFor(int level, float refScale) const;
+    mutable MeshCache meshes_;
 };
 using PictureRef = std::shared_ptr<const Picture>;
 

@@ -23,8 +23,11 @@ FontPaths& CurrentFontPaths() {
     return paths;
 }
 
+// Rounds half up like lround does for these non-negative values, without its library call: every
+// vertex colour of every frame comes through here.
 Uint8 Byte(float v) {
-    return static_cast<Uint8>(std::lround(Clamp(v, 0, 1) * 255));
+    float c = v > 0 ? (v < 1 ? v : 1) : 0;  // NaN comes out as 0
+    return static_cast<Uint8>(c * 255 + 0.5f);
 }
 SDL_Color ToSdl(Color c) {
     return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};

@@ -20,9 +20,19 @@ Canvas* CanvasOf(const Object* o) {
 }
 
 std::vector<Canvas*> ActiveCanvases(Engine& e) {
-    std::vector<Canvas*> cs;
-    for (auto* c : e.FindComponents<Canvas>())
-        if (c->isActiveAndEnabled() && !c->object().parent()) cs.push_back(c);
+    // Looking through every component of the scene for canvases is only needed when the scene's
+    // structure changed (an engine going away changes it too).
+    static const Engine* cachedFor = nullptr;
+    static unsigned cachedVersion = ~0u;
+    static std::vector<Canvas*> cached;
+    if (cachedFor != &e || cachedVersion != StructureVersion()) {
+        cached.clear();
+        for (auto* c : e.FindComponents<Canvas>())
+            if (c->isActiveAndEnabled() && !c->object().parent()) cached.push_back(c);
+        cachedFor = &e;
+        cachedVersion = StructureVersion();
+    }
+    std::vector<Canvas*> cs = cached;
     std::stable_sort(cs.begin(), cs.end(), [](Canvas* a, Canvas* b) { return a->sortOrder < b->sortOrder; });
     return cs;
 }
@@ -102,19 +112,22 @@ void PointerUpAt(Engine& e, long id, Vec2 pos) {
 // ---- UIRect ----
 
 Rect UIRect::ScreenRect() const {
-    Rect parentRect;
-    float s = 1;
-    const Object* p = object().parent();
-    Canvas* canvas = CanvasOf(&object());
-    if (canvas) s = canvas->ScaleFactor();
-    if (p) {
-        if (auto* pr = p->Get<UIRect>())
-            parentRect = pr->ScreenRect();
-        else if (auto* c = p->Get<Canvas>())
-            parentRect = c->ScreenRect();
-    } else if (auto* c = object().Get<Canvas>()) {
-        return c->ScreenRect();
+    // Which rectangle and canvas this one hangs on changes only with the scene's structure, and
+    // finding them is a walk up the tree asking every object for its components.
+    if (linksVersion_ != StructureVersion()) {
+        const Object* p = object().parent();
+        canvas_ = CanvasOf(&object());
+        parentRect_ = p ? p->Get<UIRect>() : nullptr;
+        parentCanvas_ = p && !parentRect_ ? p->Get<Canvas>() : !p ? object().Get<Canvas>() : nullptr;
+        linksVersion_ = StructureVersion();
     }
+    Rect parentRect;
+    float s = canvas_ ? canvas_->ScaleFactor() : 1;
+    if (parentRect_)
+        parentRect = parentRect_->ScreenRect();
+    else if (parentCanvas_)
+        parentRect = parentCanvas_->ScreenRect();
+    if (!object().parent() && parentCanvas_) return parentRect;
     float ax0 = parentRect.x + parentRect.w * anchorMin.x, ax1 = parentRect.x + parentRect.w * anchorMax.x;
     float ay0 = parentRect.y + parentRect.h * anchorMin.y, ay1 = parentRect.y + parentRect.h * anchorMax.y;
     float w = (ax1 - ax0) + sizeDelta.x * s, h = (ay1 - ay0) + sizeDelta.y * s;
@@ -141,9 +154,13 @@ void Canvas::DrawAll(Engine& e, DrawList& dl) {
     dl.SetTransform(Affine{});
     for (Canvas* c : ActiveCanvases(e)) {
         float s = c->ScaleFactor();
-        std::vector<UIGraphic*> gs;
-        CollectGraphics(&c->object(), gs);
-        for (auto* g : gs) {
+        // What a canvas draws changes only with the scene's structure.
+        if (c->graphicsVersion_ != StructureVersion()) {
+            c->graphics_.clear();
+            CollectGraphics(&c->object(), c->graphics_);
+            c->graphicsVersion_ = StructureVersion();
+        }
+        for (auto* g : c->graphics_) {
             auto* r = g->object().Get<UIRect>();
             Rect rect = r ? r->ScreenRect() : c->ScreenRect();
             float scale = s * (r ? r->scale : 1);

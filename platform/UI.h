@@ -10,6 +10,8 @@
 
 namespace eng {
 
+class Canvas;
+
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;  // screen pixels, origin bottom left
     Vec2 center() const { return {x + w / 2, y + h / 2}; }
@@ -39,7 +41,16 @@ public:
         anchoredPosition = {}, sizeDelta = {-2 * inset, -2 * inset};
         return *this;
     }
+
+private:
+    // What the rectangle hangs on, as of linksVersion_ of the scene's structure.
+    mutable unsigned linksVersion_ = ~0u;
+    mutable const Canvas* canvas_ = nullptr;
+    mutable const UIRect* parentRect_ = nullptr;
+    mutable const Canvas* parentCanvas_ = nullptr;
 };
+
+class UIGraphic;
 
 class Canvas : public Component {
 public:
@@ -53,6 +64,10 @@ public:
     static void ProcessInput(Engine& e);
     // Topmost graphic that accepts pointer input at a screen point, if any.
     static Object* HitTest(Engine& e, Vec2 screen);
+
+private:
+    std::vector<UIGraphic*> graphics_;  // in drawing order, as of graphicsVersion_
+    unsigned graphicsVersion_ = ~0u;
 };
 
 // Something drawn in a UI rectangle.

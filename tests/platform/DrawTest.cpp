@@ -505,5 +505,77 @@ TEST_F(HeadlessRender, ABitmapPictureIsDrawnWhereItsPictureStandsAndAShortOneNot
     EXPECT_TRUE(Near(corner, Color(0, 0, 0), 0.02f)) << Str(corner);
 }
 
+// A picture with every kind of shape, untinted parts and a concave outline.
+Picture EveryShape() {
+    Picture p;
+    p.Poly({{-1, -1}, {1, -1}, {1, 1}, {0, 0.2f}, {-1, 1}}, Color(0.9f, 0.3f, 0.2f));
+    p.Disc({0.4f, 0.5f}, 0.35f, Color(0.2f, 0.7f, 0.3f, 0.8f));
+    p.Circle({-0.5f, -0.3f}, 0.3f, 0.08f, Color(0.1f, 0.2f, 0.9f), false);
+    p.Stroke({-1, 0.8f}, {0.9f, -0.7f}, 0.1f, Color(1, 1, 0.2f));
+    p.Strokes({{-0.9f, -0.9f}, {-0.2f, -0.4f}, {0.3f, -0.9f}, {0.9f, -0.2f}}, 0.07f, Color(0.8f, 0.2f, 0.8f));
+    p.Box({0.3f, -0.6f}, {0.9f, -0.1f}, 0.12f, Color(0.3f, 0.9f, 0.9f, 0.6f));
+    return p;
+}
+
+// Pixels of the screen that differ by more than tolerance in any channel.
+int Differing(const std::vector<Color>& a, const std::vector<Color>& b, float tolerance) {
+    int n = 0;
+    for (size_t i = 0; i < a.size(); ++i) n += !Near(a[i], b[i], tolerance);
+    return n;
+}
+
+TEST_F(HeadlessRender, KeptMeshesDrawWhatTessellatingEveryFrameDraws) {
+    const Picture pic = EveryShape();
+    auto frame = [&](const Affine& xf, Color tint, bool kept) {
+        DrawList dl;
+        dl.SetTransform(xf);
+        kept ? pic.Draw(dl, tint) : pic.DrawTessellated(dl, tint);
+        backend->Render(dl, Color(0.1f, 0.1f, 0.1f));
+        std::vector<Color> px;
+        for (int y = 0; y < backend->height(); y += 2)
+            for (int x = 0; x < backend->width(); x += 2) px.push_back(At(x, y));
+        return px;
+    };
+    struct Case {
+        const char* what;
+        Affine xf;
+        Color tint;
+    };
+    const Case cases[] = {
+        {"moved and scaled", Affine::TRS({160, 120}, 0, {90, 90}), Color(1, 1, 1)},
+        {"turned, tinted, translucent", Affine::TRS({150, 110}, 33, {70, 70}), Color(0.5f, 1, 0.8f, 0.7f)},
+        {"mirrored", Affine::TRS({170, 125}, -20, {-80, 80}), Color(1, 1, 1)},
+        {"small", Affine::TRS({60, 60}, 10, {9, 9}), Color(1, 1, 1)},
+        {"stretched", Affine::TRS({160, 120}, 0, {120, 40}), Color(1, 1, 1)},
+    };
+    for (const Case& c : cases) {
+        // Drawn twice from its meshes: the second time they come from the cache.
+        frame(c.xf, c.tint, true);
+        std::vector<Color> kept = frame(c.xf, c.tint, true), direct = frame(c.xf, c.tint, false);
+        // Curves may come out a little finer from a mesh made for the top of the scale's level of
+        // detail: only pixels whose centres lie on an edge may change.
+        EXPECT_LE(Differing(kept, direct, 0.02f), static_cast<int>(kept.size() / 200)) << c.what;
+    }
+}
+
+TEST_F(HeadlessRender, ACopiedPictureDrawsItsOwnShapesNotTheOriginalsMeshes) {
+    Picture original;
+    original.Box({-1, -1}, {1, 1}, 0, Color(1, 0, 0));
+    DrawList dl;
+    dl.SetTransform(Affine::TRS({160, 120}, 0, {40, 40}));
+    original.Draw(dl, Color(1, 1, 1));
+    Picture copy = original;
+    copy.shapes[0].color = Color(0, 0, 1);
+    copy.shapes[0].points = {{-2, -1}, {2, 1}};
+    dl.Clear();
+    dl.SetTransform(Affine::TRS({160, 120}, 0, {40, 40}));
+    copy.Draw(dl, Color(1, 1, 1));
+    backend->Render(dl, Color(0, 0, 0));
+    Color centre = At(160, 120), wide = At(160 + 70, 120);
+    EXPECT_GT(centre.b, 0.9f) << Str(centre);
+    EXPECT_LT(centre.r, 0.1f) << Str(centre);
+    EXPECT_GT(wide.b, 0.9f) << Str(wide);
+}
+
 }  // namespace
 }  // namespace eng
