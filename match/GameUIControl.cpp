@@ -116,12 +116,12 @@ void GameUIControl::Start() {
         }
     }
 
-    // 9. The mirror positions fit the screen edges because the camera looks at
-    // the origin.
+    // 9. The walls stand on the play field's edges: the whole screen, less the HUD's bar along
+    // the top. The mirror positions fit because the play field is centred on the world origin.
     if (eng::Camera* cam = e.mainCamera()) {
         eng::Vec3 bottomLeft = cam->ScreenToWorldPoint({0, 0, 0});
         eng::Vec3 topRight = cam->ScreenToWorldPoint(
-            {static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight()), 0});
+            {static_cast<float>(e.screenWidth()), static_cast<float>(e.screenHeight()) * playFieldTop, 0});
         float L = bottomLeft.x, T = topRight.y;
         if (auto* w = topWall.get()) w->SetPosition({0, T, 0});
         if (auto* w = botWall.get()) w->SetPosition({0, -T, 0});
@@ -189,6 +189,11 @@ void GameUIControl::Update() {
             Show(multiplayerGameOverMenu, true);
             SetText(multiplayerLeftPlayerScore, std::to_string(leftPlayerScore));
             SetText(multiplayerRightPlayerScore, std::to_string(rightPlayerScore));
+            SetText(multiplayerWinnerDisplay,
+                    leftPlayerScore > rightPlayerScore   ? GetText("LEFT PLAYER WINS!")
+                    : rightPlayerScore > leftPlayerScore ? GetText("RIGHT PLAYER WINS!")
+                                                         : GetText("DRAW!"));
+            if (AudioManager::Instance) AudioManager::Instance->PlaySpinDoneSound();
             e.time.timeScale = 0;
             pause = true;
         }
@@ -249,6 +254,9 @@ void GameUIControl::GameOver() {
     Store().SetInt(SaveKeys::coins, coins);
     Store().Flush();
     SetText(gameOverBestScoreDisplay, std::to_string(best));
+    // Every kill of the match paid the same, a revive's included.
+    SetText(gameOverCoinsDisplay,
+            std::string("+").append(std::to_string(int64_t(std::max(score, 0)) * kCoinsPerKill)));
 }
 
 namespace {

@@ -69,6 +69,12 @@ public:
     eng::Ref<eng::Object> ice, healEffect;
     eng::Ref<eng::Object> freeHealth, freeShield, freeFreeze;
     eng::Ref<eng::UILabel> freeHealthDisplay, freeShieldDisplay, freeFreezeDisplay;
+    // What the game-over panel and the two-player result add to the match's own labels: the
+    // coins the match earned, and who won.
+    eng::Ref<eng::UILabel> gameOverCoinsDisplay, multiplayerWinnerDisplay;
+    // The share of the screen's height, from the bottom edge, that the play field takes; the HUD
+    // has the rest. The walls stand on its edges.
+    float playFieldTop = 1;
     // Revive offer.
     eng::Ref<eng::Object> watchVideoButton;
     // Tutorial hint and dots.

@@ -18,6 +18,7 @@
 #include "scenes/Art.h"
 #include "scenes/DuelTemplates.h"
 #include "scenes/MatchFlow.h"
+#include "scenes/MatchPanels.h"
 #include "scenes/Rig.h"
 #include "scenes/Scenes.h"
 #include "services/Achievement.h"
@@ -29,8 +30,10 @@ using art::Weapon;
 namespace {
 
 // ---- layout (world units) ----
-constexpr float kViewHeight = 12;               // at 16:9 and wider
-constexpr float kMinHalfWidth = 6 * 16.0f / 9;  // narrower screens show more height instead
+// The play field (the screen below the HUD's bar) is centred on the world origin and shows this
+// much at 16:9 and wider; narrower ones show more height instead.
+constexpr float kViewHeight = 12;
+constexpr float kMinHalfWidth = 6 * 16.0f / 9;
 constexpr Vec2 kPlatformSize{3, 0.6f};
 constexpr float kPlatformX = 7.7f;
 // The enemy stands half a unit lower than the player: its arrows, as fast as the player's, then
@@ -44,11 +47,26 @@ constexpr Vec2 kObstacleAt{0, -3.0f};
 constexpr float kStandOffsetX = -EnemySpawner::kPlayerOffsetOnPlatform.x;  // behind the platform's centre
 constexpr float kWallThickness = 1;
 
-float FittedOrthoSize(float aspect) {
-    return std::max(kViewHeight / 2, kMinHalfWidth / std::max(aspect, 0.1f));
+// The camera's view for a screen: the play field's half size in world units, and where the
+// camera looks from so that the field fills the screen below the bar.
+struct MatchView {
+    float halfHeight, halfWidth;  // of the play field
+    float orthographicSize;       // of the whole screen
+    float cameraY;
+};
+
+MatchView FittedView(float screenAspect) {
+    float fieldAspect = std::max(screenAspect, 0.1f) / kPlayFieldShare;
+    MatchView v;
+    v.halfHeight = std::max(kViewHeight / 2, kMinHalfWidth / fieldAspect);
+    v.halfWidth = v.halfHeight * fieldAspect;
+    v.orthographicSize = v.halfHeight / kPlayFieldShare;
+    // The screen's bottom edge is the field's; the bar takes the view's top.
+    v.cameraY = v.orthographicSize - v.halfHeight;
+    return v;
 }
 
-// Walls just outside the four screen edges, kept there when the screen changes size.
+// Walls just outside the play field's four edges, kept there when the screen changes size.
 class ScreenWalls : public Component {
 public:
     Object* walls[4] = {};
@@ -62,8 +80,11 @@ private:
         width_ = engine().screenWidth(), height_ = engine().screenHeight();
         Camera* cam = engine().mainCamera();
         if (!cam) return;
-        cam->orthographicSize = FittedOrthoSize(cam->aspect());
-        float hh = cam->orthographicSize, hw = hh * cam->aspect(), t = kWallThickness;
+        MatchView v = FittedView(cam->aspect());
+        cam->orthographicSize = v.orthographicSize;
+        Vec3 at = cam->object().localPosition();
+        cam->object().SetLocalPosition({at.x, v.cameraY, at.z});
+        float hh = v.halfHeight, hw = v.halfWidth, t = kWallThickness;
         const Vec2 size[4] = {
             {t, 2 * hh + 2 * t}, {t, 2 * hh + 2 * t}, {2 * hw + 2 * t, t}, {2 * hw + 2 * t, t}};
         const char* names[4] = {"WallLeft", "WallRight", "WallBottom", "WallTop"};
@@ -156,13 +177,14 @@ PlatformController* Platform(Engine& e, const char* name, Vec2 at, Vec2 size, bo
 
 void BuildGameOnePlayer(Engine& e) {
     const float aspect = static_cast<float>(e.screenWidth()) / e.screenHeight();
-    const float ortho = FittedOrthoSize(aspect);
+    const MatchView view = FittedView(aspect);
 
     Object* camObj = e.CreateObject("Main Camera");
-    camObj->SetLocalPosition({0, 0, -10});
+    camObj->SetLocalPosition({0, view.cameraY, -10});
     auto* cam = camObj->Add<Camera>();
-    cam->orthographicSize = ortho;
-    art::BuildBackdrop(e, 2 * ortho, aspect);
+    cam->orthographicSize = view.orthographicSize;
+    // The backdrop fills the play field; the bar above it is opaque.
+    art::BuildBackdrop(e, 2 * view.halfHeight, view.halfWidth / view.halfHeight);
     e.CreateObject("ScreenWalls")->Add<ScreenWalls>();
 
     AudioManager::CreateIfMissing(e);

@@ -12,18 +12,26 @@ using namespace theme;
 
 namespace {
 
-// Layout of the match screens, reference pixels. The top strip (above 77 % of the height) and
-// the bottom strip (below 20 %) lie outside the band where a drag may begin a draw.
-constexpr float kTopInset = 20;
-constexpr float kHudHeight = 70;
-constexpr float kCornerButton = 76;
-constexpr float kPowerButton = 100;
-constexpr float kPowerSpacing = 150;
-constexpr float kPowerBottom = 28;
-// The game-over and revive cards: room for the score, the best and the video button.
+// Layout of the match screens, reference pixels. The whole HUD sits on one opaque bar along the
+// top edge (above the band where a drag may begin a draw); the play field below it belongs to
+// the fighters, the platforms, the obstacle and whatever flies between them.
+constexpr float kCounterHeight = 64;
+constexpr float kScoreHeight = 88;
+constexpr float kCornerButton = 70;
+constexpr float kPowerButton = 74;
+constexpr float kPowerSpacing = 104;
+constexpr float kPowerCentre = 60;  // the row's middle, right of the screen's centre
+constexpr float kPriceTag = 30;
+constexpr float kEdge = 18;  // from the screen's left and right edges
+// The game-over and revive cards: room for the score, the coins, the best and the video button.
 constexpr Vec2 kOfferCard{600, 520};
 
 const Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0};
+
+// The vertical offset that centres an element of this height on the bar.
+float OnBar(float height) {
+    return -(kMatchHudBar - height) / 2;
+}
 
 using Op = void (GameUIControl::*)();
 
@@ -59,20 +67,25 @@ void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
     ui.gameMenu = hud;
     hud->tracePanel = true;
 
-    // The top bar keeps to the middle: the fighters' heads reach the top corners when their
-    // platforms are high.
-    UIPanel* coins = HudPill(e, hud, "Coins", kTop, {-260, -kTopInset}, {230, kHudHeight});
-    Image(e, &coins->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {12, 0}, {50, 50});
-    ui.coinDisplay = Counter(e, &coins->object(), "CoinDisplay", "400", 72, 36);
+    UIPanel* coins =
+        HudPill(e, hud, "Coins", kTopLeft, {kEdge, OnBar(kCounterHeight)}, {200, kCounterHeight});
+    coins->color = kHudPill;
+    Image(e, &coins->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {10, 0}, {46, 46});
+    ui.coinDisplay = Counter(e, &coins->object(), "CoinDisplay", "400", 64, 32);
+    AddCounterFeedback(e, coins, ui.coinDisplay.get(), kGold);
 
-    UIPanel* score = HudPill(e, hud, "Score", kTop, {0, -kTopInset}, {170, 100});
-    score->cornerRadius = 30;
-    Label(e, &score->object(), "ScoreCaption", "SCORE", kTop, {0, -8}, {160, 26}, 20, kCream.WithAlpha(0.8f));
-    UILabel* value = Label(e, &score->object(), "ScoreDisplay", "0", kBottom, {0, 8}, {160, 66}, 58);
+    UIPanel* score =
+        HudPill(e, hud, "Score", kTopLeft, {kEdge + 214, OnBar(kScoreHeight)}, {150, kScoreHeight});
+    score->color = kHudPill;
+    score->cornerRadius = 26;
+    Label(e, &score->object(), "ScoreCaption", "SCORE", kTop, {0, -6}, {140, 24}, 18, kCream.WithAlpha(0.8f));
+    UILabel* value = Label(e, &score->object(), "ScoreDisplay", "0", kBottom, {0, 6}, {140, 58}, 50);
     value->outline = kInk.WithAlpha(0.5f);
     ui.scoreDisplay = value;
+    AddCounterFeedback(e, score, value, kCream);
 
-    RoundButton(e, hud, "PauseGame", Icon::Pause, kTop, {240, -kTopInset}, kCornerButton, Blue(),
+    RoundButton(e, hud, "PauseGame", Icon::Pause, kTopRight,
+                {-(kEdge + kCornerButton + 12), OnBar(kCornerButton)}, kCornerButton, Blue(),
                 Click(ui, &GameUIControl::PauseGame));
 
     // Power-ups: a face with the power-up's own colours, a price tag and a badge of free uses.
@@ -93,26 +106,28 @@ void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
         {"BuyFreeze", Icon::Snowflake, &ui.icePrice, &GameUIControl::BuyFreeze, &ui.freeFreeze,
          &ui.freeFreezeDisplay, "FreeFreeze"},
     };
+    // The button and the tag hanging below it, centred on the bar together.
+    const float top = OnBar(kPowerButton + kPriceTag / 2);
     for (int i = 0; i < 3; ++i) {
         const PowerUp& p = items[i];
-        Object* b = RoundButton(e, hud, p.button, p.icon, kBottom, {(i - 1) * kPowerSpacing, kPowerBottom},
+        Object* b = RoundButton(e, hud, p.button, p.icon, kTop, {kPowerCentre + (i - 1) * kPowerSpacing, top},
                                 kPowerButton, Light(), Click(ui, p.op));
-        b->Get<UIRect>()->pivot = {0.5f, 0};
         b->FindChild("Icon")->Get<UIRect>()->sizeDelta = {kPowerButton * 0.58f, kPowerButton * 0.58f};
-        UIPanel* tag = Panel(e, b, "Price", kBottom, {0, -16}, {92, 34}, kInk, 17);
+        UIPanel* tag =
+            Panel(e, b, "Price", kBottom, {0, -kPriceTag / 2}, {86, kPriceTag}, kInk, kPriceTag / 2);
         tag->outline = kGold;
         tag->outlineWidth = 2;
         tag->raycastTarget = false;
-        Image(e, &tag->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {8, 0}, {24, 24});
-        UILabel* price = Counter(e, &tag->object(), "PriceLabel", std::to_string(*p.price), 36, 22);
+        Image(e, &tag->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {7, 0}, {22, 22});
+        UILabel* price = Counter(e, &tag->object(), "PriceLabel", std::to_string(*p.price), 32, 20);
         price->color = kGold;
-        UIPanel* badge = Panel(e, b, p.badgeName, kTopRight, {10, 10}, {44, 44}, kGreen, 22);
+        UIPanel* badge = Panel(e, b, p.badgeName, kTopRight, {8, 4}, {34, 34}, kGreen, 17);
         badge->gradientTop = kGreenTop;
         badge->outline = kCream;
         badge->outlineWidth = 3;
         badge->raycastTarget = false;
         *p.badge = &badge->object();
-        *p.badgeLabel = Label(e, &badge->object(), "Count", "0", kCentre, {0, 1}, {44, 44}, 24);
+        *p.badgeLabel = Label(e, &badge->object(), "Count", "0", kCentre, {0, 1}, {34, 34}, 19);
         badge->object().SetActive(false);
     }
 }
@@ -122,22 +137,38 @@ void TwoPlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
     ui.multiplayerGameMenu = hud;
     hud->tracePanel = true;
 
-    auto side = [&](const char* name, Vec2 anchor, Vec2 pos, Color c, Ref<UILabel>& display) {
-        UIPanel* pill = HudPill(e, hud, name, anchor, pos, {160, kHudHeight});
-        UIPanel* marker = Panel(e, &pill->object(), "Marker", {0, 0.5f}, {14, 0}, {44, 44}, c, 22);
+    auto side = [&](const char* name, Vec2 anchor, float x, Color c, Ref<UILabel>& display) {
+        UIPanel* pill = HudPill(e, hud, name, anchor, {x, OnBar(kCounterHeight)}, {170, kCounterHeight});
+        pill->color = kHudPill;
+        UIPanel* marker = Panel(e, &pill->object(), "Marker", {0, 0.5f}, {12, 0}, {40, 40}, c, 20);
         marker->outline = kCream;
         marker->outlineWidth = 3;
         marker->raycastTarget = false;
-        display = Counter(e, &pill->object(), std::string(name) + "Display", "0", 72, 40);
+        display = Counter(e, &pill->object(), std::string(name) + "Display", "0", 64, 36);
+        AddCounterFeedback(e, pill, display.get(), kCream);
     };
-    side("LeftPlayerScore", kTop, {-300, -kTopInset}, kBlue, ui.leftPlayerScoreDisplay);
-    side("RightPlayerScore", kTop, {200, -kTopInset}, kRed, ui.rightPlayerScoreDisplay);
+    side("LeftPlayerScore", kTopLeft, kEdge, kBlue, ui.leftPlayerScoreDisplay);
+    // Right of centre, clear of the pause and sound buttons in the corner.
+    side("RightPlayerScore", kTopRight, -(kEdge + 2 * kCornerButton + 36), kRed, ui.rightPlayerScoreDisplay);
 
-    UIPanel* timer = HudPill(e, hud, "Timer", kTop, {-85, -kTopInset}, {190, kHudHeight});
-    Image(e, &timer->object(), "ClockIcon", IconPicture(Icon::Clock), {0, 0.5f}, {16, 0}, {42, 42});
-    ui.timerDisplay = Counter(e, &timer->object(), "TimerDisplay", "3:00", 70, 38);
-    RoundButton(e, hud, "PauseGame", Icon::Pause, kTop, {70, -kTopInset - (kHudHeight - 66) / 2}, 66, Blue(),
+    UIPanel* timer = HudPill(e, hud, "Timer", kTop, {0, OnBar(kCounterHeight)}, {180, kCounterHeight});
+    timer->color = kHudPill;
+    Image(e, &timer->object(), "ClockIcon", IconPicture(Icon::Clock), {0, 0.5f}, {14, 0}, {40, 40});
+    ui.timerDisplay = Counter(e, &timer->object(), "TimerDisplay", "3:00", 64, 36);
+    RoundButton(e, hud, "PauseGame", Icon::Pause, kTopRight,
+                {-(kEdge + kCornerButton + 12), OnBar(kCornerButton)}, kCornerButton, Blue(),
                 Click(ui, &GameUIControl::PauseGame));
+}
+
+// A modal card of the match, centred on the play field below the bar (its dimmer still covers
+// the whole screen, so the bar's buttons wait behind it).
+Object* MatchModal(Engine& e, Object* canvas, const std::string& name, Vec2 cardSize,
+                   const std::string& title, UILabel** titleLabel, Object** card, Color ribbon = kOrange,
+                   Color ribbonTop = kOrangeTop) {
+    Object* dim = Modal(e, canvas, name, cardSize, title, titleLabel, card, ribbon, ribbonTop);
+    (*card)->Get<UIRect>()->anchoredPosition = {0, -kMatchHudBar / 2 - 10};
+    dim->tracePanel = true;
+    return dim;
 }
 
 // A row of round buttons along the bottom of a card, the middle one larger.
@@ -157,7 +188,7 @@ void ButtonRow(Engine& e, Object* card, GameUIControl& ui,
 
 void PausePanels(Engine& e, Object* canvas, GameUIControl& ui) {
     Object* card = nullptr;
-    Object* pause = Modal(e, canvas, "PauseMenu", {560, 400}, "PAUSED", nullptr, &card, kBlue, kBlueTop);
+    Object* pause = MatchModal(e, canvas, "PauseMenu", {560, 400}, "PAUSED", nullptr, &card, kBlue, kBlueTop);
     Label(e, card, "ScoreCaption", "SCORE", kTop, {0, -92}, {400, 34}, 26, kCream.WithAlpha(0.75f));
     ui.pauseMenuScoreDisplay =
         Label(e, card, "PauseMenuScoreDisplay", "0", kTop, {0, -150}, {400, 80}, 68, kGold);
@@ -166,20 +197,18 @@ void PausePanels(Engine& e, Object* canvas, GameUIControl& ui) {
                {"ResumeGame", Icon::Play, Green(), &GameUIControl::ResumeGame},
                {"Replay", Icon::Replay, Blue(), &GameUIControl::Replay}});
     ui.pauseMenu = pause;
-    pause->tracePanel = true;
     pause->SetActive(false);
 
     Object* pauseMp =
-        Modal(e, canvas, "PauseMenuMultiplayer", {560, 320}, "PAUSED", nullptr, &card, kBlue, kBlueTop);
+        MatchModal(e, canvas, "PauseMenuMultiplayer", {560, 320}, "PAUSED", nullptr, &card, kBlue, kBlueTop);
     ButtonRow(e, card, ui,
               {{"GoHome", Icon::Home, Orange(), &GameUIControl::GoHome},
                {"ResumeGame", Icon::Play, Green(), &GameUIControl::ResumeGame},
                {"Replay", Icon::Replay, Blue(), &GameUIControl::Replay}});
     ui.pauseMenuMultiplayer = pauseMp;
-    pauseMp->tracePanel = true;
     pauseMp->SetActive(false);
 
-    Object* exit = Modal(e, canvas, "ExitMenu", {600, 340}, "LEAVE MATCH?", nullptr, &card);
+    Object* exit = MatchModal(e, canvas, "ExitMenu", {600, 340}, "LEAVE MATCH?", nullptr, &card);
     UILabel* ask =
         Label(e, card, "Question", "This match will be lost.", kTop, {0, -110}, {500, 80}, 28, kCream, false);
     ask->wrap = true;
@@ -190,7 +219,6 @@ void PausePanels(Engine& e, Object* canvas, GameUIControl& ui) {
                                 Green(), Click(ui, &GameUIControl::ResumeGame));
     resume->Get<UIRect>()->pivot = {0.5f, 0};
     ui.exitMenu = exit;
-    exit->tracePanel = true;
     exit->SetActive(false);
 }
 
@@ -199,19 +227,25 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
     UILabel* title = nullptr;
     // Both panels of the offer can show at once: the revive panel is the same size and covers the
     // game-over panel exactly, which stays behind it when the countdown is cancelled.
-    Object* over = Modal(e, canvas, "GameOverMenu", kOfferCard, "GAME OVER", &title, &card, kRed, kRedTop);
+    Object* over =
+        MatchModal(e, canvas, "GameOverMenu", kOfferCard, "GAME OVER", &title, &card, kRed, kRedTop);
     ui.gameOverMenuTitle = title;
     Label(e, card, "ScoreCaption", "SCORE", kTop, {0, -78}, {400, 34}, 26, kCream.WithAlpha(0.75f));
     ui.gameOverScoreDisplay =
         Label(e, card, "GameOverScoreDisplay", "0", kTop, {0, -110}, {400, 96}, 88, kCream);
     ui.gameOverScoreDisplay->outline = kInk;
-    UIPanel* best = Panel(e, card, "Best", kTop, {0, -214}, {280, 56}, kInk.WithAlpha(0.55f), 28);
-    best->raycastTarget = false;
-    Image(e, &best->object(), "StarIcon", IconPicture(Icon::Star), {0, 0.5f}, {18, 0}, {36, 36}, kGold);
-    Label(e, &best->object(), "BestCaption", "BEST", {0, 0.5f}, {66, 0}, {110, 56}, 26, kGold, true,
-          TextAlign::Left);
-    ui.gameOverBestScoreDisplay = Label(e, &best->object(), "GameOverBestScoreDisplay", "0", {1, 0.5f},
-                                        {-26, 0}, {120, 56}, 34, kGold, true, TextAlign::Right);
+    // What the match brought: the coins it earned and the best score, side by side.
+    auto pill = [&](const char* name, Icon icon, const char* caption, float x, Ref<UILabel>& display) {
+        UIPanel* p = Panel(e, card, name, kTop, {x, -214}, {250, 56}, kInk, 28);
+        p->raycastTarget = false;
+        Image(e, &p->object(), "Icon", IconPicture(icon), {0, 0.5f}, {14, 0}, {36, 36}, kGold);
+        Label(e, &p->object(), "Caption", caption, {0, 0.5f}, {58, 0}, {96, 56}, 24, kGold, true,
+              TextAlign::Left);
+        display = Label(e, &p->object(), std::string(name) + "Display", "0", {1, 0.5f}, {-20, 0}, {110, 56},
+                        32, kGold, true, TextAlign::Right);
+    };
+    pill("Earned", Icon::Coin, "COINS", -135, ui.gameOverCoinsDisplay);
+    pill("Best", Icon::Star, "BEST", 135, ui.gameOverBestScoreDisplay);
     ButtonRow(e, card, ui,
               {{"GoHome", Icon::Home, Orange(), &GameUIControl::GoHome},
                {"Replay", Icon::Replay, Green(), &GameUIControl::Replay}});
@@ -222,11 +256,10 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
     video->SetActive(false);
     ui.watchVideoButton = video;
     ui.gameOverMenu = over;
-    over->tracePanel = true;
     over->SetActive(false);
 
     Object* rev =
-        Modal(e, canvas, "GameOverMenuRewInt", kOfferCard, "REVIVE", &title, &card, kGreen, kGreenTop);
+        MatchModal(e, canvas, "GameOverMenuRewInt", kOfferCard, "REVIVE", &title, &card, kGreen, kGreenTop);
     ui.gameOverMenuRewIntTitle = title;
     Label(e, card, "Caption", "An ad starts in", kTop, {0, -110}, {400, 40}, 30, kCream, false);
     ui.CountDown = Label(e, card, "CountDown", "5", kTop, {0, -230}, {240, 160}, 150, kGold);
@@ -235,10 +268,10 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
                                 {300, 84}, Red(), Click(ui, &GameUIControl::CancelRewInt));
     cancel->Get<UIRect>()->pivot = {0.5f, 0};
     ui.GameOverMenuRewInt = rev;
-    rev->tracePanel = true;
     rev->SetActive(false);
 
-    Object* result = Modal(e, canvas, "MultiplayerGameOverMenu", {660, 470}, "TIME'S UP!", nullptr, &card);
+    Object* result =
+        MatchModal(e, canvas, "MultiplayerGameOverMenu", {660, 520}, "TIME'S UP!", nullptr, &card);
     auto column = [&](const char* name, const char* caption, float x, Color c, Ref<UILabel>& display) {
         UIPanel* box = Panel(e, card, name, kTop, {x, -96}, {230, 180}, c, 26);
         box->outline = kCardEdge;
@@ -255,11 +288,12 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
     column("MultiplayerLeftPlayer", "LEFT PLAYER", -150, kBlue, ui.multiplayerLeftPlayerScore);
     column("MultiplayerRightPlayer", "RIGHT PLAYER", 150, kRed, ui.multiplayerRightPlayerScore);
     Label(e, card, "Versus", "VS", kTop, {0, -166}, {60, 40}, 30, kCream.WithAlpha(0.8f));
+    ui.multiplayerWinnerDisplay = Label(e, card, "Winner", "", kTop, {0, -300}, {600, 50}, 36, kGold);
+    ui.multiplayerWinnerDisplay->outline = kInk;
     ButtonRow(e, card, ui,
               {{"GoHome", Icon::Home, Orange(), &GameUIControl::GoHome},
                {"Replay", Icon::Replay, Green(), &GameUIControl::Replay}});
     ui.multiplayerGameOverMenu = result;
-    result->tracePanel = true;
     result->SetActive(false);
 }
 
@@ -267,6 +301,14 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
 
 Object* BuildMatchPanels(Engine& e, GameUIControl& ui) {
     Object* canvas = MakeCanvas(e, "MatchCanvas", 10);
+    UIPanel* bar = Panel(e, canvas, "HudBar", kTop, {0, 0}, {0, kMatchHudBar}, kHudBar, 0);
+    auto* barRect = bar->object().Get<UIRect>();
+    barRect->anchorMin = {0, 1};
+    barRect->anchorMax = {1, 1};
+    bar->outline = kHudBarEdge;
+    bar->outlineWidth = 3;
+    bar->raycastTarget = false;
+    ui.playFieldTop = kPlayFieldShare;
     SinglePlayerHud(e, canvas, ui);
     TwoPlayerHud(e, canvas, ui);
     // Shown as the set-up will show them, so that nothing of the other mode can be tapped in the
@@ -276,8 +318,9 @@ Object* BuildMatchPanels(Engine& e, GameUIControl& ui) {
     PausePanels(e, canvas, ui);
     GameOverPanels(e, canvas, ui);
     // The sound switch stays in reach above every panel, paused or not.
-    Object* sound = RoundButton(e, canvas, "ToggleMusic", Icon::SoundOn, kTop, {330, -kTopInset},
-                                kCornerButton, Blue(), Click(ui, &GameUIControl::ToggleMusic));
+    Object* sound =
+        RoundButton(e, canvas, "ToggleMusic", Icon::SoundOn, kTopRight, {-kEdge, OnBar(kCornerButton)},
+                    kCornerButton, Blue(), Click(ui, &GameUIControl::ToggleMusic));
     ui.soundIndicatorImage = sound->FindChild("Icon")->Get<UIImage>();
     ui.soundOnSprite = IconPicture(Icon::SoundOn);
     ui.soundOffSprite = IconPicture(Icon::SoundOff);

@@ -2,6 +2,14 @@
 // The panels of the match scene: the two in-match HUDs, pause, exit, game over, revive and the
 // two-player result. Built on a canvas of their own; every reference the match controller needs
 // is filled in.
+#include "scenes/Theme.h"
+
+// The match screen in two parts: an opaque bar along the top edge holds the whole HUD (reference
+// pixels of the canvas), and the play field below it, down to the bottom edge, is the fighters'.
+constexpr float kMatchHudBar = 112;
+// The share of the screen's height the play field takes, from the bottom edge.
+constexpr float kPlayFieldShare = 1 - kMatchHudBar / theme::kReferenceSize.y;
+
 namespace eng {
 class Engine;
 class Object;

@@ -27,7 +27,10 @@ constexpr Color kGoldDark = Color::Hex(0xd99a12);
 constexpr Color kIce = Color::Hex(0x7fd3f2);  // freeze
 constexpr Color kShieldBlue = Color::Hex(0x4f8ff7);
 constexpr Color kHud = Color(0.07f, 0.11f, 0.18f, 0.62f);  // translucent HUD pills
-constexpr Color kDim = Color(0.03f, 0.05f, 0.1f, 0.6f);    // behind modal cards
+constexpr Color kHudBar = Color::Hex(0x14213a);            // the match's top bar, opaque
+constexpr Color kHudBarEdge = Color::Hex(0x0a1220);
+constexpr Color kHudPill = Color::Hex(0x22344f);         // counters on the bar, opaque
+constexpr Color kDim = Color(0.03f, 0.05f, 0.1f, 0.6f);  // behind modal cards
 
 // ---- the prize wheel: a sector's colour says what it pays ----
 constexpr Color kWheelHeal = Color::Hex(0xe0524a);

@@ -1,8 +1,10 @@
 #include "scenes/Theme.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <map>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace theme {
@@ -166,7 +168,7 @@ PictureRef IconPicture(Icon icon) {
 Object* MakeCanvas(Engine& e, const std::string& name, int sortOrder) {
     Object* o = e.CreateObject(name);
     auto* c = o->Add<Canvas>();
-    c->referenceResolution = {1280, 720};
+    c->referenceResolution = kReferenceSize;
     c->matchWidthOrHeight = 1;
     c->sortOrder = sortOrder;
     return o;
@@ -314,6 +316,65 @@ void ButtonFeel::Update() {
     if (!b || !r) return;
     float target = b->pressed() ? 0.93f : 1.0f;
     r->scale = MoveTowards(r->scale, target, engine().time.unscaledDeltaTime * 1.6f);
+}
+
+namespace {
+constexpr float kFeedbackSeconds = 0.9f;
+constexpr float kFeedbackRise = 26;  // reference pixels
+
+// The counter's number, or nothing for a text that is not one ("3:00", "").
+std::optional<long long> CounterValue(const std::string& text) {
+    if (text.empty() || text.size() > 18) return std::nullopt;
+    char* end = nullptr;
+    long long v = std::strtoll(text.c_str(), &end, 10);
+    if (*end) return std::nullopt;
+    return v;
+}
+}  // namespace
+
+void CounterFeedback::Start() {
+    if (auto* c = counter.get())
+        if (auto v = CounterValue(c->text)) last_ = *v, known_ = true;
+    if (auto* g = gain.get()) g->object().SetActive(false);
+}
+
+void CounterFeedback::Update() {
+    auto* c = counter.get();
+    if (!c) return;
+    if (auto v = CounterValue(c->text); v && *v != last_) {
+        long long delta = *v - last_;
+        last_ = *v;
+        if (known_) {
+            t_ = 0;
+            if (auto* g = gain.get()) {
+                g->text = std::string(delta > 0 ? "+" : "").append(std::to_string(delta));
+                g->color = delta > 0 ? gainColor : lossColor;
+                g->object().SetActive(true);
+            }
+        }
+        known_ = true;
+    }
+    if (t_ >= 1) return;
+    t_ = std::min(1.0f, t_ + engine().time.unscaledDeltaTime / kFeedbackSeconds);
+    // A quick swell of the pill, then the change drifts up and fades.
+    if (auto* r = GetComponent<UIRect>()) r->scale = 1 + 0.16f * std::sin(std::min(1.0f, t_ * 4) * 3.14159f);
+    if (auto* g = gain.get()) {
+        auto* gr = g->object().Get<UIRect>();
+        gr->anchoredPosition.y = -kFeedbackRise / 2 + kFeedbackRise * t_;
+        g->color.a = t_ < 0.6f ? 1 : 1 - (t_ - 0.6f) / 0.4f;
+        if (t_ >= 1) g->object().SetActive(false);
+    }
+}
+
+void AddCounterFeedback(Engine& e, UIPanel* pill, UILabel* counter, Color gainColor) {
+    auto* fb = pill->object().Add<CounterFeedback>();
+    fb->counter = counter;
+    fb->gainColor = gainColor;
+    Vec2 size = pill->object().Get<UIRect>()->sizeDelta;
+    UILabel* gain = Label(e, &pill->object(), "Gain", "", {1, 0.5f}, {-12, 0}, {size.x * 0.45f, 30}, 24,
+                          gainColor, true, TextAlign::Right);
+    gain->outline = kInk;
+    fb->gain = gain;
 }
 
 void PopIn::OnEnable() {

@@ -33,6 +33,9 @@ using palette::kGoldDark;
 using palette::kIce;
 using palette::kShieldBlue;
 using palette::kHud;
+using palette::kHudBar;
+using palette::kHudBarEdge;
+using palette::kHudPill;
 using palette::kDim;
 
 enum class Icon {
@@ -57,6 +60,9 @@ enum class Icon {
 // Icons are drawn in a 2 x 2 box centred on the origin. Single-colour icons are tinted by the
 // image colour; the coin, heart, shield and snowflake carry their own colours.
 eng::PictureRef IconPicture(Icon icon);
+
+// The canvas's reference size; every screen scales it with the height.
+constexpr Vec2 kReferenceSize{1280, 720};
 
 // Building blocks. Positions and sizes are reference pixels of a 1280 x 720 canvas scaled with
 // the screen height; anchor is the point of the parent the element is pinned to (and its pivot).
@@ -117,5 +123,23 @@ public:
 private:
     float t_ = 1;
 };
+
+// A counter's answer to a change: its pill pops, and the change ("+20", "-60") rises and fades
+// beside the number. Watches the counter label's text, so the code that counts need not know.
+class CounterFeedback : public eng::Component {
+public:
+    eng::Ref<eng::UILabel> counter, gain;
+    Color gainColor = kGold, lossColor = kRed;
+    void Start() override;
+    void Update() override;
+
+private:
+    bool known_ = false;
+    long long last_ = 0;
+    float t_ = 1;  // of the current answer, 0 to 1
+};
+
+// Adds the feedback to a counter pill: a gain label inside the pill, right-aligned.
+void AddCounterFeedback(eng::Engine& e, eng::UIPanel* pill, eng::UILabel* counter, Color gainColor);
 
 }  // namespace theme

@@ -95,11 +95,14 @@ TEST_F(PlayerInputTest, AShortPullStillShootsWithForceTwentyExceptInTheTutorial)
     for (bool tutorial : {false, true}) {
         LoadMatch();
         GameUIControl::isTutorial = tutorial;
-        // 60 px back and 30 px down: a pull of (1, 0.5) world units, force (3, 1.5) with bow 0.
+        // 60 px back and 30 px down: a short pull, times bow 0's power of 3.
         ArrowScript* a = Shoot({500, 360}, {440, 330});
         ASSERT_TRUE(a);
+        eng::Camera* cam = engine->mainCamera();
+        Vec2 pull = (cam->ScreenToWorldPoint({500, 360, 0}) - cam->ScreenToWorldPoint({440, 330, 0})).xy();
+        ASSERT_LT((pull * 3).Length(), 20);
         Vec2 v = a->thisRb->velocity();
-        Vec2 expected = tutorial ? Vec2{3, 1.5f} / mass : Vec2{1, 0.5f}.Normalized() * (20 / mass);
+        Vec2 expected = tutorial ? pull * 3 / mass : pull.Normalized() * (20 / mass);
         EXPECT_NEAR(v.x, expected.x, 1e-3f) << "tutorial " << tutorial;
         EXPECT_NEAR(v.y, expected.y, 1e-3f) << "tutorial " << tutorial;
     }

@@ -73,7 +73,10 @@ TEST_F(GameUIControlTest, SetUpShowsTheMatchPanelAndReadsTheStoredValues) {
     // The walls stand on the screen edges.
     eng::Camera* cam = engine->mainCamera();
     ASSERT_TRUE(cam);
-    float T = cam->ScreenToWorldPoint({1280, 720, 0}).y, L = cam->ScreenToWorldPoint({0, 0, 0}).x;
+    // The play field's edges: the whole screen less the HUD's bar along the top.
+    float T = cam->ScreenToWorldPoint({1280, 720 * ui->playFieldTop, 0}).y;
+    float L = cam->ScreenToWorldPoint({0, 0, 0}).x;
+    EXPECT_LT(ui->playFieldTop, 1);
     EXPECT_NEAR(ui->topWall->position().y, T, 1e-4);
     EXPECT_NEAR(ui->botWall->position().y, -T, 1e-4);
     EXPECT_NEAR(ui->leftWall->position().x, L, 1e-4);
