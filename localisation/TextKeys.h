@@ -5,8 +5,12 @@ namespace TextKeys {
 constexpr const char* GameOver = "GAME OVER";
 constexpr const char* SignIn = "SIGN IN";
 constexpr const char* Spin = "SPIN";
+// The two-player result.
+constexpr const char* LeftPlayerWins = "LEFT PLAYER WINS!";
+constexpr const char* RightPlayerWins = "RIGHT PLAYER WINS!";
+constexpr const char* Draw = "DRAW!";
 
 // Every key above, for the check that each language file carries them.
-constexpr const char* kLookedUpByName[] = {GameOver, SignIn, Spin};
+constexpr const char* kLookedUpByName[] = {GameOver, SignIn, Spin, LeftPlayerWins, RightPlayerWins, Draw};
 
 }  // namespace TextKeys

@@ -190,9 +190,9 @@ void GameUIControl::Update() {
             SetText(multiplayerLeftPlayerScore, std::to_string(leftPlayerScore));
             SetText(multiplayerRightPlayerScore, std::to_string(rightPlayerScore));
             SetText(multiplayerWinnerDisplay,
-                    leftPlayerScore > rightPlayerScore   ? GetText("LEFT PLAYER WINS!")
-                    : rightPlayerScore > leftPlayerScore ? GetText("RIGHT PLAYER WINS!")
-                                                         : GetText("DRAW!"));
+                    leftPlayerScore > rightPlayerScore   ? TextManager::GetText(TextKeys::LeftPlayerWins)
+                    : rightPlayerScore > leftPlayerScore ? TextManager::GetText(TextKeys::RightPlayerWins)
+                                                         : TextManager::GetText(TextKeys::Draw));
             if (AudioManager::Instance) AudioManager::Instance->PlaySpinDoneSound();
             e.time.timeScale = 0;
             pause = true;
