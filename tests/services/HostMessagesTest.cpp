@@ -76,3 +76,29 @@ TEST_F(HostMessagesTest, ASweepOfEveryExposedOperationReachesOnlyTheTable) {
     KillEnemy();
     Seconds(2);
 }
+
+// The same sweep over the start-up scene and the menu, where the answers' receivers live: nothing
+// outside the table gets through, and the scene stays where it was.
+TEST_F(HostMessagesTest, TheSweepOverTheStartUpSceneAndTheMenuReachesOnlyTheTable) {
+    RegisterAllScenes(*engine);
+    std::set<std::pair<std::string, std::string>> table;
+    for (const HostMessage& m : kHostMessages) table.insert({m.object, m.op});
+    for (const char* scene : {"Varnholt", "MainMenu"}) {
+        SCOPED_TRACE(scene);
+        eng::Log::ClearHistory();
+        engine->LoadScene(scene);
+        engine->ApplyPendingScene();
+        Step();
+        size_t posted = 0;
+        for (eng::Component* c : engine->FindComponents<eng::Component>())
+            for (const std::string& op : c->OperationNames())
+                if (!table.count({c->object().name, op})) {
+                    engine->PostMessage(c->object().name, op, "1");
+                    ++posted;
+                }
+        ASSERT_GT(posted, 0u);
+        Step();
+        EXPECT_EQ(DroppedLines(), posted);
+        EXPECT_EQ(engine->sceneName(), scene);
+    }
+}
