@@ -1,6 +1,7 @@
 #include "services/Ads.h"
 
 #include "economy/SaveKeys.h"
+#include "economy/SavedValues.h"
 #include "economy/ShopPanelScript.h"
 #include "economy/SpinWheel.h"
 #include "frontend/UIControl.h"
@@ -193,7 +194,7 @@ void Ads::NoExitPanelAd(const std::string&) {
 
 void Ads::SetLanguage(const std::string& lang) {
     auto& s = engine().settings();
-    if (s.GetInt(SaveKeys::IsSelectLang, SaveKeys::IsSelectLangDefault) != 0) return;
+    if (SavedValues::ReadInt(s, SaveKeys::IsSelectLang, SaveKeys::IsSelectLangDefault) != 0) return;
     s.SetString(SaveKeys::Language, lang);
     s.Flush();
 }

@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "economy/SaveKeys.h"
+#include "economy/SavedValues.h"
 #include "frontend/UIControl.h"
 #include "localisation/TextKeys.h"
 #include "localisation/TextManager.h"
@@ -47,7 +48,7 @@ void LeaderBoard::Awake() {
 }
 
 void LeaderBoard::OnEnable() {
-    Login = Store().GetInt(SaveKeys::LogInLeader, SaveKeys::LogInLeaderDefault) != 0;
+    Login = SavedValues::ReadInt(Store(), SaveKeys::LogInLeader, SaveKeys::LogInLeaderDefault) != 0;
 }
 
 void LeaderBoard::LogIn() {
