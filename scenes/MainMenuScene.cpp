@@ -12,6 +12,7 @@
 #include "platform/Render.h"
 #include "scenes/MenuArt.h"
 #include "scenes/MenuPanels.h"
+#include "scenes/PromoBanners.h"
 #include "scenes/Rig.h"
 #include "scenes/Scenes.h"
 #include "scenes/Theme.h"
@@ -289,6 +290,12 @@ void BuildMainMenu(Engine& e) {
         b->Get<UIRect>()->pivot = {0.5f, 0.5f};
         b->FindChild("Icon")->Get<UIImage>()->picture = menuart::IconPicture(r.icon);
     }
+
+    // The promo banners run along the bottom edge, under the archers' feet and the play buttons.
+    AddPromoBanners(e, main,
+                    {{{{0.5f, 0}, {-290, 8}, {200, 50}},
+                      {{0.5f, 0}, {0, 8}, {200, 50}},
+                      {{0.5f, 0}, {290, 8}, {200, 50}}}});
 
     menu::BuildShopPanel(e, canvas, *ui);
     menu::BuildWheelPanels(e, canvas, *ui);

@@ -1,7 +1,11 @@
 // The menu's smaller panels: settings, the rate prompt, the exit menu, the coins-short popup, and
 // the intro splash of the first menu of a run.
+#include "economy/SaveKeys.h"
 #include "economy/ShopPanelScript.h"
 #include "frontend/UIControl.h"
+#include "localisation/LanguageChoices.h"
+#include "localisation/TextManager.h"
+#include "platform/Settings.h"
 #include "scenes/MenuArt.h"
 #include "scenes/MenuPanels.h"
 #include "scenes/Rig.h"
@@ -11,6 +15,22 @@ using namespace eng;
 using namespace theme;
 
 namespace {
+
+// The choice of the language in use stands out; checked each time the settings panel opens, which
+// a language switch also does.
+class CurrentLanguageMark : public Component {
+public:
+    std::string file;
+    void OnEnable() override {
+        const bool current =
+            engine().settings().GetString(SaveKeys::UsedLanguage, SaveKeys::UsedLanguageFallback) == file;
+        ButtonStyle style = current ? Green() : Blue();
+        if (auto* face = GetComponent<UIPanel>()) {
+            face->color = style.face;
+            face->gradientTop = style.faceTop;
+        }
+    }
+};
 
 Object* CardButton(Engine& e, Object* card, const std::string& name, Icon icon, const std::string& caption,
                    float x, float width, ButtonStyle style, std::function<void()> onClick) {
@@ -31,9 +51,26 @@ void SettingsPanel(Engine& e, Object* canvas, UIControl& ui) {
     Object* dim = Modal(e, canvas, "SettingsMenu", {700, 470}, "SETTINGS", nullptr, &card, kBlue, kBlueTop);
     menu::CloseButton(e, card, "HideSettings", menu::MenuClick(ui, &UIControl::HideSettings));
     Label(e, card, "LanguageCaption", "LANGUAGE", {0.5f, 1}, {0, -72}, {600, 36}, 26, kGold);
-    // The language choices are placed in this area.
-    Object* languages = theme::Rect(e, card, "LanguageList", {0.5f, 1}, {0, -220}, {640, 240});
-    (void)languages;
+    // The language choices, three to a row, each named after its file.
+    Object* languages = theme::Rect(e, card, "LanguageList", {0.5f, 1}, {0, -100}, {640, 240});
+    const int columns = 3;
+    int i = 0;
+    for (const auto& choice : LanguageChoices::kChoices) {
+        const float x = (i % columns - 1) * 214.0f, y = 80 - (i / columns) * 80.0f;
+        const std::string file = choice.file;
+        Ref<UIControl> ref(&ui);
+        Object* b = PillButton(e, languages, file, Icon::Star, choice.name, {0.5f, 0.5f}, {x, y}, {200, 66},
+                               Blue(), [ref, file] {
+                                   if (UIControl* m = ref.get()) m->PlayClickSound();
+                                   TextManager::SetLanguage(file);
+                               });
+        b->Get<UIRect>()->pivot = {0.5f, 0.5f};
+        b->FindChild("Icon")->SetActive(false);
+        b->FindChild("Caption")->Get<UIRect>()->anchoredPosition = {0, 0};
+        b->FindChild("Caption")->Get<UIRect>()->sizeDelta = {180, 66};
+        b->Add<CurrentLanguageMark>()->file = file;
+        ++i;
+    }
     struct Button {
         const char* name;
         menuart::MenuIcon icon;
