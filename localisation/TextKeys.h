@@ -9,8 +9,11 @@ constexpr const char* Spin = "SPIN";
 constexpr const char* LeftPlayerWins = "LEFT PLAYER WINS!";
 constexpr const char* RightPlayerWins = "RIGHT PLAYER WINS!";
 constexpr const char* Draw = "DRAW!";
+// The notice that the store cannot be written.
+constexpr const char* ProgressNotSaved = "PROGRESS CANNOT BE SAVED";
 
 // Every key above, for the check that each language file carries them.
-constexpr const char* kLookedUpByName[] = {GameOver, SignIn, Spin, LeftPlayerWins, RightPlayerWins, Draw};
+constexpr const char* kLookedUpByName[] = {GameOver, SignIn,          Spin, LeftPlayerWins, RightPlayerWins,
+                                           Draw,     ProgressNotSaved};
 
 }  // namespace TextKeys

@@ -6,13 +6,24 @@
 #include "localisation/TextManager.h"
 #include "platform/ArabicShaper.h"
 #include "platform/Log.h"
+#include "platform/Render.h"
 #include "platform/UI.h"
 
-tx_LOC* tx_LOC::Attach(eng::UILabel* label) {
-    if (!label) return nullptr;
-    auto* loc = label->object().Add<tx_LOC>();
-    loc->STRING = label->text;
+namespace {
+tx_LOC* AttachKey(eng::Object& o, const std::string& key) {
+    auto* loc = o.Get<tx_LOC>();
+    if (!loc) loc = o.Add<tx_LOC>();
+    loc->STRING = key;
     return loc;
+}
+}  // namespace
+
+tx_LOC* tx_LOC::Attach(eng::UILabel* label) {
+    return label ? AttachKey(label->object(), label->text) : nullptr;
+}
+
+tx_LOC* tx_LOC::Attach(eng::TextRenderer* text) {
+    return text ? AttachKey(text->object(), text->text) : nullptr;
 }
 
 void tx_LOC::OnEnable() {
@@ -21,10 +32,12 @@ void tx_LOC::OnEnable() {
         std::string text = TextManager::GetText(STRING);
         if (TextManager::isArabic)
             text = eng::ShapeArabic(text, {.keepDiacritics = false, .easternDigits = true});
-        auto* label = GetComponent<eng::UILabel>();
-        if (!label)
+        if (auto* label = GetComponent<eng::UILabel>())
+            label->text = std::move(text);
+        else if (auto* world = GetComponent<eng::TextRenderer>())
+            world->text = std::move(text);
+        else
             throw std::runtime_error("no label on " + object().name + " for the key \"" + STRING + "\"");
-        label->text = std::move(text);
     } catch (const std::exception& e) {
         eng::Log::Line(e.what());
     }

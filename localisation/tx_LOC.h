@@ -8,14 +8,18 @@
 
 namespace eng {
 class UILabel;
-}
+class TextRenderer;
+}  // namespace eng
 
 class tx_LOC : public eng::Component {
 public:
     std::string STRING;  // the text key
 
     // Gives a scene label its key: the text the scene wrote into it, which is the English text.
+    // A label that has a key already keeps its one component, with the key updated.
     static tx_LOC* Attach(eng::UILabel* label);
+    // The same for text drawn in the world (the headshot text, the tutorial hint).
+    static tx_LOC* Attach(eng::TextRenderer* text);
 
     void OnEnable() override;
 };

@@ -277,9 +277,13 @@ float UILabel::FittedSize(const Rect& r, float scale) {
     const float least = std::min(size, minFontSize * scale);
     float s = size;
     if (!wrap) {
-        // Width grows with the size, so one measurement finds the size that fits.
-        float w = backend->MeasureText(shaped_, s, bold);
-        if (w > r.w) s = std::max(least, s * r.w / w * 0.98f);
+        // Width grows with the size; fonts come in whole pixel sizes, so a step can land a pixel
+        // wide and the next one takes a pixel more off.
+        for (int i = 0; i < 8 && s > least; ++i) {
+            const float w = backend->MeasureText(shaped_, s, bold);
+            if (w <= r.w) break;
+            s = std::max(least, std::min(s - 1, s * r.w / w));
+        }
     } else {
         for (int i = 0; i < 24 && s > least; ++i) {
             Vec2 block = backend->MeasureBlock(shaped_, s, bold, r.w);

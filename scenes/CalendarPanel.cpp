@@ -142,8 +142,9 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
         tile->outlineWidth = last ? 4 : 2;
         tile->raycastTarget = false;
         Object* t = &tile->object();
-        script->dayDisplays.push_back(Label(e, t, "DayDisplay", std::string("DAY ") + std::to_string(day + 1),
-                                            {0.5f, 1}, {0, -30}, {kTileSize.x, 44}, 28, palette::kWhite));
+        script->dayDisplays.push_back(
+            Keyed(Label(e, t, "DayDisplay", std::string("DAY ") + std::to_string(day + 1), {0.5f, 1},
+                        {0, -30}, {kTileSize.x, 44}, 28, palette::kWhite)));
         const DayTotals sum = Totals(day);
         const std::pair<Icon, int> rows[] = {{Icon::Coin, sum.coins},
                                              {Icon::Heart, sum.heals},

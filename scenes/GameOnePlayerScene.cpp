@@ -11,6 +11,7 @@
 #include "duel/PlayerControl.h"
 #include "duel/WeaponKinds.h"
 #include "frontend/AudioManager.h"
+#include "localisation/tx_LOC.h"
 #include "platform/Animation.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -128,6 +129,7 @@ Object* HeadshotText(Engine& e, const char* name) {
     o->SetLocalScale({0, 0, 1});
     auto* t = o->Add<TextRenderer>();
     t->text = "HEADSHOT!";
+    tx_LOC::Attach(t);
     t->size = 0.62f;
     t->color = Color::Hex(0xffd23f);
     t->outline = Color::Hex(0x7a1010);

@@ -144,8 +144,8 @@ struct Tile {
 
 Tile SideTile(Engine& e, Object* parent, const std::string& name, Vec2 anchor, Vec2 pos, PictureRef picture,
               const std::string& caption, ButtonStyle style, std::function<void()> onClick) {
-    Object* b = PillButton(e, parent, name, Icon::Star, caption, anchor, pos,
-                           {kSideTileWidth, kSideTileHeight}, style, std::move(onClick));
+    Object* b = KeyedCaption(PillButton(e, parent, name, Icon::Star, caption, anchor, pos,
+                                        {kSideTileWidth, kSideTileHeight}, style, std::move(onClick)));
     b->Get<UIPanel>()->cornerRadius = 30;
     Tile t{b, nullptr, nullptr, nullptr};
     // The pill's own icon and caption give way to a larger picture and two lines.
@@ -155,7 +155,7 @@ Tile SideTile(Engine& e, Object* parent, const std::string& name, Vec2 anchor, V
     well->raycastTarget = false;
     t.picture = Image(e, &well->object(), "Picture", std::move(picture), {0.5f, 0.5f}, {0, 0}, {76, 76},
                       Color(1, 1, 1));
-    t.caption = Label(e, b, "Title", caption, {1, 0.5f}, {-14, 16}, {124, 44}, 32, style.iconColor);
+    t.caption = Keyed(Label(e, b, "Title", caption, {1, 0.5f}, {-14, 16}, {124, 44}, 32, style.iconColor));
     t.caption->outline = kInk.WithAlpha(0.35f);
     t.line = Label(e, b, "Line", "", {1, 0.5f}, {-14, -24}, {124, 32}, 22, kCream);
     return t;
@@ -186,7 +186,7 @@ void BuildMainMenu(Engine& e) {
     rib->outline = kCardEdge;
     rib->outlineWidth = 3;
     rib->raycastTarget = false;
-    Label(e, &rib->object(), "Caption", "ARCHERY DUEL", {0.5f, 0.5f}, {0, 1}, {300, 44}, 24)->outline =
+    Keyed(Label(e, &rib->object(), "Caption", "ARCHERY DUEL", {0.5f, 0.5f}, {0, 1}, {300, 44}, 24))->outline =
         kInk.WithAlpha(0.4f);
 
     // Counters, the coins video and the switches along the top.
@@ -221,12 +221,12 @@ void BuildMainMenu(Engine& e) {
     ui->bestScoreDisplay = bestLabel;
 
     // The three ways into a match, the everyday one first and largest.
-    PillButton(e, main, "PlayOnePlayer", Icon::Person, "ONE PLAYER", {0.5f, 0.5f}, {0, -14}, {400, 100},
-               Green(), MenuClick(*ui, &UIControl::PlayOnePlayer));
-    PillButton(e, main, "PlayTwoPlayers", Icon::Duo, "TWO PLAYERS", {0.5f, 0.5f}, {0, -126}, {360, 88},
-               Blue(), MenuClick(*ui, &UIControl::PlayTwoPlayers));
-    PillButton(e, main, "PlayTutorial", Icon::Target, "TUTORIAL", {0.5f, 0.5f}, {0, -226}, {320, 78},
-               Orange(), MenuClick(*ui, &UIControl::PlayTutorial));
+    KeyedCaption(PillButton(e, main, "PlayOnePlayer", Icon::Person, "ONE PLAYER", {0.5f, 0.5f}, {0, -14},
+                            {400, 100}, Green(), MenuClick(*ui, &UIControl::PlayOnePlayer)));
+    KeyedCaption(PillButton(e, main, "PlayTwoPlayers", Icon::Duo, "TWO PLAYERS", {0.5f, 0.5f}, {0, -126},
+                            {360, 88}, Blue(), MenuClick(*ui, &UIControl::PlayTwoPlayers)));
+    KeyedCaption(PillButton(e, main, "PlayTutorial", Icon::Target, "TUTORIAL", {0.5f, 0.5f}, {0, -226},
+                            {320, 78}, Orange(), MenuClick(*ui, &UIControl::PlayTutorial)));
 
     // Left: the shop, showing the equipped bow, and the prize wheel with its countdown.
     Tile shop = SideTile(e, main, "ShowShop", {0, 0.5f}, {kSideInset, 96}, art::BowPicture(0), "SHOP",
@@ -234,6 +234,7 @@ void BuildMainMenu(Engine& e) {
     shop.picture->pictureSize = {1.6f, 4.0f};
     shop.picture->object().Get<UIRect>()->sizeDelta = {60, 104};
     shop.line->text = "BOWS & ARROWS";
+    Keyed(shop.line);
     shop.line->fontSize = 16;
     ui->shopButtonPicture = shop.picture;
     for (int i = 0; i < 5; ++i) ui->bowPictures.push_back(art::BowPicture(i));
@@ -241,6 +242,7 @@ void BuildMainMenu(Engine& e) {
                          Red(), MenuClick(*ui, &UIControl::ShowSpinMenu));
     ui->spinTextToTranslate = spin.caption;
     spin.line->text = "FREE";
+    Keyed(spin.line);
     spin.line->color = kGold;
     // The countdown replaces the "FREE" line while a free spin is not yet due.
     UIPanel* timer =

@@ -12,6 +12,7 @@
 #include "duel/PlayerDragScript.h"
 #include "duel/TrajectoryScript.h"
 #include "duel/TutorialAim.h"
+#include "localisation/tx_LOC.h"
 #include "match/GameUIControl.h"
 #include "platform/Animation.h"
 #include "platform/Engine.h"
@@ -194,6 +195,7 @@ Object* TutorialHint(Engine& e) {
     caption->SetLocalPosition({0.4f, 1.6f, 0});
     auto* text = caption->Add<TextRenderer>();
     text->text = "DRAG BACK AND RELEASE TO SHOOT";
+    tx_LOC::Attach(text);
     text->size = 0.5f;
     text->color = theme::kCream;
     text->outline = theme::kInk;

@@ -78,7 +78,8 @@ void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
         HudPill(e, hud, "Score", kTopLeft, {kEdge + 214, OnBar(kScoreHeight)}, {150, kScoreHeight});
     score->color = kHudPill;
     score->cornerRadius = 26;
-    Label(e, &score->object(), "ScoreCaption", "SCORE", kTop, {0, -6}, {140, 24}, 18, kCream.WithAlpha(0.8f));
+    Keyed(Label(e, &score->object(), "ScoreCaption", "SCORE", kTop, {0, -6}, {140, 24}, 18,
+                kCream.WithAlpha(0.8f)));
     UILabel* value = Label(e, &score->object(), "ScoreDisplay", "0", kBottom, {0, 6}, {140, 58}, 50);
     value->outline = kInk.WithAlpha(0.5f);
     ui.scoreDisplay = value;
@@ -189,7 +190,7 @@ void ButtonRow(Engine& e, Object* card, GameUIControl& ui,
 void PausePanels(Engine& e, Object* canvas, GameUIControl& ui) {
     Object* card = nullptr;
     Object* pause = MatchModal(e, canvas, "PauseMenu", {560, 400}, "PAUSED", nullptr, &card, kBlue, kBlueTop);
-    Label(e, card, "ScoreCaption", "SCORE", kTop, {0, -92}, {400, 34}, 26, kCream.WithAlpha(0.75f));
+    Keyed(Label(e, card, "ScoreCaption", "SCORE", kTop, {0, -92}, {400, 34}, 26, kCream.WithAlpha(0.75f)));
     ui.pauseMenuScoreDisplay =
         Label(e, card, "PauseMenuScoreDisplay", "0", kTop, {0, -150}, {400, 80}, 68, kGold);
     ButtonRow(e, card, ui,
@@ -209,15 +210,17 @@ void PausePanels(Engine& e, Object* canvas, GameUIControl& ui) {
     pauseMp->SetActive(false);
 
     Object* exit = MatchModal(e, canvas, "ExitMenu", {600, 340}, "LEAVE MATCH?", nullptr, &card);
-    UILabel* ask =
-        Label(e, card, "Question", "This match will be lost.", kTop, {0, -110}, {500, 80}, 28, kCream, false);
+    UILabel* ask = Keyed(Label(e, card, "Question", "This match will be lost.", kTop, {0, -110}, {500, 80},
+                               28, kCream, false));
     ask->wrap = true;
     Object* home = PillButton(e, card, "GoHome", Icon::Home, "MENU", kBottom, {-130, 40}, {220, 84}, Orange(),
                               Click(ui, &GameUIControl::GoHome));
     home->Get<UIRect>()->pivot = {0.5f, 0};
+    KeyedCaption(home);
     Object* resume = PillButton(e, card, "ResumeGame", Icon::Play, "PLAY", kBottom, {130, 40}, {220, 84},
                                 Green(), Click(ui, &GameUIControl::ResumeGame));
     resume->Get<UIRect>()->pivot = {0.5f, 0};
+    KeyedCaption(resume);
     ui.exitMenu = exit;
     exit->SetActive(false);
 }
@@ -230,7 +233,7 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
     Object* over =
         MatchModal(e, canvas, "GameOverMenu", kOfferCard, "GAME OVER", &title, &card, kRed, kRedTop);
     ui.gameOverMenuTitle = title;
-    Label(e, card, "ScoreCaption", "SCORE", kTop, {0, -78}, {400, 34}, 26, kCream.WithAlpha(0.75f));
+    Keyed(Label(e, card, "ScoreCaption", "SCORE", kTop, {0, -78}, {400, 34}, 26, kCream.WithAlpha(0.75f)));
     ui.gameOverScoreDisplay =
         Label(e, card, "GameOverScoreDisplay", "0", kTop, {0, -110}, {400, 96}, 88, kCream);
     ui.gameOverScoreDisplay->outline = kInk;
@@ -239,8 +242,8 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
         UIPanel* p = Panel(e, card, name, kTop, {x, -214}, {250, 56}, kInk, 28);
         p->raycastTarget = false;
         Image(e, &p->object(), "Icon", IconPicture(icon), {0, 0.5f}, {14, 0}, {36, 36}, kGold);
-        Label(e, &p->object(), "Caption", caption, {0, 0.5f}, {58, 0}, {96, 56}, 24, kGold, true,
-              TextAlign::Left);
+        Keyed(Label(e, &p->object(), "Caption", caption, {0, 0.5f}, {58, 0}, {96, 56}, 24, kGold, true,
+                    TextAlign::Left));
         display = Label(e, &p->object(), std::string(name) + "Display", "0", {1, 0.5f}, {-20, 0}, {110, 56},
                         32, kGold, true, TextAlign::Right);
     };
@@ -253,20 +256,23 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
     Object* video = PillButton(e, card, "WatchVideo", Icon::Play, "REVIVE", kTop, {0, -314}, {300, 72},
                                Orange(), Click(ui, &GameUIControl::WatchVideo));
     video->Get<UIRect>()->pivot = {0.5f, 0.5f};
+    KeyedCaption(video);
     video->SetActive(false);
     ui.watchVideoButton = video;
     ui.gameOverMenu = over;
     over->SetActive(false);
 
-    Object* rev =
-        MatchModal(e, canvas, "GameOverMenuRewInt", kOfferCard, "REVIVE", &title, &card, kGreen, kGreenTop);
+    // Game over writes this title too, so it carries that key.
+    Object* rev = MatchModal(e, canvas, "GameOverMenuRewInt", kOfferCard, "GAME OVER", &title, &card, kGreen,
+                             kGreenTop);
     ui.gameOverMenuRewIntTitle = title;
-    Label(e, card, "Caption", "An ad starts in", kTop, {0, -110}, {400, 40}, 30, kCream, false);
+    Keyed(Label(e, card, "Caption", "An ad starts in", kTop, {0, -110}, {400, 40}, 30, kCream, false));
     ui.CountDown = Label(e, card, "CountDown", "5", kTop, {0, -230}, {240, 160}, 150, kGold);
     ui.CountDown->outline = kInk;
     Object* cancel = PillButton(e, card, "CancelRewInt", Icon::Close, "NO THANKS", kBottom, {0, 48},
                                 {300, 84}, Red(), Click(ui, &GameUIControl::CancelRewInt));
     cancel->Get<UIRect>()->pivot = {0.5f, 0};
+    KeyedCaption(cancel);
     ui.GameOverMenuRewInt = rev;
     rev->SetActive(false);
 
@@ -280,14 +286,14 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
         UIPanel* band =
             Panel(e, &box->object(), "CaptionBand", kTop, {0, 0}, {230, 50}, Lerp(c, kInk, 0.25f), 26);
         band->raycastTarget = false;
-        Label(e, &band->object(), "Caption", caption, kCentre, {0, 0}, {220, 40}, 24);
+        Keyed(Label(e, &band->object(), "Caption", caption, kCentre, {0, 0}, {220, 40}, 24));
         display =
             Label(e, &box->object(), std::string(name) + "Score", "0", kBottom, {0, 14}, {220, 110}, 92);
         display->outline = kInk.WithAlpha(0.6f);
     };
     column("MultiplayerLeftPlayer", "LEFT PLAYER", -150, kBlue, ui.multiplayerLeftPlayerScore);
     column("MultiplayerRightPlayer", "RIGHT PLAYER", 150, kRed, ui.multiplayerRightPlayerScore);
-    Label(e, card, "Versus", "VS", kTop, {0, -166}, {60, 40}, 30, kCream.WithAlpha(0.8f));
+    Keyed(Label(e, card, "Versus", "VS", kTop, {0, -166}, {60, 40}, 30, kCream.WithAlpha(0.8f)));
     ui.multiplayerWinnerDisplay = Label(e, card, "Winner", "", kTop, {0, -300}, {600, 50}, 36, kGold);
     ui.multiplayerWinnerDisplay->outline = kInk;
     ButtonRow(e, card, ui,

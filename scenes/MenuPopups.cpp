@@ -34,15 +34,15 @@ public:
 
 Object* CardButton(Engine& e, Object* card, const std::string& name, Icon icon, const std::string& caption,
                    float x, float width, ButtonStyle style, std::function<void()> onClick) {
-    Object* b =
-        PillButton(e, card, name, icon, caption, {0.5f, 0}, {x, 30}, {width, 78}, style, std::move(onClick));
+    Object* b = KeyedCaption(
+        PillButton(e, card, name, icon, caption, {0.5f, 0}, {x, 30}, {width, 78}, style, std::move(onClick)));
     b->Get<UIRect>()->pivot = {0.5f, 0};
     return b;
 }
 
 UILabel* Text(Engine& e, Object* card, const std::string& name, const std::string& text, float y,
               float size = 28) {
-    UILabel* l = Label(e, card, name, text, {0.5f, 1}, {0, y}, {560, 40}, size, kCream, false);
+    UILabel* l = Keyed(Label(e, card, name, text, {0.5f, 1}, {0, y}, {560, 40}, size, kCream, false));
     return l;
 }
 
@@ -50,7 +50,7 @@ void SettingsPanel(Engine& e, Object* canvas, UIControl& ui) {
     Object* card = nullptr;
     Object* dim = Modal(e, canvas, "SettingsMenu", {700, 470}, "SETTINGS", nullptr, &card, kBlue, kBlueTop);
     menu::CloseButton(e, card, "HideSettings", menu::MenuClick(ui, &UIControl::HideSettings));
-    Label(e, card, "LanguageCaption", "LANGUAGE", {0.5f, 1}, {0, -72}, {600, 36}, 26, kGold);
+    Keyed(Label(e, card, "LanguageCaption", "LANGUAGE", {0.5f, 1}, {0, -72}, {600, 36}, 26, kGold));
     // The language choices, three to a row, each named after its file.
     Object* languages = theme::Rect(e, card, "LanguageList", {0.5f, 1}, {0, -100}, {640, 240});
     const int columns = 3;
@@ -174,7 +174,7 @@ void BuildIntroSplash(Engine& e, Object* canvas, UIControl& ui) {
     bg->gradientTop = Color::Hex(0x2c4a7a);
     UILabel* title = Label(e, splash, "Title", "VARNHOLT", {0.5f, 0.5f}, {0, 150}, {800, 120}, 96);
     title->outline = kInk;
-    Label(e, splash, "Caption", "ARCHERY DUEL", {0.5f, 0.5f}, {0, 70}, {500, 40}, 28, kGold);
+    Keyed(Label(e, splash, "Caption", "ARCHERY DUEL", {0.5f, 0.5f}, {0, 70}, {500, 40}, 28, kGold));
     // The first and the last bow of the shop under the title.
     for (int i : {0, 4}) {
         UIImage* b = Image(e, splash, "Bow", art::BowPicture(i), {0.5f, 0.5f}, {i == 0 ? -60.0f : 60.0f, -40},
@@ -194,6 +194,7 @@ void BuildIntroSplash(Engine& e, Object* canvas, UIControl& ui) {
     ui.loadingProgress = fillImg;
     Object* cont = PillButton(e, splash, "ContinueFromIntro", Icon::Play, "CONTINUE", {0.5f, 0.5f}, {0, -256},
                               {340, 90}, Green(), MenuClick(ui, &UIControl::ContinueFromIntro));
+    KeyedCaption(cont);
     cont->SetActive(false);
     ui.ContinueBtn = cont;
     splash->SetActive(false);

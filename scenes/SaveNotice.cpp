@@ -1,6 +1,7 @@
 #include "scenes/SaveNotice.h"
 
 #include "localisation/TextManager.h"
+#include "localisation/tx_LOC.h"
 #include "platform/Engine.h"
 #include "platform/Settings.h"
 #include "scenes/Theme.h"
@@ -24,8 +25,11 @@ SaveNotice* SaveNotice::EnsureExists(Engine& e) {
     UIRect* strip = pill->object().Get<UIRect>();
     strip->anchorMin = {0, 1};
     strip->anchorMax = {1, 1};
-    theme::Label(e, &pill->object(), "SaveNoticeText", TextManager::GetText(kTextKey), {0.5f, 0.5f}, {0, 0},
-                 {900, kStripHeight - 2}, kStripHeight - 4, theme::kCream, true, TextAlign::Center);
+    UILabel* text = theme::Label(e, &pill->object(), "SaveNoticeText", TextManager::GetText(kTextKey),
+                                 {0.5f, 0.5f}, {0, 0}, {900, kStripHeight - 2}, kStripHeight - 4,
+                                 theme::kCream, true, TextAlign::Center);
+    // Shown long after it is built: the language of that moment is the one it must speak.
+    tx_LOC::Attach(text)->STRING = kTextKey;
     pill->object().SetActive(false);
     auto* n = root->Add<SaveNotice>();
     n->banner = &pill->object();

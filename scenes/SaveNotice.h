@@ -2,6 +2,7 @@
 // A line across the foot of the screen, shown once a run for a few seconds, when the player's
 // progress is not reaching the stored settings (the file was locked or unreadable at start, or a
 // flush failed): quietly playing on would lose what they earn without their knowing.
+#include "localisation/TextKeys.h"
 #include "platform/Object.h"
 
 namespace eng {
@@ -11,7 +12,7 @@ class Engine;
 class SaveNotice : public eng::Component {
 public:
     static constexpr const char* kObjectName = "SaveNotice";
-    static constexpr const char* kTextKey = "PROGRESS CANNOT BE SAVED";
+    static constexpr const char* kTextKey = TextKeys::ProgressNotSaved;
     static constexpr double kShowSeconds = 6;  // real time: a paused match still shows it
 
     eng::Ref<eng::Object> banner;

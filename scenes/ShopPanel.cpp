@@ -120,12 +120,12 @@ Object* Entry(Engine& e, Object* page, const std::string& name, int i, PictureRe
         Image(e, face, "Rank", IconPicture(Icon::Star), {0.5f, 1}, {sx, -18}, {20, 20},
               i == kItems - 1 ? kCream : kGold);
     }
-    UILabel* t = Label(e, face, "Name", title, {0.5f, 0}, {0, 86}, {150, 30}, 21);
+    UILabel* t = Keyed(Label(e, face, "Name", title, {0.5f, 0}, {0, 86}, {150, 30}, 21));
     t->outline = kInk.WithAlpha(0.5f);
     std::string stat = "+";
     stat += std::to_string(damage);
     stat += " POWER";
-    Label(e, face, "Damage", stat, {0.5f, 0}, {0, 62}, {150, 24}, 17, kCream.WithAlpha(0.9f));
+    Keyed(Label(e, face, "Damage", stat, {0.5f, 0}, {0, 62}, {150, 24}, 17, kCream.WithAlpha(0.9f)));
 
     // Child 1: for sale.
     UIPanel* priceTag = Tag(e, entry, "Price", kInk, kCard);
@@ -133,16 +133,17 @@ Object* Entry(Engine& e, Object* page, const std::string& name, int i, PictureRe
     UILabel* pl = Label(e, &priceTag->object(), "PriceLabel", price == 0 ? "FREE" : std::to_string(price),
                         {0.5f, 0.5f}, {14, 0}, {96, 40}, 24, kGold);
     pl->outline = Color(0, 0, 0, 0.4f);
+    if (price == 0) Keyed(pl);
     // Child 2: owned, tap to use.
     UIPanel* use = Tag(e, entry, "Use", kGreen, kGreenTop);
-    Label(e, &use->object(), "UseLabel", "USE", {0.5f, 0.5f}, {0, 0}, {130, 40}, 24)->outline =
+    Keyed(Label(e, &use->object(), "UseLabel", "USE", {0.5f, 0.5f}, {0, 0}, {130, 40}, 24))->outline =
         kInk.WithAlpha(0.4f);
     use->object().SetActive(false);
     // Child 3: equipped.
     UIPanel* on = Tag(e, entry, "Equipped", kCream, Color::Hex(0xffffff));
     on->outline = kGold;
     on->outlineWidth = 3;
-    Label(e, &on->object(), "EquippedLabel", "EQUIPPED", {0.5f, 0.5f}, {0, 0}, {130, 40}, 20, kInk);
+    Keyed(Label(e, &on->object(), "EquippedLabel", "EQUIPPED", {0.5f, 0.5f}, {0, 0}, {130, 40}, 20, kInk));
     on->object().SetActive(false);
     return entry;
 }
@@ -157,7 +158,7 @@ Object* TabHeader(Engine& e, Object* card, const std::string& name, float x, con
     tab->Add<UIButton>()->onClick = std::move(onClick);
     tab->Add<ButtonFeel>();
     image = img;
-    text = Label(e, tab, "Caption", caption, {0.5f, 0.5f}, {0, 0}, {210, 54}, 28);
+    text = Keyed(Label(e, tab, "Caption", caption, {0.5f, 0.5f}, {0, 0}, {210, 54}, 28));
     return tab;
 }
 
@@ -173,19 +174,19 @@ void RewIntOffer(Engine& e, Object* dim, ShopPanelScript& shop) {
     card->outlineWidth = 4;
     card->shadow = Color(0, 0, 0, 0.4f);
     Object* c = &card->object();
-    Label(e, c, "Title", "FREE COINS", {0.5f, 1}, {0, -44}, {480, 56}, 40, kGold)->outline = kInk;
-    Label(e, c, "Text", "Your 200-coin ad starts in", {0.5f, 1}, {0, -100}, {480, 36}, 24);
+    Keyed(Label(e, c, "Title", "FREE COINS", {0.5f, 1}, {0, -44}, {480, 56}, 40, kGold))->outline = kInk;
+    Keyed(Label(e, c, "Text", "Your 200-coin ad starts in", {0.5f, 1}, {0, -100}, {480, 36}, 24));
     UIPanel* ring = Panel(e, c, "Ring", {0.5f, 0.5f}, {0, -4}, {92, 92}, kInk, 46);
     ring->outline = kGold;
     ring->outlineWidth = 4;
     ring->raycastTarget = false;
     shop.CountDown = Label(e, &ring->object(), "CountDown", "5", {0.5f, 0.5f}, {0, 2}, {92, 92}, 54, kGold);
-    PillButton(e, c, "WatchRewInt", Icon::Play, "WATCH", {0.5f, 0}, {-118, 28}, {210, 76}, Green(),
-               ShopClick(shop, [](ShopPanelScript& s) { s.WatchRewInt(); }))
+    KeyedCaption(PillButton(e, c, "WatchRewInt", Icon::Play, "WATCH", {0.5f, 0}, {-118, 28}, {210, 76},
+                            Green(), ShopClick(shop, [](ShopPanelScript& s) { s.WatchRewInt(); })))
         ->Get<UIRect>()
         ->pivot = {0.5f, 0};
-    PillButton(e, c, "CancelRewInt", Icon::Close, "NO, THANKS", {0.5f, 0}, {118, 28}, {210, 76}, Red(),
-               ShopClick(shop, [](ShopPanelScript& s) { s.CancelRewInt(); }))
+    KeyedCaption(PillButton(e, c, "CancelRewInt", Icon::Close, "NO, THANKS", {0.5f, 0}, {118, 28}, {210, 76},
+                            Red(), ShopClick(shop, [](ShopPanelScript& s) { s.CancelRewInt(); })))
         ->Get<UIRect>()
         ->pivot = {0.5f, 0};
     offer->SetActive(false);
@@ -241,8 +242,8 @@ void BuildShopPanel(Engine& e, Object* canvas, UIControl& ui) {
     UIPanel* power = HudPill(e, card, "Power", {0, 0}, {24, 26}, {300, 84});
     power->object().Get<UIRect>()->pivot = {0, 0};
     Image(e, &power->object(), "PowerIcon", IconPicture(Icon::Target), {0, 0.5f}, {16, 0}, {50, 50}, kGold);
-    Label(e, &power->object(), "PowerCaption", "POWER", {0, 0.5f}, {78, 0}, {110, 40}, 26, kCream, true,
-          TextAlign::Left)
+    Keyed(Label(e, &power->object(), "PowerCaption", "POWER", {0, 0.5f}, {78, 0}, {110, 40}, 26, kCream, true,
+                TextAlign::Left))
         ->object()
         .Get<UIRect>()
         ->pivot = {0, 0.5f};
@@ -251,13 +252,14 @@ void BuildShopPanel(Engine& e, Object* canvas, UIControl& ui) {
     pv->object().Get<UIRect>()->pivot = {1, 0.5f};
     pv->outline = kInk.WithAlpha(0.6f);
     shop->powerDisplay = pv;
-    Label(e, card, "Hint", "Buy with coins, tap what you own to use it", {0.5f, 0}, {-10, 120}, {600, 30}, 20,
-          kCream.WithAlpha(0.7f), false);
+    Keyed(Label(e, card, "Hint", "Buy with coins, tap what you own to use it", {0.5f, 0}, {-10, 120},
+                {600, 30}, 20, kCream.WithAlpha(0.7f), false));
 
     Object* free =
         PillButton(e, card, "ChooseBetweenVideos", Icon::Play, "FREE COINS", {1, 0}, {-24, 26}, {330, 84},
                    Green(), ShopClick(*shop, [](ShopPanelScript& s) { s.ChooseBetweenVideos(); }));
     free->Get<UIRect>()->pivot = {1, 0};
+    KeyedCaption(free);
     free->FindChild("Icon")->Get<UIImage>()->picture = menuart::IconPicture(menuart::MenuIcon::Film);
     shop->watchVieoButton = free;
 

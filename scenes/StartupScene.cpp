@@ -1,6 +1,5 @@
 // The start-up scene "Varnholt": the loading screen, which brings in the main menu.
 #include "frontend/LevelAsyncLoading.h"
-#include "localisation/tx_LOC.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "scenes/Scenes.h"
@@ -48,8 +47,8 @@ void BuildStartup(Engine& e) {
                               {360, 96}, Green(), [ref] {
                                   if (auto* l = ref.get()) l->OpenScene();
                               });
-    tx_LOC::Attach(indicator);
-    tx_LOC::Attach(cont->FindChild("Caption")->Get<UILabel>());
+    Keyed(indicator);
+    KeyedCaption(cont);
     loading->loadingProgress = fill;
     loading->LoadingGO = &indicator->object();
     loading->ContinueBtn = cont;

@@ -7,6 +7,8 @@
 #include <optional>
 #include <vector>
 
+#include "localisation/tx_LOC.h"
+
 namespace theme {
 
 using namespace eng;
@@ -212,6 +214,17 @@ UIImage* Image(Engine& e, Object* parent, const std::string& name, PictureRef pi
     return img;
 }
 
+UILabel* Keyed(UILabel* label) {
+    tx_LOC::Attach(label);
+    return label;
+}
+
+Object* KeyedCaption(Object* button) {
+    if (Object* caption = button ? button->FindChild("Caption") : nullptr)
+        tx_LOC::Attach(caption->Get<UILabel>());
+    return button;
+}
+
 ButtonStyle Green() {
     return {kGreen, kGreenTop, kCream};
 }
@@ -294,6 +307,7 @@ Object* Modal(Engine& e, Object* canvas, const std::string& name, Vec2 cardSize,
     rib->shadow = Color(0, 0, 0, 0.25f);
     rib->object().Get<UIRect>()->pivot = {0.5f, 0.5f};
     UILabel* t = Label(e, &rib->object(), "Title", title, {0.5f, 0.5f}, {0, 2}, {cardSize.x * 0.68f, 80}, 44);
+    Keyed(t);  // a card's title is always a fixed heading
     t->outline = kInk.WithAlpha(0.5f);
     if (titleLabel) *titleLabel = t;
     if (cardOut) *cardOut = &card->object();

@@ -77,6 +77,11 @@ eng::UILabel* Label(eng::Engine& e, eng::Object* parent, const std::string& name
 eng::UIImage* Image(eng::Engine& e, eng::Object* parent, const std::string& name, eng::PictureRef picture,
                     Vec2 anchor, Vec2 pos, Vec2 size, Color color = kCream);
 
+// Gives a label its text key (its English text), so it shows the loaded language whenever it
+// becomes visible; KeyedCaption does it for a button's caption. Both return what they were given.
+eng::UILabel* Keyed(eng::UILabel* label);
+eng::Object* KeyedCaption(eng::Object* button);
+
 // A round button with an icon. The object is named after the operation it calls, so scripted
 // runs can tap it by that name. Returns the button object.
 struct ButtonStyle {

@@ -8,7 +8,6 @@
 #include "economy/SpinWheel.h"
 #include "economy/SpiningWheelPinScript.h"
 #include "economy/WheelPrizes.h"
-#include "localisation/tx_LOC.h"
 #include "platform/Engine.h"
 #include "scenes/RewardPanels.h"
 #include "scenes/Theme.h"
@@ -188,11 +187,6 @@ private:
     std::vector<std::pair<Ref<UIGraphic>, Color>> colors_;
     bool dimmed_ = false;
 };
-
-UILabel* Keyed(UILabel* l) {
-    tx_LOC::Attach(l);
-    return l;
-}
 
 // A prize card over the wheel: a dark rounded panel, hidden until a prize shows.
 Object* PrizeCard(Engine& e, Object* parent, const std::string& name) {

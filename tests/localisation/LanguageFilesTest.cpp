@@ -5,11 +5,13 @@
 #include <set>
 #include <sstream>
 
+#include "localisation/LanguageChoices.h"
 #include "localisation/LanguageFile.h"
 #include "localisation/TextKeys.h"
 #include "localisation/TextManager.h"
 #include "localisation/tx_LOC.h"
 #include "platform/ArabicShaper.h"
+#include "platform/Render.h"
 #include "platform/RenderBackend.h"
 #include "platform/Resources.h"
 #include "platform/UI.h"
@@ -133,6 +135,8 @@ TEST_F(LanguageFilesTest, EveryTranslatedLabelFitsItsBoxAtTheSmallestScreen) {
             for (tx_LOC* loc : engine->FindComponents<tx_LOC>()) {
                 auto* label = loc->GetComponent<eng::UILabel>();
                 auto* rect = loc->GetComponent<eng::UIRect>();
+                // Text in the world (the headshot, the tutorial hint) has no box to fit.
+                if (!label && loc->GetComponent<eng::TextRenderer>()) continue;
                 ASSERT_TRUE(label && rect) << loc->object().name;
                 // What the label shows once it is enabled in this language.
                 label->text = TextManager::GetText(loc->STRING);
@@ -155,4 +159,32 @@ TEST_F(LanguageFilesTest, EveryTranslatedLabelFitsItsBoxAtTheSmallestScreen) {
     }
     eng::Resources::SetAssetDir(saved);
     engine->SetRenderBackend(nullptr);
+}
+
+TEST_F(LanguageFilesTest, TheSettingsPanelOffersEveryShippedLanguageAndSwitchesTheMenu) {
+    std::set<std::string> offered;
+    for (const auto& c : LanguageChoices::kChoices) offered.insert(c.file);
+    EXPECT_EQ(offered, Files());
+
+    const std::string saved = eng::Resources::AssetDir();
+    eng::Resources::SetAssetDir(VARNHOLT_SOURCE_ASSETS);
+    engine->LoadScene("MainMenu");
+    engine->ApplyPendingScene();
+    Step();
+    Tap("CollectReward");
+    Tap("ShowSettings");
+    Tap("local_de");
+    EXPECT_EQ(settings->GetString("UsedLanguage"), "local_de");
+    EXPECT_EQ(engine->Find("PlayOnePlayer")->FindChild("Caption")->Get<eng::UILabel>()->text, "EIN SPIELER");
+    eng::Object* settingsPanel = engine->Find("SettingsMenu");
+    EXPECT_TRUE(settingsPanel->activeSelf());
+    EXPECT_EQ(settingsPanel->FindDescendant("LanguageCaption")->Get<eng::UILabel>()->text, "SPRACHE");
+    // The choice in use is marked; the one before is not any more.
+    auto face = [&](const char* file) { return engine->Find(file)->Get<eng::UIPanel>()->color; };
+    EXPECT_NE(face("local_de"), face("local_en"));
+
+    Tap("local_ar");
+    EXPECT_EQ(settingsPanel->FindDescendant("LanguageCaption")->Get<eng::UILabel>()->text,
+              eng::ShapeArabic("\u0627\u0644\u0644\u063A\u0629", {.easternDigits = true}));
+    eng::Resources::SetAssetDir(saved);
 }
