@@ -57,10 +57,12 @@ bool TextManager::LoadLanguage(const std::optional<std::string>& filename) {
     // Set before the menus come back, so the labels they re-enable translate even on the first
     // switch of a run, when no language had been loaded yet.
     setLng = true;
-    FinishLoading();
+    // Kept before the menus come back too, so whatever they show about the language in use
+    // already sees the new one.
     eng::Settings& store = eng::Engine::Get().settings();
     store.SetString(SaveKeys::UsedLanguage, *filename);
     store.Flush();
+    FinishLoading();
     return true;
 }
 

@@ -168,11 +168,13 @@ void BuildMainMenu(Engine& e) {
     AudioManager::CreateIfMissing(e);
     if (!e.FindComponent<LeaderBoard>()) e.CreateObject("LeaderBoard")->Add<LeaderBoard>();
 
-    Object* canvas = MakeCanvas(e, "MenuCanvas");
-    Backdrop(e, canvas);
-
+    // The menu comes to life before its labels: its creation loads the language table, which
+    // the labels then show as they are enabled.
     Object* menuObject = e.CreateObject("UIControl");
     auto* ui = menuObject->Add<UIControl>();
+
+    Object* canvas = MakeCanvas(e, "MenuCanvas");
+    Backdrop(e, canvas);
 
     Object* main = e.CreateObject("MainMenu", canvas);
     main->Add<UIRect>()->Stretch();

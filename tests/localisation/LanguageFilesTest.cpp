@@ -15,6 +15,7 @@
 #include "platform/RenderBackend.h"
 #include "platform/Resources.h"
 #include "platform/UI.h"
+#include "scenes/Theme.h"
 #include "support/MatchScene.h"
 
 namespace {
@@ -168,9 +169,15 @@ TEST_F(LanguageFilesTest, TheSettingsPanelOffersEveryShippedLanguageAndSwitchesT
 
     const std::string saved = eng::Resources::AssetDir();
     eng::Resources::SetAssetDir(VARNHOLT_SOURCE_ASSETS);
+    // A run after one that chose Italian: the first menu shows it everywhere at once.
+    settings->SetString("UsedLanguage", "local_it");
     engine->LoadScene("MainMenu");
     engine->ApplyPendingScene();
     Step();
+    EXPECT_EQ(engine->Find("PlayTwoPlayers")->FindChild("Caption")->Get<eng::UILabel>()->text,
+              "DUE GIOCATORI");
+    EXPECT_EQ(engine->Find("DailyReward")->FindDescendant("Title")->Get<eng::UILabel>()->text,
+              "PREMIO GIORNALIERO");
     Tap("CollectReward");
     Tap("ShowSettings");
     Tap("local_de");
@@ -181,7 +188,8 @@ TEST_F(LanguageFilesTest, TheSettingsPanelOffersEveryShippedLanguageAndSwitchesT
     EXPECT_EQ(settingsPanel->FindDescendant("LanguageCaption")->Get<eng::UILabel>()->text, "SPRACHE");
     // The choice in use is marked; the one before is not any more.
     auto face = [&](const char* file) { return engine->Find(file)->Get<eng::UIPanel>()->color; };
-    EXPECT_NE(face("local_de"), face("local_en"));
+    EXPECT_EQ(face("local_de"), theme::Green().face);
+    EXPECT_EQ(face("local_en"), theme::Blue().face);
 
     Tap("local_ar");
     EXPECT_EQ(settingsPanel->FindDescendant("LanguageCaption")->Get<eng::UILabel>()->text,
