@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
@@ -138,6 +141,38 @@ inline Uint32 BlendPacked(Uint32 dst, Uint32 srcRB, Uint32 srcAG, unsigned ia) {
     return rb | ag;
 }
 
+// BlendPacked over a run of pixels; four at a time in 16-bit lanes where the processor has them,
+// with the same arithmetic, so both ways give the same bytes.
+void BlendSpan(Uint32* p, int n, Uint32 srcRB, Uint32 srcAG, unsigned ia) {
+    int x = 0;
+#if defined(__SSE2__)
+    const short s0 = static_cast<short>((srcRB & 0xFFFFu) + 128),
+                s1 = static_cast<short>((srcAG & 0xFFFFu) + 128),
+                s2 = static_cast<short>((srcRB >> 16) + 128), s3 = static_cast<short>((srcAG >> 16) + 128);
+    const __m128i src = _mm_setr_epi16(s0, s1, s2, s3, s0, s1, s2, s3);
+    const __m128i scale = _mm_set1_epi16(static_cast<short>(ia)), zero = _mm_setzero_si128();
+    for (; x + 4 <= n; x += 4) {
+        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
+        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), scale), src);
+        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), scale), src);
+        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
+        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; ++x) p[x] = BlendPacked(p[x], srcRB, srcAG, ia);
+}
+
+// One colour over a run of pixels, opaque or blended by its alpha byte.
+void FillSpan(Uint32* p, int n, unsigned r, unsigned g, unsigned b, unsigned a) {
+    if (a >= 255) {
+        std::fill(p, p + n, Pack(r, g, b, 255));
+    } else if (a > 0) {
+        Uint32 src = Pack(r, g, b, 255);
+        BlendSpan(p, n, (src & 0x00FF00FFu) * a, ((src >> 8) & 0x00FF00FFu) * a, 255 - a);
+    }
+}
+
 // Fills one triangle on an RGBA32 surface with per-vertex colours, blended by alpha. Pixel
 // centres inside the half-open spans are covered; either winding works.
 void FillTriangle(SDL_Surface* s, const ClipBox& clip, RasterVertex v0, RasterVertex v1, RasterVertex v2) {
@@ -167,6 +202,7 @@ void FillTriangle(SDL_Surface* s, const ClipBox& clip, RasterVertex v0, RasterVe
             dcdy[k] = (e2 * d1x - e1 * d2x) / det;
         }
     }
+    const bool rowFlat = !flat && dcdx[0] == 0 && dcdx[1] == 0 && dcdx[2] == 0 && dcdx[3] == 0;
     float slopeLong = (v2.x - v0.x) / (v2.y - v0.y);
     float slopeA = v1.y > v0.y ? (v1.x - v0.x) / (v1.y - v0.y) : 0;
     float slopeB = v2.y > v1.y ? (v2.x - v1.x) / (v2.y - v1.y) : 0;
@@ -191,14 +227,22 @@ void FillTriangle(SDL_Surface* s, const ClipBox& clip, RasterVertex v0, RasterVe
             if (fa == 255) {
                 std::fill(p + ix0, p + ix1, src);
             } else {
-                for (int x = ix0; x < ix1; ++x) p[x] = BlendPacked(p[x], srcRB, srcAG, 255 - fa);
+                BlendSpan(p + ix0, ix1 - ix0, srcRB, srcAG, 255 - fa);
             }
+            continue;
+        }
+        int n = ix1 - ix0;
+        float dy = py - v0.y;
+        if (rowFlat) {
+            // A vertical gradient (the sky): one colour per row, rounded as the steps below round.
+            unsigned c[4];
+            for (int k = 0; k < 4; ++k)
+                c[k] = static_cast<unsigned>(Clamp(v0.c[k] + dcdy[k] * dy, 0, 255) + 0.5f);
+            FillSpan(p + ix0, n, c[0], c[1], c[2], c[3]);
             continue;
         }
         // Colours in 16.16 fixed point along the span; the ends are clamped so the steps between
         // them never leave 0..255.
-        int n = ix1 - ix0;
-        float dy = py - v0.y;
         int c[4], step[4];
         for (int k = 0; k < 4; ++k) {
             float first = Clamp(v0.c[k] + dcdx[k] * (ix0 + 0.5f - v0.x) + dcdy[k] * dy, 0, 255);
@@ -365,9 +409,22 @@ public:
         SDL_Color cc = ToSdl(clear);
         const auto& verts = list.vertices();
         const float H = static_cast<float>(h_);
+        // Headless: the list's first triangles, when they are the ones drawn last time, come from
+        // the pixels kept after them; snapshotAt is where to keep new ones.
+        size_t resumeAt = 0, snapshotAt = 0;
         if (headless_) {
             SDL_RenderFlush(renderer_);
-            SDL_FillRect(surface_, nullptr, SDL_MapRGBA(surface_->format, cc.r, cc.g, cc.b, 255));
+            Uint32 clearPx = SDL_MapRGBA(surface_->format, cc.r, cc.g, cc.b, 255);
+            if (BackgroundStands(list, clearPx)) {
+                CopyPixels(background_.pixels.data(), true);
+                resumeAt = background_.indices.size();
+            } else {
+                SDL_FillRect(surface_, nullptr, clearPx);
+                snapshotAt = LastingPrefix(list);
+                lastVerts_ = verts;
+                lastIndices_ = list.indices();
+                background_.clear = clearPx;
+            }
             rasterVerts_.resize(verts.size());
             for (size_t i = 0; i < verts.size(); ++i) {
                 const Vertex& v = verts[i];
@@ -416,11 +473,21 @@ public:
                 if (queued) SDL_RenderFlush(renderer_);
                 queued = false;
                 size_t end = std::min(indices.size(), cmd.firstIndex + cmd.indexCount);
-                for (size_t i = cmd.firstIndex; i + 3 <= end; i += 3) {
-                    int a = indices[i], b = indices[i + 1], c = indices[i + 2];
-                    if (a < 0 || b < 0 || c < 0 || a >= nverts || b >= nverts || c >= nverts) continue;
-                    FillTriangle(surface_, box, rasterVerts_[a], rasterVerts_[b], rasterVerts_[c]);
+                auto fill = [&](size_t from, size_t to) {
+                    for (size_t i = from; i + 3 <= to; i += 3) {
+                        int a = indices[i], b = indices[i + 1], c = indices[i + 2];
+                        if (a < 0 || b < 0 || c < 0 || a >= nverts || b >= nverts || c >= nverts) continue;
+                        FillTriangle(surface_, box, rasterVerts_[a], rasterVerts_[b], rasterVerts_[c]);
+                    }
+                };
+                size_t from = std::max(cmd.firstIndex, resumeAt);
+                if (snapshotAt > from && snapshotAt <= end) {
+                    fill(from, snapshotAt);
+                    KeepBackground(list, snapshotAt);
+                    from = snapshotAt;
                 }
+                fill(from, end);
+                resumeAt = snapshotAt = 0;
             } else if (cmd.indexCount > 0) {
                 SDL_RenderGeometry(renderer_, nullptr, sdlVerts_.data(), nverts,
                                    indices.data() + cmd.firstIndex, static_cast<int>(cmd.indexCount));
@@ -485,6 +552,84 @@ private:
         surface_ = s, renderer_ = r;
         w_ = w, h_ = h;
         return true;
+    }
+
+    // ---- the headless screen's lasting background ----
+    // The backdrop of a scene is drawn first and the same every frame: the pixels after it are kept
+    // with the triangles that made them, and a later frame that starts with the very same triangles
+    // (the same vertices, bit for bit) starts from those pixels. The picture is the same as drawing
+    // every triangle again.
+
+    struct Background {
+        std::vector<Uint32> pixels;
+        std::vector<Vertex> verts;  // every vertex the kept triangles use
+        std::vector<int> indices;   // the kept triangles
+        Uint32 clear = 0;
+        int w = 0, h = 0;
+    };
+    static constexpr size_t kLeastKeptIndices = 3 * 256;  // fewer are cheaper to draw than to copy
+
+    static bool FirstCommandCanKeep(const DrawList& list) {
+        const auto& cmds = list.commands();
+        return !cmds.empty() && !cmds[0].isText && !cmds[0].image && cmds[0].clip[2] < 0 &&
+               cmds[0].firstIndex == 0;
+    }
+
+    bool BackgroundStands(const DrawList& list, Uint32 clearPx) const {
+        const Background& b = background_;
+        if (b.indices.empty() || b.w != w_ || b.h != h_ || b.clear != clearPx || !FirstCommandCanKeep(list))
+            return false;
+        const auto& verts = list.vertices();
+        const auto& indices = list.indices();
+        return list.commands()[0].indexCount >= b.indices.size() && verts.size() >= b.verts.size() &&
+               std::memcmp(indices.data(), b.indices.data(), b.indices.size() * sizeof(int)) == 0 &&
+               std::memcmp(verts.data(), b.verts.data(), b.verts.size() * sizeof(Vertex)) == 0;
+    }
+
+    // How many of the first command's indices draw what they drew last frame.
+    size_t LastingPrefix(const DrawList& list) const {
+        if (!FirstCommandCanKeep(list)) return 0;
+        const auto& verts = list.vertices();
+        const auto& indices = list.indices();
+        size_t sameVerts = 0, nv = std::min(verts.size(), lastVerts_.size());
+        while (sameVerts < nv && std::memcmp(&verts[sameVerts], &lastVerts_[sameVerts], sizeof(Vertex)) == 0)
+            ++sameVerts;
+        size_t n = std::min({list.commands()[0].indexCount, indices.size(), lastIndices_.size()});
+        size_t k = 0;
+        for (; k + 3 <= n; k += 3) {
+            bool same = true;
+            for (size_t j = k; j < k + 3; ++j)
+                same = same && indices[j] == lastIndices_[j] && indices[j] >= 0 &&
+                       static_cast<size_t>(indices[j]) < sameVerts;
+            if (!same) break;
+        }
+        return k >= kLeastKeptIndices ? k : 0;
+    }
+
+    void KeepBackground(const DrawList& list, size_t indexCount) {
+        Background& b = background_;
+        const auto& indices = list.indices();
+        int last = 0;
+        for (size_t i = 0; i < indexCount; ++i) last = std::max(last, indices[i]);
+        b.indices.assign(indices.begin(), indices.begin() + static_cast<long>(indexCount));
+        b.verts.assign(list.vertices().begin(), list.vertices().begin() + last + 1);
+        b.w = w_, b.h = h_;
+        b.pixels.resize(static_cast<size_t>(w_) * h_);
+        CopyPixels(b.pixels.data(), false);
+    }
+
+    // Between the memory screen and a tightly packed copy of it.
+    void CopyPixels(Uint32* packed, bool toScreen) {
+        auto* rows = static_cast<Uint8*>(surface_->pixels);
+        size_t rowBytes = static_cast<size_t>(w_) * 4;
+        for (int y = 0; y < h_; ++y) {
+            Uint8* screenRow = rows + static_cast<size_t>(y) * surface_->pitch;
+            Uint32* copyRow = packed + static_cast<size_t>(y) * w_;
+            if (toScreen)
+                std::memcpy(screenRow, copyRow, rowBytes);
+            else
+                std::memcpy(copyRow, screenRow, rowBytes);
+        }
     }
 
     bool ReadRect(SDL_Rect r, void* pixels, int pitch) {
@@ -819,6 +964,9 @@ private:
     std::unordered_map<std::string, float> widths_;
     std::vector<SDL_Vertex> sdlVerts_;
     std::vector<RasterVertex> rasterVerts_;
+    Background background_;
+    std::vector<Vertex> lastVerts_;  // the last frame drawn without the kept background
+    std::vector<int> lastIndices_;
 };
 
 }  // namespace

@@ -577,5 +577,52 @@ TEST_F(HeadlessRender, ACopiedPictureDrawsItsOwnShapesNotTheOriginalsMeshes) {
     EXPECT_GT(wide.b, 0.9f) << Str(wide);
 }
 
+// The headless screen keeps the pixels of a backdrop that stays the same from frame to frame; what
+// it shows must be what drawing everything again shows, also when the backdrop changes a little.
+TEST_F(HeadlessRender, AKeptBackdropShowsWhatDrawingItAgainShows) {
+    auto frame = [](float sunX, Color sky, float heroX) {
+        DrawList dl;
+        dl.GradientRect({0, 0}, {320, 240}, sky, Color(0.9f, 0.9f, 1));
+        for (int i = 0; i < 40; ++i)
+            dl.Circle({8.0f * i, 60 + 3.0f * (i % 5)}, 14, Color(0.2f, 0.6f, 0.2f, 0.8f));
+        dl.Circle({sunX, 200}, 25, Color(1, 0.9f, 0.4f, 0.7f));
+        dl.Text({"7", {30, 220}, 20, Color(1, 1, 1)});
+        dl.Rect({heroX, 80}, {heroX + 30, 150}, Color(0.8f, 0.1f, 0.1f));
+        return dl;
+    };
+    auto pixels = [](RenderBackend& b) {
+        std::vector<Color> px;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x) {
+                Color c;
+                b.ReadPixel(x, y, c);
+                px.push_back(c);
+            }
+        return px;
+    };
+    const Color sky(0.3f, 0.5f, 0.9f);
+    struct Case {
+        const char* what;
+        DrawList list;
+    };
+    const Case cases[] = {
+        {"the same backdrop, the hero moved", frame(250, sky, 120)},
+        {"the same backdrop again", frame(250, sky, 140)},
+        {"the sun moved a little", frame(250.5f, sky, 140)},
+        {"another sky", frame(250.5f, Color(0.3f, 0.5f, 0.8f), 140)},
+    };
+    // Two frames first, so the backdrop is kept from the second on.
+    backend->Render(frame(250, sky, 100), Color(0, 0, 0));
+    backend->Render(frame(250, sky, 110), Color(0, 0, 0));
+    for (const Case& c : cases) {
+        backend->Render(c.list, Color(0, 0, 0));
+        std::string error;
+        auto fresh = RenderBackend::Create(true, backend->width(), backend->height(), "fresh", error);
+        ASSERT_TRUE(fresh) << error;
+        fresh->Render(c.list, Color(0, 0, 0));
+        EXPECT_EQ(Differing(pixels(*backend), pixels(*fresh), 0.002f), 0) << c.what;
+    }
+}
+
 }  // namespace
 }  // namespace eng
