@@ -17,8 +17,8 @@ struct WindowEvents {
 // The font files text is drawn with. Latin covers everything but Arabic, which gets its own font
 // (it lacks most Latin letters, so each line is split into runs by script).
 struct FontPaths {
-    std::string latin = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-    std::string latinBold = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::string latin = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Regular.ttf";
+    std::string latinBold = "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf";
     std::string arabic = "/usr/share/fonts/truetype/noto/NotoSansArabic-Regular.ttf";
     std::string arabicBold = "/usr/share/fonts/truetype/noto/NotoSansArabic-Bold.ttf";
 };

@@ -1,7 +1,8 @@
 #pragma once
-// The look of every screen: the colours of scenes/Palette.h, one font (the renderer's DejaVu Sans,
-// bold for headings), rounded buttons and vector icons of one stroke weight. Screens are built
-// from these pieces so that the menu and the match panels read as one game.
+// The look of every screen: the colours of scenes/Palette.h, one rounded display font (Comfortaa,
+// bold for headings; Arabic runs in Noto Sans Arabic) at the sizes of one type scale, rounded
+// buttons and vector icons of one stroke weight. Screens are built from these pieces so that the
+// menu and the match panels read as one game.
 #include <functional>
 #include <string>
 

@@ -5,7 +5,7 @@ pkgs=(build-essential cmake ninja-build pkg-config clang-format
   libbox2d-dev libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev
   libfribidi-dev libcurl4-openssl-dev libsqlite3-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev clang libclang-rt-14-dev
-  fonts-noto-core fonts-dejavu-core xvfb xauth xdg-utils)
+  fonts-noto-core fonts-comfortaa xvfb xauth xdg-utils)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

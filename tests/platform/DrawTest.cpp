@@ -367,7 +367,8 @@ TEST_F(HeadlessRender, TextColourAlphaAndBoldAreHonoured) {
     item.bold = true;
     Ink bold = DrawText(item);
     EXPECT_GT(bold.count, regular.count * 1.1);
-    EXPECT_GT(backend->MeasureText(item.text, 30, true), backend->MeasureText(item.text, 30, false));
+    // The game's face keeps one advance width in both weights, so bold measures no narrower.
+    EXPECT_GE(backend->MeasureText(item.text, 30, true), backend->MeasureText(item.text, 30, false));
 }
 
 TEST_F(HeadlessRender, WrappedTextStacksLinesAroundTheMiddle) {
