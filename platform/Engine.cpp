@@ -29,6 +29,7 @@ double RealSeconds() {
 }  // namespace
 
 Engine::Engine(Options opts) : opts_(opts), width_(opts.width), height_(opts.height) {
+    previous_ = g_engine;
     g_engine = this;
     physics_ = std::make_unique<PhysicsWorld>(*this);
     drawList_ = std::make_unique<DrawList>();
@@ -52,7 +53,8 @@ Engine::~Engine() {
     objects_.clear();
     BumpStructure();  // whatever kept a list of this scene's parts must look again
     physics_.reset();
-    if (g_engine == this) g_engine = nullptr;
+    // An engine made and dropped inside another one's life (a tool, a test) hands the slot back.
+    if (g_engine == this) g_engine = previous_;
 }
 
 Engine& Engine::Get() {

@@ -67,7 +67,8 @@ public:
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
-    static Engine& Get();  // the running engine (one per process at a time)
+    // The running engine: the newest one alive (engines end in the reverse order of their making).
+    static Engine& Get();
     static bool Exists();
 
     // Services. The engine reaches its services only through these members; the app (or a test)
@@ -225,6 +226,7 @@ private:
     Web* web_ = nullptr;
     std::unique_ptr<Web> ownWeb_;
     Camera* mainCamera_ = nullptr;
+    Engine* previous_ = nullptr;  // the running engine before this one
     std::unique_ptr<DrawList> drawList_;
     std::vector<std::shared_ptr<Object>> objects_;
     std::vector<Component*> toStart_;

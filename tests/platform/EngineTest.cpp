@@ -466,3 +466,12 @@ TEST_F(EngineTest, TheTraceTellsACallWithoutArgumentFromAnEmptyOneAndShowsEveryA
               std::string::npos)
         << lines[2];
 }
+
+TEST_F(EngineTest, AnEngineMadeAndDroppedMeanwhileHandsTheRunningSlotBack) {
+    {
+        Engine inner(Engine::Options{});
+        EXPECT_EQ(&Engine::Get(), &inner);
+    }
+    ASSERT_TRUE(Engine::Exists());
+    EXPECT_EQ(&Engine::Get(), engine.get());
+}
