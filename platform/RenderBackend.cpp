@@ -279,6 +279,7 @@ public:
         for (auto& e : lru_) SDL_DestroyTexture(e.second.tex);
         lru_.clear();
         if (target_) SDL_DestroyTexture(target_);
+        if (backgroundTex_) SDL_DestroyTexture(backgroundTex_);
         for (auto& f : fonts_) TTF_CloseFont(f.second.font);
         fonts_.clear();
         if (renderer_) SDL_DestroyRenderer(renderer_);
@@ -409,8 +410,8 @@ public:
         SDL_Color cc = ToSdl(clear);
         const auto& verts = list.vertices();
         const float H = static_cast<float>(h_);
-        // Headless: the list's first triangles, when they are the ones drawn last time, come from
-        // the pixels kept after them; snapshotAt is where to keep new ones.
+        // The list's first triangles, when they are the ones drawn last time, come from the
+        // pixels kept after them; snapshotAt is where to keep new ones.
         size_t resumeAt = 0, snapshotAt = 0;
         if (headless_) {
             SDL_RenderFlush(renderer_);
@@ -434,10 +435,26 @@ public:
                                     Clamp(v.color.b, 0, 1) * 255, Clamp(v.color.a, 0, 1) * 255}};
             }
         } else {
-            SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
-            SDL_RenderClear(renderer_);
+            Uint32 clearKey = (Uint32{cc.r} << 16) | (Uint32{cc.g} << 8) | cc.b;
+            if (target_ && backgroundTex_ && BackgroundStands(list, clearKey)) {
+                SDL_RenderCopy(renderer_, backgroundTex_, nullptr, nullptr);
+                resumeAt = background_.indices.size();
+            } else {
+                SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
+                SDL_RenderClear(renderer_);
+                if (target_) {
+                    snapshotAt = LastingPrefix(list);
+                    lastVerts_ = verts;
+                    lastIndices_ = list.indices();
+                    background_.clear = clearKey;
+                }
+            }
+            // Kept triangles need no vertices of their own: they come first in the list.
+            size_t firstNeeded = resumeAt > 0 ? background_.verts.size() : 0;
+            for (size_t i = resumeAt; i < list.indices().size() && firstNeeded > 0; ++i)
+                firstNeeded = std::min(firstNeeded, static_cast<size_t>(std::max(0, list.indices()[i])));
             sdlVerts_.resize(verts.size());
-            for (size_t i = 0; i < verts.size(); ++i) {
+            for (size_t i = firstNeeded; i < verts.size(); ++i) {
                 sdlVerts_[i].position = {verts[i].pos.x, H - verts[i].pos.y};
                 sdlVerts_[i].color = ToSdl(verts[i].color);
                 sdlVerts_[i].tex_coord = {0, 0};
@@ -489,8 +506,20 @@ public:
                 fill(from, end);
                 resumeAt = snapshotAt = 0;
             } else if (cmd.indexCount > 0) {
-                SDL_RenderGeometry(renderer_, nullptr, sdlVerts_.data(), nverts,
-                                   indices.data() + cmd.firstIndex, static_cast<int>(cmd.indexCount));
+                size_t end = std::min(indices.size(), cmd.firstIndex + cmd.indexCount);
+                auto submit = [&](size_t from, size_t to) {
+                    if (to > from)
+                        SDL_RenderGeometry(renderer_, nullptr, sdlVerts_.data(), nverts,
+                                           indices.data() + from, static_cast<int>(to - from));
+                };
+                size_t from = std::max(cmd.firstIndex, resumeAt);
+                if (snapshotAt > from && snapshotAt <= end) {
+                    submit(from, snapshotAt);
+                    KeepBackground(list, snapshotAt);
+                    from = snapshotAt;
+                }
+                submit(from, end);
+                resumeAt = snapshotAt = 0;
             }
         }
         SDL_RenderSetClipRect(renderer_, nullptr);
@@ -608,14 +637,33 @@ private:
 
     void KeepBackground(const DrawList& list, size_t indexCount) {
         Background& b = background_;
+        b.indices.clear();
+        if (headless_) {
+            b.pixels.resize(static_cast<size_t>(w_) * h_);
+            CopyPixels(b.pixels.data(), false);
+        } else {
+            // In a window the kept pixels are a texture, copied from the frame's own.
+            if (backgroundTex_ && (b.w != w_ || b.h != h_)) {
+                SDL_DestroyTexture(backgroundTex_);
+                backgroundTex_ = nullptr;
+            }
+            if (!backgroundTex_)
+                backgroundTex_ =
+                    SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w_, h_);
+            if (!backgroundTex_) return;
+            SDL_SetTextureBlendMode(backgroundTex_, SDL_BLENDMODE_NONE);
+            SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderTarget(renderer_, backgroundTex_);
+            SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+            SDL_SetRenderTarget(renderer_, target_);
+            SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_BLEND);
+        }
         const auto& indices = list.indices();
         int last = 0;
         for (size_t i = 0; i < indexCount; ++i) last = std::max(last, indices[i]);
         b.indices.assign(indices.begin(), indices.begin() + static_cast<long>(indexCount));
         b.verts.assign(list.vertices().begin(), list.vertices().begin() + last + 1);
         b.w = w_, b.h = h_;
-        b.pixels.resize(static_cast<size_t>(w_) * h_);
-        CopyPixels(b.pixels.data(), false);
     }
 
     // Between the memory screen and a tightly packed copy of it.
@@ -965,7 +1013,8 @@ private:
     std::vector<SDL_Vertex> sdlVerts_;
     std::vector<RasterVertex> rasterVerts_;
     Background background_;
-    std::vector<Vertex> lastVerts_;  // the last frame drawn without the kept background
+    SDL_Texture* backgroundTex_ = nullptr;  // a window's kept background
+    std::vector<Vertex> lastVerts_;         // the last frame drawn without the kept background
     std::vector<int> lastIndices_;
 };
 
