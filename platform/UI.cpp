@@ -279,10 +279,12 @@ float UILabel::FittedSize(const Rect& r, float scale) {
     if (!wrap) {
         // Width grows with the size; fonts come in whole pixel sizes, so a step can land a pixel
         // wide and the next one takes a pixel more off.
+        // Text that has to shrink keeps a little air at its ends, clear of a neighbouring icon.
+        const float room = r.w * 0.96f;
         for (int i = 0; i < 8 && s > least; ++i) {
             const float w = backend->MeasureText(shaped_, s, bold);
-            if (w <= r.w) break;
-            s = std::max(least, std::min(s - 1, s * r.w / w));
+            if (w <= (s < size ? room : r.w)) break;
+            s = std::max(least, std::min(s - 1, s * room / w));
         }
     } else {
         for (int i = 0; i < 24 && s > least; ++i) {
