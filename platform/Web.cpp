@@ -56,18 +56,7 @@ int HexDigit(char c) {
 // The resolved path as curl must see it, every byte outside the plain set escaped, so that curl
 // decodes it back to exactly the path that was checked.
 std::string FileUrlOf(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out = "file://";
-    for (unsigned char c : path) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return "file://" + PercentEncode(path, true);
 }
 
 uint32_t BigEndian32(const std::string& b, size_t at) {
@@ -78,6 +67,23 @@ uint32_t BigEndian32(const std::string& b, size_t at) {
 }
 
 }  // namespace
+
+std::string PercentEncode(const std::string& text, bool keepSlash) {
+    static const char* hex = "0123456789ABCDEF";
+    std::string out;
+    for (unsigned char c : text) {
+        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+                     c == '.' || c == '_' || c == '~' || (keepSlash && c == '/');
+        if (plain) {
+            out += static_cast<char>(c);
+        } else {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 15];
+        }
+    }
+    return out;
+}
 
 std::string ConfineFileUrl(const std::string& url, const std::string& root, bool picture,
                            std::string& error) {

@@ -59,6 +59,11 @@ private:
 // The checks a file address passes: "file://" (or "file://localhost"), an absolute path with no
 // query or fragment, percent escapes decoded, no control bytes, resolved inside root, a regular
 // file, and for pictures a name ending in ".png". Returns the resolved path, or empty with error.
+// Percent-encodes every byte outside the unreserved characters of an address (ASCII letters and
+// digits, "-", ".", "_", "~"), and "/" as well unless keepSlash: paths keep their separators, a
+// single path segment or query value does not.
+std::string PercentEncode(const std::string& text, bool keepSlash);
+
 std::string ConfineFileUrl(const std::string& url, const std::string& root, bool picture, std::string& error);
 
 // Decodes PNG bytes into result's top-down RGBA8 pixels; anything that is not a PNG, or whose

@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "platform/Web.h"
+
 namespace PromoList {
 
 namespace {
@@ -90,19 +92,7 @@ bool IsStorePackageId(const std::string& id) {
 }
 
 std::string Encode(const std::string& text) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : text) {
-        if (IsLetter(static_cast<char>(c)) || IsDigit(static_cast<char>(c)) || c == '-' || c == '.' ||
-            c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return eng::PercentEncode(text, false);
 }
 
 std::string StorePageAddress(const std::string& packageId) {

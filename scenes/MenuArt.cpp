@@ -13,17 +13,8 @@ namespace menuart {
 
 namespace {
 
-constexpr float kStroke = 0.24f;  // the theme's icon stroke
-constexpr float kPi = 3.14159265f;
-
-std::vector<Vec2> Arc(Vec2 c, float r, float fromDeg, float toDeg, int n) {
-    std::vector<Vec2> pts;
-    for (int i = 0; i <= n; ++i) {
-        float a = (fromDeg + (toDeg - fromDeg) * i / n) * kPi / 180;
-        pts.push_back({c.x + r * std::cos(a), c.y + r * std::sin(a)});
-    }
-    return pts;
-}
+using theme::ArcPoints;
+constexpr float kStroke = theme::kIconStroke;
 
 std::shared_ptr<Picture> Build(MenuIcon icon) {
     auto p = std::make_shared<Picture>();
@@ -31,7 +22,7 @@ std::shared_ptr<Picture> Build(MenuIcon icon) {
     switch (icon) {
         case MenuIcon::Gear:
             for (int i = 0; i < 8; ++i) {
-                float a = i * 45.0f * kPi / 180;
+                float a = i * 45.0f * kDeg2Rad;
                 Vec2 d{std::cos(a), std::sin(a)};
                 p->Stroke(d * 0.5f, d * 0.8f, 0.3f, w);
             }
@@ -45,8 +36,8 @@ std::shared_ptr<Picture> Build(MenuIcon icon) {
                      {-0.14f, -0.12f},
                      {-0.42f, 0.12f}},
                     w);
-            p->Strokes(Arc({-0.52f, 0.42f}, 0.26f, 90, 270, 10), 0.15f, w);
-            p->Strokes(Arc({0.52f, 0.42f}, 0.26f, 90, -90, 10), 0.15f, w);
+            p->Strokes(ArcPoints({-0.52f, 0.42f}, 0.26f, 90, 270, 10), 0.15f, w);
+            p->Strokes(ArcPoints({0.52f, 0.42f}, 0.26f, 90, -90, 10), 0.15f, w);
             p->Box({-0.1f, -0.5f}, {0.1f, -0.08f}, 0.04f, w);
             p->Box({-0.44f, -0.82f}, {0.44f, -0.5f}, 0.1f, w);
             break;
@@ -57,7 +48,7 @@ std::shared_ptr<Picture> Build(MenuIcon icon) {
             {
                 std::vector<Vec2> star;
                 for (int i = 0; i < 10; ++i) {
-                    float a = (90 + 36 * i) * kPi / 180, r = i % 2 ? 0.11f : 0.26f;
+                    float a = (90 + 36 * i) * kDeg2Rad, r = i % 2 ? 0.11f : 0.26f;
                     star.push_back({r * std::cos(a), 0.68f + r * std::sin(a)});
                 }
                 p->Poly(star, w);
@@ -76,7 +67,7 @@ std::shared_ptr<Picture> Build(MenuIcon icon) {
         case MenuIcon::ThumbUp: {
             std::vector<Vec2> star;
             for (int i = 0; i < 10; ++i) {
-                float a = (90 + 36 * i) * kPi / 180, r = i % 2 ? 0.38f : 0.9f;
+                float a = (90 + 36 * i) * kDeg2Rad, r = i % 2 ? 0.38f : 0.9f;
                 star.push_back({r * std::cos(a), r * std::sin(a) - 0.04f});
             }
             star.push_back(star[0]);
@@ -85,7 +76,7 @@ std::shared_ptr<Picture> Build(MenuIcon icon) {
             break;
         }
         case MenuIcon::Lock:
-            p->Strokes(Arc({0, 0.16f}, 0.36f, 0, 180, 14), kStroke, w);
+            p->Strokes(ArcPoints({0, 0.16f}, 0.36f, 0, 180, 14), kStroke, w);
             p->Stroke({-0.36f, 0.16f}, {-0.36f, 0.0f}, kStroke, w);
             p->Stroke({0.36f, 0.16f}, {0.36f, 0.0f}, kStroke, w);
             p->Box({-0.62f, -0.8f}, {0.62f, 0.06f}, 0.14f, w);
@@ -93,7 +84,7 @@ std::shared_ptr<Picture> Build(MenuIcon icon) {
             p->Stroke({0, -0.3f}, {0, -0.56f}, 0.1f, Color::Hex(0x1b2a41), false);
             break;
         case MenuIcon::Power:
-            p->Strokes(Arc({0, -0.08f}, 0.64f, 125, 415, 26), kStroke, w);
+            p->Strokes(ArcPoints({0, -0.08f}, 0.64f, 125, 415, 26), kStroke, w);
             p->Stroke({0, 0.82f}, {0, 0.02f}, kStroke, w);
             break;
         case MenuIcon::Door:
@@ -127,12 +118,12 @@ PictureRef WheelBadge() {
         p->Disc({0, 0}, 0.94f, rim, false);
         for (int i = 0; i < 8; ++i) {
             std::vector<Vec2> wedge{{0, 0}};
-            auto arc = Arc({0, 0}, 0.8f, 22.5f + 45 * i, 22.5f + 45 * (i + 1), 6);
+            auto arc = ArcPoints({0, 0}, 0.8f, 22.5f + 45 * i, 22.5f + 45 * (i + 1), 6);
             wedge.insert(wedge.end(), arc.begin(), arc.end());
             p->Poly(wedge, sectors[i], false);
         }
         for (int i = 0; i < 8; ++i) {
-            float a = (22.5f + 45 * i) * kPi / 180;
+            float a = (22.5f + 45 * i) * kDeg2Rad;
             p->Disc({0.87f * std::cos(a), 0.87f * std::sin(a)}, 0.06f, gold, false);
         }
         p->Disc({0, 0}, 0.2f, gold, false);
@@ -149,7 +140,7 @@ PictureRef DefaultPlayerPicture() {
         auto p = std::make_shared<Picture>();
         p->Disc({0, 0}, 1.0f, Color::Hex(0x9fb3c8), false);
         p->Disc({0, 0.26f}, 0.36f, Color::Hex(0xeef3f8), false);
-        p->Poly(Arc({0, -0.9f}, 0.74f, 0, 180, 18), Color::Hex(0xeef3f8), false);
+        p->Poly(ArcPoints({0, -0.9f}, 0.74f, 0, 180, 18), Color::Hex(0xeef3f8), false);
         return p;
     }();
     return pic;
@@ -175,7 +166,7 @@ PictureRef Glow(Color c) {
     auto p = std::make_shared<Picture>();
     for (int i = 0; i < 12; ++i) {
         float a = i * 30.0f;
-        auto l = Arc({0, 0}, 1.0f, a - 7, a + 7, 2);
+        auto l = ArcPoints({0, 0}, 1.0f, a - 7, a + 7, 2);
         p->Poly({{0, 0}, l[0], l[1], l[2]}, c.WithAlpha(0.28f), false);
     }
     p->Disc({0, 0}, 0.55f, c.WithAlpha(0.35f), false);

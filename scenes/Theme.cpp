@@ -13,10 +13,6 @@ namespace theme {
 
 using namespace eng;
 
-namespace {
-
-constexpr float kStroke = 0.24f;  // the one stroke weight of every line icon
-
 std::vector<Vec2> ArcPoints(Vec2 c, float r, float fromDeg, float toDeg, int n) {
     std::vector<Vec2> pts;
     for (int i = 0; i <= n; ++i) {
@@ -25,6 +21,8 @@ std::vector<Vec2> ArcPoints(Vec2 c, float r, float fromDeg, float toDeg, int n) 
     }
     return pts;
 }
+
+namespace {
 
 std::shared_ptr<Picture> Build(Icon icon) {
     auto p = std::make_shared<Picture>();
@@ -43,7 +41,7 @@ std::shared_ptr<Picture> Build(Icon icon) {
             break;
         }
         case Icon::Replay: {
-            p->Strokes(ArcPoints({0, 0}, 0.6f, 110, 400, 28), kStroke, w);
+            p->Strokes(ArcPoints({0, 0}, 0.6f, 110, 400, 28), kIconStroke, w);
             // Arrow head at the open end, pointing along the turn.
             Vec2 end{0.6f * std::cos(110 * kDeg2Rad), 0.6f * std::sin(110 * kDeg2Rad)};
             p->Poly({{end.x - 0.34f, end.y + 0.02f},
@@ -53,8 +51,8 @@ std::shared_ptr<Picture> Build(Icon icon) {
             break;
         }
         case Icon::Home:
-            p->Strokes({{-0.78f, 0.02f}, {0, 0.76f}, {0.78f, 0.02f}}, kStroke, w);
-            p->Strokes({{-0.5f, 0.1f}, {-0.5f, -0.72f}, {0.5f, -0.72f}, {0.5f, 0.1f}}, kStroke, w);
+            p->Strokes({{-0.78f, 0.02f}, {0, 0.76f}, {0.78f, 0.02f}}, kIconStroke, w);
+            p->Strokes({{-0.5f, 0.1f}, {-0.5f, -0.72f}, {0.5f, -0.72f}, {0.5f, 0.1f}}, kIconStroke, w);
             p->Box({-0.16f, -0.72f}, {0.16f, -0.22f}, 0.05f, w);
             break;
         case Icon::SoundOn:
@@ -126,12 +124,12 @@ std::shared_ptr<Picture> Build(Icon icon) {
             break;
         }
         case Icon::Clock:
-            p->Circle({0, 0}, 0.72f, kStroke, w);
+            p->Circle({0, 0}, 0.72f, kIconStroke, w);
             p->Strokes({{0, 0.42f}, {0, 0}, {0.32f, -0.2f}}, 0.18f, w);
             break;
         case Icon::Close:
-            p->Stroke({-0.55f, -0.55f}, {0.55f, 0.55f}, kStroke + 0.04f, w);
-            p->Stroke({-0.55f, 0.55f}, {0.55f, -0.55f}, kStroke + 0.04f, w);
+            p->Stroke({-0.55f, -0.55f}, {0.55f, 0.55f}, kIconStroke + 0.04f, w);
+            p->Stroke({-0.55f, 0.55f}, {0.55f, -0.55f}, kIconStroke + 0.04f, w);
             break;
         case Icon::Person:
             p->Disc({0, 0.46f}, 0.3f, w);

@@ -5,6 +5,7 @@
 // menu and the match panels read as one game.
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "platform/Engine.h"
 #include "platform/UI.h"
@@ -57,6 +58,11 @@ enum class Icon {
     Duo,
     Target
 };
+
+// The one stroke weight of every line icon, in icon units.
+constexpr float kIconStroke = 0.24f;
+// Points along a circular arc from one angle to another (degrees), n segments.
+std::vector<Vec2> ArcPoints(Vec2 c, float r, float fromDeg, float toDeg, int n);
 
 // Icons are drawn in a 2 x 2 box centred on the origin. Single-colour icons are tinted by the
 // image colour; the coin, heart, shield and snowflake carry their own colours.

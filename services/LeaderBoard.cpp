@@ -22,20 +22,7 @@ eng::Settings& Store() {
 // Folder paths become part of a file address: anything but the plain characters of a path is
 // percent-encoded, so a space or a '#' in the data folder still names the right file.
 std::string EncodePath(const std::string& path) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out;
-    for (unsigned char c : path) {
-        bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '/' ||
-                     c == '-' || c == '_' || c == '.' || c == '~';
-        if (plain) {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out;
+    return eng::PercentEncode(path, true);
 }
 
 }  // namespace
