@@ -119,7 +119,11 @@ std::string Resources::DataDir() {
 }
 
 void Resources::SetDataDir(const std::string& dir) {
-    DataDirStorage() = dir;
+    // Kept absolute: file addresses are built from it (the player's picture), and those only
+    // take absolute paths.
+    std::error_code ec;
+    fs::path absolute = dir.empty() ? fs::path() : fs::absolute(dir, ec);
+    DataDirStorage() = ec ? dir : absolute.lexically_normal().string();
 }
 
 bool IsOpenableUrl(const std::string& url) {

@@ -86,6 +86,23 @@ TEST_F(LeaderBoardTest, SignInAndOutFollowTheHostsAnswersAndTheButtonToggles) {
     EXPECT_TRUE(Logged("catch : "));
 }
 
+TEST_F(LeaderBoardTest, APictureLoadsWhenTheDataFolderWasGivenRelative) {
+    // As `--data-dir somewhere` leaves it: the file address must still be an absolute one.
+    const std::filesystem::path was = std::filesystem::current_path();
+    std::filesystem::current_path(dir.path.parent_path());
+    eng::Resources::SetDataDir(dir.path.filename().string());
+    std::filesystem::current_path(was);
+    board->SendImagePath("");
+    std::vector<unsigned char> px(2 * 2 * 4, 90);
+    std::string error;
+    ASSERT_TRUE(eng::WritePng(Folder() + "/rel.png", eng::Bitmap(2, 2, px), error)) << error;
+    Message("UpdatePic", "rel");
+    LoadFinished();
+    EXPECT_FALSE(Logged("ERROR LOADING IMAGE"));
+    ASSERT_TRUE(LeaderBoard::ImgCharacter);
+    EXPECT_EQ(menu->ImageForLeaderboard->picture, LeaderBoard::ImgCharacter);
+}
+
 TEST_F(LeaderBoardTest, ThePictureFolderIsMadeAndThePictureLoadsFromItIntoTheMenu) {
     board->SendImagePath("");
     EXPECT_TRUE(std::filesystem::is_directory(Folder()));
