@@ -95,6 +95,9 @@ void DailyChallangeScript::CollectReward() {
         }
         currentReward = SavedValues::Add(currentReward, 1);
         Store().SetInt(SaveKeys::currentReward, currentReward);
+        // Durable at once: a quit or a kill right after collecting must neither lose the reward
+        // nor offer the same day again.
+        Store().Flush();
         AdManager::SetDailyRewardNotification();
     }
     Ads::ShowBanner("DOWN");

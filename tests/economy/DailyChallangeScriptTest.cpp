@@ -116,8 +116,13 @@ TEST_F(DailyTest, FirstCheckKeepsYesterdayAndCollectingAsksTheHostOnce) {
     EXPECT_EQ(eng::Settings(dir / "s.db").GetString(lastCollect), "Monday");  // flushed by the check
     EXPECT_EQ(host.Count("ShowStartInterstital"), 1u);
     panel->CollectReward();
-    // The collection itself waits for the next flush point.
-    EXPECT_GT(settings->PendingCount(), 0u);
+    // Collected is durable at once: a quit right after it keeps the reward and the day.
+    {
+        eng::Settings reread(dir / "s.db");
+        EXPECT_EQ(reread.GetInt(coins), 150);
+        EXPECT_EQ(reread.GetInt(currentReward), 1);
+        EXPECT_EQ(reread.GetString(lastCollect), "Tuesday");
+    }
     EXPECT_EQ(host.Count("SetDailyRewardNotif"), 1u);
     EXPECT_EQ(host.Count("ShowBanner"), 1u);
     EXPECT_TRUE(panel->collectEffect->activeSelf());
