@@ -110,7 +110,7 @@ void UIControl::Start() {
     if (!alreadyStarted) {
         Show(dailyRewardMenu, true);
         alreadyStarted = true;
-        LeaderBoard::LogIn();
+        LeaderBoard::SignInAtStart();
     }
     Show(spinMenu, false);
     RefreshCoinDisplay();

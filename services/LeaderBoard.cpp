@@ -46,6 +46,10 @@ void LeaderBoard::LogIn() {
     eng::Engine::Get().CallHost("LogIn", std::string());
 }
 
+void LeaderBoard::SignInAtStart() {
+    eng::Engine::Get().CallHost("LogIn", std::string());
+}
+
 void LeaderBoard::LogOut() {
     eng::Engine::Get().CallHost("LogOut", std::string());
 }

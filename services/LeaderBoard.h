@@ -23,6 +23,9 @@ public:
 
     // The sign-in button toggles: signed in, it signs out.
     static void LogIn();
+    // The sign-in once per run: asks the host whatever the stored state, so a player who was
+    // signed in stays signed in (the button's toggle would sign them out every other run).
+    static void SignInAtStart();
     static void LogOut();
     static void LeaderboardOpen(int i);
     // Sends the score and the board number, joined by "_".

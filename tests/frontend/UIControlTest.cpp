@@ -205,6 +205,22 @@ TEST_F(MenuTest, LaterRunsShowTheIntroSplashAndItsContinueOnceTheFakeProgressIsF
     EXPECT_FALSE(On(LoadMenu()->FakeIntroSplash));
 }
 
+// The run's first menu asks the host to sign in, also when the last run ended signed in: the
+// button's toggle there would sign the player out on every second start.
+TEST_F(MenuTest, TheFirstMenuOfARunSignsInWhateverTheLastRunLeft) {
+    for (int stored : {0, 1}) {
+        SCOPED_TRACE(stored);
+        settings->SetInt(SaveKeys::LogInLeader, stored);
+        LeaderBoard::Login = stored != 0;  // as the leaderboard reads it when a run starts
+        UIControl::alreadyStarted = false;
+        host.calls.clear();
+        LoadMenu();
+        EXPECT_EQ(HostCalls("LogIn", ""), 1u);
+        EXPECT_EQ(HostCalls("LogOut", ""), 0u);
+        EXPECT_EQ(settings->GetInt(SaveKeys::LogInLeader), stored);  // until the host answers
+    }
+}
+
 TEST_F(MenuTest, TheSignInButtonTogglesAndTheNameLabelShowsTheStoredName) {
     UIControl* m = LoadSettledMenu();
     EXPECT_EQ(m->PlayerName->text, "SIGN IN");
