@@ -160,6 +160,9 @@ void ShopPanelScript::BuyOrUse(const Catalogue& c, int id) {
         if (InRange(c.used, c.items.size())) Mark(c.items[c.used], false, true, false);
         c.used = id;
         Store().SetInt(c.usedKey, c.used);
+        // Durable at once: the next run's match must fight with what was chosen, also when the
+        // app ends before any other flush.
+        Store().Flush();
         Mark(c.items[id], false, false, true);
     } else if (coins < c.prices[id]) {
         // Refused, never subtracted: nothing is charged or stored.

@@ -78,8 +78,7 @@ TEST_F(ShopTest, BuyingTakesThePriceOnceAndStoresTheItemBeforeItShowsOwned) {
     EXPECT_EQ(State(shop->bowItems[0]), "equipped");
     EXPECT_EQ(State(shop->bowItems[1]), "use");
     Tap("BuyOrUseBow1");
-    EXPECT_EQ(store->GetInt(SaveKeys::usedBow), 1);
-    EXPECT_GT(store->PendingCount(), 0u);  // equipping waits for the next flush
+    EXPECT_EQ(eng::Settings(dir / "s.db").GetInt(SaveKeys::usedBow), 1);  // on disk at once
     from = host.calls.size();
     Tap("BuyOrUseBow1");  // the equipped one: nothing at all
     EXPECT_TRUE(HostArgs("callFlurry", from).empty());
