@@ -82,7 +82,15 @@ void EnemyControl::Start() {
 }
 
 void EnemyControl::Update() {
-    if (!GameUIControl::isMultiplayer) (this->*weaponToUpdateMethodHolder)();
+    if (!GameUIControl::isMultiplayer) {
+        (this->*weaponToUpdateMethodHolder)();
+        return;
+    }
+    // The string is drawn in world units. A respawned right-hand archer set it when it was
+    // switched on, before the spawner placed and mirrored it, and a platform may carry the bow
+    // away: between draws it follows the bow every frame, as the left player's does.
+    if (!didDraw)
+        if (EnemyBow* b = bow.get()) b->SetDefaultLineRendPositions();
 }
 
 bool EnemyControl::MayDraw() const {

@@ -40,6 +40,8 @@ std::vector<eng::Vec2> StarPoints(eng::Vec2 c, float outer, float inner, int poi
 // fighter's units (they live on the bow node), everything else in world units at scale 1.
 // A bow's grip is at its origin and every bow puts its string ends at the same two points.
 eng::PictureRef BowPicture(int index);
+// The enemy archers' bow: the longbow's wood with a leather grip banded in their red.
+eng::PictureRef EnemyBowPicture();
 constexpr float kArrowLength = 0.8f;
 // Tip at +x, length 0.8 world units at scale 1; the origin is the nock (the arrow sits on the
 // string there), so the trail streams from the arrow's tail.

@@ -36,6 +36,15 @@ void Nocks(Picture& p, Color c) {
     p.Disc(kStringBottom, 0.08f, c);
 }
 
+// Plain wood; the grip's wrap tells whose bow it is.
+void Longbow(Picture& p, Color wrap, Color band) {
+    auto path = Curve({0, 0.3f}, {0.06f, 1.05f}, kStringTop, 14);
+    Limbs(p, path, 0.26f, 0.1f, kWoodDark);
+    Limbs(p, path, 0.17f, 0.05f, kWood);
+    Grip(p, wrap, band);
+    Nocks(p, kWoodDark);
+}
+
 // ---- bows ----
 
 PictureRef MakeBow(int index) {
@@ -43,14 +52,9 @@ PictureRef MakeBow(int index) {
         [index](Picture& p) {
             switch (index) {
                 default:
-                case 0: {  // hunter's longbow: plain wood, blue grip
-                    auto path = Curve({0, 0.3f}, {0.06f, 1.05f}, kStringTop, 14);
-                    Limbs(p, path, 0.26f, 0.1f, kWoodDark);
-                    Limbs(p, path, 0.17f, 0.05f, kWood);
-                    Grip(p, kPlayerBlue, kPlayerBlueDark);
-                    Nocks(p, kWoodDark);
+                case 0:  // hunter's longbow: plain wood, blue grip
+                    Longbow(p, kPlayerBlue, kPlayerBlueDark);
                     break;
-                }
                 case 1: {  // recurve: dark purple limbs, tips curling forward, gold caps
                     auto path = Concat(Curve({0, 0.3f}, {-0.05f, 1.0f}, kStringTop, 10),
                                        Curve({-0.6f, 1.52f}, {-0.48f, 1.72f}, {-0.24f, 1.8f}, 6));
@@ -125,6 +129,11 @@ PictureRef BowPicture(int index) {
     index = std::clamp(index, 0, 4);
     auto& p = cache[index];
     if (!p) p = MakeBow(index);
+    return p;
+}
+
+PictureRef EnemyBowPicture() {
+    static const PictureRef p = Make([](Picture& p) { Longbow(p, kLeather, kEnemyAccent[0]); }, "EnemyBow");
     return p;
 }
 

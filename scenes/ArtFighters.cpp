@@ -145,12 +145,15 @@ void AddHeadgear(Picture& p, const FighterLook& look) {
             p.Disc({0.22f, 0.26f}, 0.1f, Color::Hex(0xa8e0ff));
             p.Disc({0.18f, 0.3f}, 0.035f, kWhite);
             break;
-        case Weapon::Shuriken:  // mask over the face, wrap with long tails
-            tails(kNight);
-            p.Poly(DiscCap(c, r + 0.02f, -0.05f), kNight);
-            p.Poly(DiscBand(c, r + 0.02f, -0.45f, -0.18f), kNight);
-            p.Poly(DiscBand(c, r + 0.02f, 0.16f, 0.28f), a);
+        case Weapon::Shuriken: {  // hood and mask in deep purple, only the eyes show
+            // In the skin's own dark the hood vanished and the thrower passed for a bare archer.
+            Color hood = Shade(a, -0.45f);
+            tails(a);
+            p.Poly(DiscCap(c, r + 0.03f, 0.14f), hood);
+            p.Poly(DiscBand(c, r + 0.03f, -0.6f, -0.1f), hood);
+            p.Poly(DiscBand(c, r + 0.03f, 0.16f, 0.3f), a);
             break;
+        }
         case Weapon::Mace:  // knight's helmet with a plume
             p.Poly({{-0.1f, 0.5f}, {-0.55f, 0.85f}, {-1.0f, 0.7f}, {-0.65f, 0.55f}, {-0.35f, 0.35f}}, a);
             p.Poly({{-0.15f, 0.55f}, {-0.6f, 0.95f}, {-0.9f, 0.95f}, {-0.5f, 0.62f}}, Shade(a, 0.3f));
@@ -239,9 +242,10 @@ void AddGear(Picture& back, Picture& front, const FighterLook& look) {
             front.Box({-0.3f, -0.45f}, {-0.14f, -0.35f}, 0.02f, kSteelDark);
             front.Strokes({{-0.22f, -0.35f}, {-0.3f, -0.23f}, {-0.42f, -0.21f}}, 0.04f, kRope);
             break;
-        case Weapon::Shuriken:  // stars tucked in the belt
-            for (int i = 0; i < 2; ++i) {
-                Vec2 at{-0.2f + i * 0.36f, -0.12f};
+        case Weapon::Shuriken:  // a sash of stars across the chest
+            front.Stroke({-0.24f, 1.35f}, {0.3f, 0.3f}, 0.18f, a);
+            for (int i = 0; i < 3; ++i) {
+                Vec2 at = Lerp(Vec2{-0.14f, 1.14f}, Vec2{0.2f, 0.5f}, i / 2.0f);
                 front.Poly(StarPoints(at, 0.2f, 0.07f, 4, 20.0f + i * 25), kSteel);
                 front.Disc(at, 0.045f, kNight);
             }

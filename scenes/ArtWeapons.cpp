@@ -125,12 +125,20 @@ void DrawAxe(Picture& p) {  // grip at the origin, head at +x
 }
 
 void DrawKnife(Picture& p) {  // grip at the origin, blade at +x
-    p.Box({-0.2f, -0.045f}, {0.0f, 0.045f}, 0.04f, Color::Hex(0x3b2a20));
-    for (float x : {-0.14f, -0.07f}) p.Stroke({x, 0.04f}, {x, -0.04f}, 0.018f, Color::Hex(0x6b4c3a));
-    p.Disc({-0.21f, 0}, 0.05f, kBrass);
-    p.Box({0.0f, -0.085f}, {0.04f, 0.085f}, 0.018f, kBrass);
-    p.Poly({{0.04f, 0.05f}, {0.27f, 0.045f}, {0.36f, 0.0f}, {0.27f, -0.03f}, {0.04f, -0.045f}}, kSteel);
-    p.Poly({{0.04f, 0.0f}, {0.36f, 0.0f}, {0.27f, -0.03f}, {0.04f, -0.045f}}, kSteelDark);
+    // A broad blade with a clipped point and a dark rim, so that even a few pixels long it reads
+    // as a blade and not as a stick against the sky or the hills.
+    p.Poly({{0.02f, 0.095f}, {0.3f, 0.1f}, {0.5f, 0.0f}, {0.34f, -0.075f}, {0.02f, -0.085f}}, kOutline);
+    p.Poly({{0.05f, 0.07f}, {0.3f, 0.075f}, {0.45f, 0.0f}, {0.33f, -0.05f}, {0.05f, -0.06f}}, kSteelLight);
+    p.Poly({{0.05f, 0.0f}, {0.45f, 0.0f}, {0.33f, -0.05f}, {0.05f, -0.06f}}, kSteel);
+    p.Stroke({0.07f, 0.045f}, {0.28f, 0.05f}, 0.018f, kSteelDark);  // fuller
+    // Cross guard and grip.
+    p.Box({-0.02f, -0.125f}, {0.06f, 0.125f}, 0.03f, kOutline);
+    p.Box({0.0f, -0.105f}, {0.04f, 0.105f}, 0.018f, kBrass);
+    p.Box({-0.24f, -0.06f}, {0.0f, 0.06f}, 0.05f, kOutline);
+    p.Box({-0.22f, -0.04f}, {0.0f, 0.04f}, 0.035f, Color::Hex(0x6b4c3a));
+    for (float x : {-0.16f, -0.09f}) p.Stroke({x, 0.04f}, {x, -0.04f}, 0.02f, Color::Hex(0x3b2a20));
+    p.Disc({-0.25f, 0}, 0.065f, kOutline);
+    p.Disc({-0.25f, 0}, 0.045f, kBrass);
 }
 
 void DrawBomb(Picture& p) {  // fuse up and back (+x)
@@ -197,7 +205,7 @@ const ThrownArt kThrownArt[] = {
     {"EnemyArrow", DrawEnemyArrow, {{-kArrowLength, -0.095f}, {0.02f, 0.095f}}},
     {"Spear", DrawSpear, {{-0.8f, -0.14f}, {0.84f, 0.14f}}},
     {"Axe", DrawAxe, {{-0.38f, -0.24f}, {0.31f, 0.24f}}},
-    {"Knife", DrawKnife, {{-0.36f, -0.085f}, {0.26f, 0.085f}}},
+    {"Knife", DrawKnife, {{-0.5f, -0.125f}, {0.32f, 0.125f}}},
     {"Bomb", DrawBomb, {{-0.2f, -0.2f}, {0.35f, 0.36f}}},
     {"Shuriken", DrawShuriken, {{-0.22f, -0.22f}, {0.22f, 0.22f}}},
     {"Mace", DrawMace, {{-0.51f, -0.23f}, {0.3f, 0.23f}}},

@@ -260,7 +260,7 @@ FighterRig BuildFighter(Object& root, const FighterLook& look, int collisionGrou
         // The bow node at the bow hand; the code turns the arm and the bow together.
         rig.bow = Part(*rig.forearmBow, "Bow", kBowForearmEnd);
         Object* pic = Part(*rig.bow, "BowPicture", {0, 0});
-        Draw(*pic, BowPicture(0), o + 7);
+        Draw(*pic, player ? BowPicture(0) : EnemyBowPicture(), o + 7);
         rig.stringTop = Part(*rig.bow, "StringTop", kStringTop);
         rig.stringMid = Part(*rig.bow, "StringMid", kStringRest);
         rig.stringBottom = Part(*rig.bow, "StringBottom", kStringBottom);

@@ -161,3 +161,26 @@ TEST_F(TwoPlayerTest, ANewLeftArcherComesASecondAfterADeathAndAnswersTheLeftSide
     StepSeconds(1);  // the old archer is gone by now
     EXPECT_EQ(engine->FindComponents<PlayerControl>().size(), 1u);
 }
+
+// The string is drawn in world units, so it must be set after the new archer has been put in
+// place and turned to face left; set before, it hung beside the bow until the first draw.
+TEST_F(TwoPlayerTest, ARespawnedRightArcherHasItsStringOnItsBow) {
+    EnemyControl* first = Right();
+    first->TakeDamage(nullptr, {0, 0}, first->object().FindChild("Head")->Get<eng::Collider>(), 15);
+    StepSeconds(1.1);
+    EnemyControl* next = Right();
+    ASSERT_TRUE(next);
+    ASSERT_NE(next, first);
+    for (int frame = 0; frame < 3; ++frame, Step()) {
+        EnemyBow* bow = next->bow.get();
+        ASSERT_TRUE(bow);
+        eng::LineRenderer* line = bow->lineRend.get();
+        ASSERT_TRUE(line);
+        ASSERT_EQ(line->positionCount(), 3);
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(testing::Message() << "frame " << frame << ", point " << i);
+            eng::Vec3 want = bow->lineRendPositions[i]->position();
+            EXPECT_LT(eng::Distance(line->GetPosition(i).xy(), want.xy()), 0.01f);
+        }
+    }
+}

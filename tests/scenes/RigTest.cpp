@@ -92,7 +92,9 @@ TEST_F(RigTest, PartsAreNamedTaggedAndKinematicForEveryKind) {
         EXPECT_TRUE(rig.legHitAnimator->layers[0].states.count("legHitAnim"));
         EXPECT_TRUE(rig.bodyHitAnimator->layers[0].states.count("bodyhitAnim"));
         if (k.weapon == art::Weapon::Bow) {
-            EXPECT_EQ(rig.bow->ChildAt(0)->Get<PictureRenderer>()->picture, art::BowPicture(0));
+            // The enemy's bow is not the player's blue-gripped one.
+            EXPECT_EQ(rig.bow->ChildAt(0)->Get<PictureRenderer>()->picture,
+                      k.side == art::Side::Player ? art::BowPicture(0) : art::EnemyBowPicture());
             EXPECT_EQ(rig.bowString->positionCount(), 3);
             EXPECT_FALSE(rig.bowBody->simulated());
             EXPECT_FALSE(rig.bowCollider->enabled());
