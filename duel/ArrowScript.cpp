@@ -10,6 +10,7 @@
 #include "match/GameUIControl.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
+#include "platform/Wiring.h"
 
 using namespace eng;
 
@@ -36,15 +37,16 @@ void ArrowScript::Init() {
         if (!thisRb) thisRb = GetComponent<RigidBody>();
         if (!boxCollider) boxCollider = GetComponent<BoxCollider>();
     }
+    REQUIRE_WIRED(thisRb);
+    REQUIRE_WIRED(boxCollider);
+    // Thrown weapons fly without a trail.
     if (tRend) tRend->SetEnabled(false);
     object().SetParent(nullptr);
     object().SetActive(true);
-    if (thisRb) {
-        thisRb->SetKinematic(false);
-        thisRb->SetGravityScale(0);
-        thisRb->SetVelocity({0, 0});
-    }
-    if (boxCollider) boxCollider->SetEnabled(false);
+    thisRb->SetKinematic(false);
+    thisRb->SetGravityScale(0);
+    thisRb->SetVelocity({0, 0});
+    boxCollider->SetEnabled(false);
     directionMultiplier = enemyArrow ? -1.0f : 1.0f;
 }
 
@@ -53,18 +55,14 @@ void ArrowScript::Shoot(Vec2 force) {
         tRend->Clear();
         tRend->SetEnabled(true);
     }
-    if (boxCollider) {
-        boxCollider->SetEnabled(true);
-        // The shot's impulses need the mass centre and inertia that the trigger's shape gives the
-        // body; left to the next physics step, the shape would move the centre of a spinning
-        // weapon under it and throw it sideways.
-        boxCollider->Rebuild();
-    }
-    if (thisRb) {
-        thisRb->AddImpulse(force);
-        if (useTorque) thisRb->AddTorqueImpulse(10);
-        thisRb->SetGravityScale(1);
-    }
+    boxCollider->SetEnabled(true);
+    // The shot's impulses need the mass centre and inertia that the trigger's shape gives the body;
+    // left to the next physics step, the shape would move the centre of a spinning weapon under it
+    // and throw it sideways.
+    boxCollider->Rebuild();
+    thisRb->AddImpulse(force);
+    if (useTorque) thisRb->AddTorqueImpulse(10);
+    thisRb->SetGravityScale(1);
     moving = true;
 }
 
@@ -74,10 +72,10 @@ void ArrowScript::RotateWithBow(float angle) {
 
 void ArrowScript::DropArrow() {
     dropped_ = true;
-    if (thisRb) thisRb->SetKinematic(false);
+    thisRb->SetKinematic(false);
     object().SetParent(nullptr);
-    if (boxCollider) boxCollider->SetEnabled(false);
-    if (thisRb) thisRb->SetGravityScale(1);
+    boxCollider->SetEnabled(false);
+    thisRb->SetGravityScale(1);
 }
 
 void ArrowScript::DestroyArrow() {
@@ -106,7 +104,7 @@ void ArrowScript::FixedUpdate() {
         engine().Destroy(&object());
         return;
     }
-    if (!moving || !thisRb || useTorque) return;
+    if (!moving || useTorque) return;
     Vec2 v = thisRb->velocity() * directionMultiplier;
     if (v.LengthSquared() < 1e-10f) return;
     object().SetRotation(std::atan2(v.y, v.x) * kRad2Deg);
@@ -122,21 +120,19 @@ void ArrowScript::Bleed(Vec2 at) {
 void ArrowScript::Stick(Collider& other) {
     // Rides along with what it hit, and takes part in nothing more.
     object().SetParent(&other.object());
-    if (boxCollider) boxCollider->SetEnabled(false);
-    if (thisRb) {
-        thisRb->SetKinematic(true);
-        thisRb->SetVelocity({0, 0});
-        thisRb->SetAngularVelocity(0);
-    }
+    boxCollider->SetEnabled(false);
+    thisRb->SetKinematic(true);
+    thisRb->SetVelocity({0, 0});
+    thisRb->SetAngularVelocity(0);
     if (tRend) tRend->SetEnabled(false);
 }
 
 void ArrowScript::OnTriggerEnter(Collider& other) {
-    if (boxCollider && !boxCollider->isActiveAndEnabled()) return;  // already stuck this step
+    if (!boxCollider->isActiveAndEnabled()) return;  // already stuck this step
     Object& hit = other.object();
     if (hit.tag == kArrowTag) return;
     int damage = DamageOf(object().name);
-    Vec2 force = thisRb ? thisRb->velocity() : Vec2{};
+    Vec2 force = thisRb->velocity();
     if (hit.tag == kEnemyTag && !enemyArrow) {
         if (auto* enemy = hit.root()->Get<EnemyControl>()) {
             if (GameUIControl::isTutorial) enemy->TakeDamage(&object(), force, &other, 100);

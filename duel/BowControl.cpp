@@ -10,6 +10,7 @@
 #include "frontend/AudioManager.h"
 #include "match/GameUIControl.h"
 #include "platform/Settings.h"
+#include "platform/Wiring.h"
 
 using namespace eng;
 
@@ -20,6 +21,8 @@ constexpr float kMultiplayerPower = 3;
 void BowControl::Awake() {
     cam = engine().mainCamera();
     if (!lineRend) lineRend = GetComponent<LineRenderer>();
+    RequireBowParts(*this, lineRendPositions, lineRend, arrowSpawnPoint, finger, charAnimator, armHolder);
+    REQUIRE_WIRED(arrowPrefab);
     SetDefaultLineRendPositions();
     FindDragIndicator("Aim", dragAim, dragLine);
     if (Object* aim = dragAim.get()) aim->SetActive(false);
@@ -42,7 +45,7 @@ Vec2 BowControl::ToWorld(Vec2 screen) {
 }
 
 void BowControl::DrawBow(Vec2 _mousePos) {
-    Vec3 at = finger ? finger->position() : object().position();
+    Vec3 at = finger->position();
     Object* arrow = engine().Instantiate(arrowPrefab, at, object().rotation());
     newArrow = arrow->Get<ArrowScript>();
     if (Object* pic = arrow->ChildAt(0))
@@ -67,7 +70,7 @@ void BowControl::AimBow(Vec2 _mousePos) {
     angle = Clamp(std::atan2(vel.y, vel.x) * kRad2Deg, -45, 90);
     // The bow hangs below the arm that holds it: the arm turns first, so that turning it does not
     // carry the bow past its angle.
-    if (armHolder) armHolder->SetRotation(angle);
+    armHolder->SetRotation(angle);
     object().SetRotation(angle);
     if (ArrowScript* a = newArrow.get()) a->RotateWithBow(object().rotation());
     SetLineRendPositionsAndOffsetArrow(vel);

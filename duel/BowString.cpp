@@ -4,8 +4,15 @@
 #include "frontend/AudioManager.h"
 #include "match/GameUIControl.h"
 #include "platform/Engine.h"
+#include "platform/Wiring.h"
 
 using namespace eng;
+
+void RequireStringNodes(const Component& bow, const std::vector<Object*>& refs) {
+    if (refs.size() != 3) WiringFault(bow, "lineRendPositions (three nodes)");
+    for (Object* o : refs)
+        if (!o) WiringFault(bow, "lineRendPositions (three nodes)");
+}
 
 float BowString::Pose(Vec3 midOffset, ArrowScript* arrow, Vec3& midLinePoint) const {
     if (refs.size() < 3) return 0;

@@ -6,6 +6,7 @@
 #include "platform/Animation.h"
 #include "platform/Object.h"
 #include "platform/Render.h"
+#include "platform/Wiring.h"
 
 class ArrowScript;
 
@@ -33,6 +34,23 @@ eng::Vec2 DrawnShotForce(eng::Vec2 force, float forward);
 // Looses a drawn shot by those rules, with the fire sound.
 void LooseDrawnShot(ArrowScript* arrow, eng::Vec2 force, float forward);
 
+// Checks a bow's three string reference nodes where the bow starts (a wiring fault otherwise).
+void RequireStringNodes(const eng::Component& bow, const std::vector<eng::Object*>& refs);
+// Checks all the parts a bow is wired to where it starts (plain pointers or Refs alike).
+template <class Line, class Node, class Anim>
+void RequireBowParts(const eng::Component& bow, const std::vector<eng::Object*>& lineRendPositions,
+                     const Line& lineRend, const Node& arrowSpawnPoint, const Node& finger,
+                     const Anim& charAnimator, const Node& armHolder) {
+    eng::RequireWired(bow, lineRend, "lineRend");
+    RequireStringNodes(bow, lineRendPositions);
+    eng::RequireWired(bow, arrowSpawnPoint, "arrowSpawnPoint");
+    eng::RequireWired(bow, finger, "finger");
+    eng::RequireWired(bow, charAnimator, "charAnimator");
+    eng::RequireWired(bow, armHolder, "armHolder");
+}
+
+// The string's parts that belong to the archer's body (grip, finger, animator) may be gone while
+// an enemy's dropped bow still lies on the ground, so each is tested at its use.
 struct BowString {
     std::vector<eng::Object*>& refs;  // top tip, middle at rest, bottom tip
     eng::LineRenderer* line;

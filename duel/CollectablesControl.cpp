@@ -2,6 +2,7 @@
 
 #include "match/GameUIControl.h"
 #include "platform/Engine.h"
+#include "platform/Wiring.h"
 
 void CollectablesControl::Awake() {
     Expose("SpawnCollectable", [this] { SpawnCollectable(); });
@@ -9,6 +10,9 @@ void CollectablesControl::Awake() {
 }
 
 void CollectablesControl::Start() {
+    REQUIRE_WIRED(shieldCollectable);
+    REQUIRE_WIRED(healthCollectable);
+    REQUIRE_WIRED(freezeCollectable);
     if (GameUIControl::isMultiplayer) return;
     InvokeRepeating("SpawnCollectable", 5, 3);
 }
@@ -21,11 +25,9 @@ void CollectablesControl::SpawnCollectable() {
         eng::Object* shown = kind == 0   ? shieldCollectable.get()
                              : kind == 1 ? healthCollectable.get()
                                          : freezeCollectable.get();
-        if (shown) {
-            eng::Vec3 own = object().position();
-            shown->SetPosition({own.x + engine().random.Range(-2, 2), own.y, 0});
-            shown->SetActive(true);
-        }
+        eng::Vec3 own = object().position();
+        shown->SetPosition({own.x + engine().random.Range(-2, 2), own.y, 0});
+        shown->SetActive(true);
     }
     // An offer lasts its full time even when the draw showed nothing, which spaces offers out.
     Invoke("DeactivateCollectables", 10);
@@ -34,5 +36,5 @@ void CollectablesControl::SpawnCollectable() {
 void CollectablesControl::DeactivateCollectables() {
     collectableActive = false;
     for (eng::Object* o : {shieldCollectable.get(), healthCollectable.get(), freezeCollectable.get()})
-        if (o) o->SetActive(false);
+        o->SetActive(false);
 }

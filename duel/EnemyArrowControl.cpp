@@ -1,13 +1,18 @@
 #include "duel/EnemyArrowControl.h"
 
+#include "duel/WeaponKinds.h"
 #include "platform/Animation.h"
+#include "platform/Wiring.h"
 
 using namespace eng;
 
 void EnemyArrowControl::Awake() {
     Expose("DeactivateBombEffect", [this] { DeactivateBombEffect(); });
+    for (const WeaponKindInfo& k : kWeaponKinds) RequireWired(*this, this->*k.projectile, k.name);
+    REQUIRE_WIRED(headshotText);
+    REQUIRE_WIRED(bombEffect);
     Instance = this;
-    if (bombEffect) bombEffect->SetActive(false);
+    bombEffect->SetActive(false);
 }
 
 void EnemyArrowControl::OnDestroy() {
@@ -15,19 +20,17 @@ void EnemyArrowControl::OnDestroy() {
 }
 
 void EnemyArrowControl::ShowHeadshotText(Vec2 position) {
-    if (!headshotText) return;
     headshotText->SetPosition({position.x, position.y + 1, 0});
     headshotText->SetActive(true);
     if (auto* anim = headshotText->Get<Animator>()) anim->Play("ScaleUp", 0, 0);
 }
 
 void EnemyArrowControl::ShowBombEffect(Vec2 position) {
-    if (!bombEffect) return;
     bombEffect->SetPosition({position.x, position.y, 0});
     bombEffect->SetActive(true);
     Invoke("DeactivateBombEffect", 1);
 }
 
 void EnemyArrowControl::DeactivateBombEffect() {
-    if (bombEffect) bombEffect->SetActive(false);
+    bombEffect->SetActive(false);
 }

@@ -9,6 +9,7 @@
 #include "frontend/AudioManager.h"
 #include "match/GameUIControl.h"
 #include "platform/Engine.h"
+#include "platform/Wiring.h"
 
 using namespace eng;
 
@@ -20,6 +21,7 @@ constexpr float kMultiplayerPower = 5;
 void EnemyBow::OnEnable() {
     cam = engine().mainCamera();
     if (!lineRend) lineRend = GetComponent<LineRenderer>();
+    RequireBowParts(*this, lineRendPositions, lineRend, arrowSpawnPoint, finger, charAnimator, armHolder);
     SetDefaultLineRendPositions();
     EnemyControl::OnDeath.Add(this, "DropArrow", [this] { DropArrow(); });
     FindDragIndicator("SecondAim", dragAim, dragLine);
@@ -38,8 +40,10 @@ Vec2 EnemyBow::ToWorld(Vec2 screen) {
 void EnemyBow::DrawBow(Vec2 _mousePos) {
     startPos = ToWorld(_mousePos);
     if (GameUIControl::isMultiplayer) ShowDragIndicator(dragAim, dragLine, startPos);
-    if (!EnemyArrowControl::Instance) return;
-    Vec3 at = finger ? finger->position() : object().position();
+    // Drawn only by a living enemy, whose body (with the finger) is there; the registry of enemy
+    // projectiles belongs to the match scene.
+    REQUIRE_WIRED(EnemyArrowControl::Instance);
+    Vec3 at = finger->position();
     Object* a = engine().Instantiate(EnemyArrowControl::Instance->arrowsPrefab, at, object().rotation());
     arrow = a->Get<ArrowScript>();
     a->name = "Arrow";
@@ -62,7 +66,7 @@ void EnemyBow::AimBow(Vec2 _mousePos) {
     }
     // The bow hangs below the arm that holds it: the arm turns first, so that turning it does not
     // carry the bow past its angle.
-    if (armHolder) armHolder->SetRotation(angle);
+    armHolder->SetRotation(angle);
     object().SetRotation(angle);
     if (ArrowScript* s = arrow.get()) s->RotateWithBow(object().rotation());
     SetLineRendPositionsAndOffsetArrow({d.x, d.y, 0});

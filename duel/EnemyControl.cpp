@@ -14,6 +14,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Random.h"
+#include "platform/Wiring.h"
 #include "services/PlayServicesScript.h"
 
 using namespace eng;
@@ -43,6 +44,17 @@ void EnemyControl::Awake() {
 
 // The set-up runs once the spawner has placed and mirrored the enemy, before its first frame.
 void EnemyControl::Start() {
+    REQUIRE_WIRED(fillBar);
+    REQUIRE_WIRED(legHitAnimator);
+    REQUIRE_WIRED(bodyAnimator);
+    if (useBow) {
+        REQUIRE_WIRED(bow);
+        REQUIRE_WIRED(bowRB);
+        REQUIRE_WIRED(bowCollider);
+        REQUIRE_WIRED(bowHoldingArm);
+    } else if (useSpear || usesAxe || useShuriken || useMace) {
+        REQUIRE_WIRED(spearCtrl);
+    }
     float h = static_cast<float>(engine().screenHeight());
     botScrLimit = h * fighter::kDrawBandBottom;
     topScrLimit = h * fighter::kDrawBandTop;
@@ -51,8 +63,8 @@ void EnemyControl::Start() {
     if (useBow) {
         weaponToUpdateMethodHolder = &EnemyControl::WieldBow;
         drawWeaponMethod = &EnemyControl::DrawBow;
-        if (bowRB) bowRB->SetSimulated(false);
-        if (bowCollider) bowCollider->SetEnabled(false);
+        bowRB->SetSimulated(false);
+        bowCollider->SetEnabled(false);
         methodToInvokeAtStart = "DrawBow";
     } else if (useSpear || usesAxe || useShuriken || useMace) {
         for (const WeaponKindInfo& k : kWeaponKinds)  // a kind with a rhythm of its own
@@ -68,7 +80,7 @@ void EnemyControl::Start() {
     didDraw = false;
     cam = engine().mainCamera();
     health = 100;
-    fighter::ShowHealth(fillBar.get(), health, fullHealthColor);
+    fighter::ShowHealth(*fillBar, health, fullHealthColor);
 
     // The right-hand player of a two-player match is driven by touch instead.
     if (GameUIControl::isMultiplayer)
@@ -76,8 +88,8 @@ void EnemyControl::Start() {
     else if (!methodToInvokeAtStart.empty())
         Invoke(methodToInvokeAtStart, kFirstDrawDelay);
 
-    fighter::SwitchOff(legHitAnimator.get());
-    fighter::SwitchOff(bodyAnimator.get());
+    fighter::SwitchOff(*legHitAnimator);
+    fighter::SwitchOff(*bodyAnimator);
     canDraw = true;
 }
 
@@ -124,7 +136,7 @@ void EnemyControl::DrawBow() {
 void EnemyControl::DrawSpear() {
     if (!MayDraw()) return;
     PickPull();
-    if (spearCtrl) spearCtrl->DrawSpear(startPos);
+    spearCtrl->DrawSpear(startPos);
     didDraw = true;
 }
 
@@ -168,11 +180,11 @@ void EnemyControl::WieldBow() {
 
 void EnemyControl::WieldSpear() {
     if (!isAlive || !didDraw) return;
-    if (spearCtrl) spearCtrl->AimSpear(endPos);
+    spearCtrl->AimSpear(endPos);
     timer += engine().time.deltaTime;
     if (timer >= fireRate && !isFrozen) {
         timer = 0;
-        if (spearCtrl) spearCtrl->ReleaseSpear();
+        spearCtrl->ReleaseSpear();
         didDraw = false;
         engine().StartCoroutine(this, DrawWeapon());
     }
@@ -188,11 +200,11 @@ Task EnemyControl::DrawWeapon() {
 }
 
 void EnemyControl::DisableLegAnimator() {
-    fighter::SwitchOff(legHitAnimator.get());
+    fighter::SwitchOff(*legHitAnimator);
 }
 
 void EnemyControl::DisableBodyAnimator() {
-    fighter::SwitchOff(bodyAnimator.get());
+    fighter::SwitchOff(*bodyAnimator);
 }
 
 void EnemyControl::TakeDamage(Object* /*arrow*/, Vec2 force, Collider* hitObject, int _damage) {
@@ -209,34 +221,34 @@ void EnemyControl::TakeDamage(Object* /*arrow*/, Vec2 force, Collider* hitObject
         _damage = 100;
     } else if (part == "leg") {
         ++GameUIControl::legHitsInSession;
-        fighter::PlayHit(*this, legHitAnimator.get(), "legHitAnim", "DisableLegAnimator");
+        fighter::PlayHit(*this, *legHitAnimator, "legHitAnim", "DisableLegAnimator");
         if (GameUIControl::legHitsInSession == 100)
             PlayServicesScript::Report100LegHitsInOneSesion();
         else if (GameUIControl::legHitsInSession == 50)
             PlayServicesScript::Report50LegHitsInOneSesion();
     } else if (part == "Body") {
         ++GameUIControl::stomachHitsInSession;
-        fighter::PlayHit(*this, bodyAnimator.get(), "bodyhitAnim", "DisableBodyAnimator");
+        fighter::PlayHit(*this, *bodyAnimator, "bodyhitAnim", "DisableBodyAnimator");
         if (GameUIControl::stomachHitsInSession == 120) PlayServicesScript::Report120StomchHitsInOneSesion();
     }
     health -= _damage;
-    fighter::ShowHealth(fillBar.get(), health,
+    fighter::ShowHealth(*fillBar, health,
                         healthGrad ? healthGrad->Evaluate(health * 0.01f) : fullHealthColor);
     if (health > 0) return;
 
     DisableLegAnimator();
     DisableBodyAnimator();
     if (AudioManager::Instance) AudioManager::Instance->PlayEnemyKilledSound();
-    if (fillBar && fillBar->object().parent()) fillBar->object().parent()->SetActive(false);
+    if (Object* bar = fillBar->object().parent()) bar->SetActive(false);
     if (auto* ragdoll = GetComponent<RagdollControll>()) ragdoll->EnableRagdoll();
     fighter::DeathImpulse(object(), force, part);
     isAlive = false;
     OnDeath.Invoke();
     if (useBow) {
-        // The bow leaves the hand and falls on its own.
+        // The bow leaves the hand and falls on its own, unless the spawner has removed it already.
         if (EnemyBow* b = bow.get()) b->object().SetParent(nullptr);
-        fighter::LetBowFall(bowRB.get(), bowHoldingArm.get(), object());
-        if (bowCollider) bowCollider->SetEnabled(true);
+        fighter::LetBowFall(bowRB.get(), *bowHoldingArm, object());
+        if (Collider* c = bowCollider.get()) c->SetEnabled(true);
     }
     isFrozen = false;
 }

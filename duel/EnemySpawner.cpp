@@ -6,9 +6,11 @@
 #include "duel/EnemyControl.h"
 #include "duel/PlatformController.h"
 #include "duel/PlayerControl.h"
+#include "duel/WeaponKinds.h"
 #include "match/GameUIControl.h"
 #include "platform/Log.h"
 #include "platform/Render.h"
+#include "platform/Wiring.h"
 
 using namespace eng;
 
@@ -32,6 +34,12 @@ void EnemySpawner::Awake() {
 }
 
 void EnemySpawner::OnEnable() {
+    for (const WeaponKindInfo& k : kWeaponKinds) RequireWired(*this, this->*k.fighter, k.name);
+    REQUIRE_WIRED(playerPrefab);
+    REQUIRE_WIRED(enemySpawnPos);
+    REQUIRE_WIRED(obstacle);
+    REQUIRE_WIRED(playerPlatform);
+    REQUIRE_WIRED(enemyPlatform);
     EnemyControl::OnDeath.Add(this, "SpawnEnemy", [this] { SpawnEnemy(); });
     subscribedPlayer_ = GameUIControl::isMultiplayer;
     if (subscribedPlayer_) PlayerControl::OnPlayerDeath.Add(this, "SpawnPlayer", [this] { SpawnPlayer(); });
@@ -63,8 +71,8 @@ void EnemySpawner::OnEnable() {
     }
     if (GameUIControl::isMultiplayer) destroyAfterSpawn = true;
 
-    if (playerPlatform) playerPlatform->move = false;
-    if (enemyPlatform) enemyPlatform->move = false;
+    playerPlatform->move = false;
+    enemyPlatform->move = false;
     DecideOnPlatformBehaviour();
 
     if (tryingStage) {
@@ -110,7 +118,7 @@ void EnemySpawner::RemoveBowOf(EnemyControl* enemy) {
 void EnemySpawner::Delay() {
     ++enemyNumber;
     enemyPrefab = &TemplateFor(enemyNumber);
-    Vec3 at = enemySpawnPos ? enemySpawnPos->position() : object().position();
+    Vec3 at = enemySpawnPos->position();
     Object* o = engine().Instantiate(*enemyPrefab, {at.x, at.y, 0});
     o->name = "Enemy " + std::to_string(enemyNumber);
     o->SetLocalScale({-kEnemyScale, kEnemyScale, kEnemyScale});
@@ -165,15 +173,13 @@ void Apply(const std::optional<V>& v, V& field) {
 void EnemySpawner::DecideOnPlatformBehaviour() {
     for (const Stage& st : kStages) {
         if (enemyNumber > st.upTo) continue;
-        if (obstacle) {
-            if (st.obstacleShown) obstacle->object().SetActive(*st.obstacleShown);
-            Apply(st.obstacleMove, obstacle->move);
-            Apply(st.obstacleRotate, obstacle->rotate);
-            Apply(st.obstacleAngle, obstacle->angle);
-            Apply(st.obstacleSpeed, obstacle->speed);
-        }
-        if (playerPlatform) Apply(st.playerPlatformMove, playerPlatform->move);
-        if (enemyPlatform) Apply(st.enemyPlatformMove, enemyPlatform->move);
+        if (st.obstacleShown) obstacle->object().SetActive(*st.obstacleShown);
+        Apply(st.obstacleMove, obstacle->move);
+        Apply(st.obstacleRotate, obstacle->rotate);
+        Apply(st.obstacleAngle, obstacle->angle);
+        Apply(st.obstacleSpeed, obstacle->speed);
+        Apply(st.playerPlatformMove, playerPlatform->move);
+        Apply(st.enemyPlatformMove, enemyPlatform->move);
         Apply(st.fireRate, EnemyControl::fireRate);  // overwritten, see Stage::fireRate
         return;
     }
@@ -200,7 +206,7 @@ void EnemySpawner::SpawnPlayer() {
 void EnemySpawner::DelayForPlayer() {
     Invoke("DestroyPreviousPlayer", kBodyRemovalDelay);
     playerToDestory = newPlayer;
-    Vec3 p = playerPlatform ? playerPlatform->object().position() : Vec3{};
+    Vec3 p = playerPlatform->object().position();
     Object* o = engine().Instantiate(playerPrefab,
                                      {p.x + kPlayerOffsetOnPlatform.x, p.y + kPlayerOffsetOnPlatform.y, 0});
     newPlayer = o->Get<PlayerControl>();

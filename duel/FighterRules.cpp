@@ -6,21 +6,19 @@ using namespace eng;
 
 namespace fighter {
 
-void PlayHit(Component& owner, Animator* anim, const char* state, const char* disableOp) {
-    if (!anim) return;
-    anim->SetEnabled(true);
-    anim->Play(state, 0, 0);
+void PlayHit(Component& owner, Animator& anim, const char* state, const char* disableOp) {
+    anim.SetEnabled(true);
+    anim.Play(state, 0, 0);
     owner.Invoke(disableOp, kHitAnimationSeconds);
 }
 
-void SwitchOff(Animator* anim) {
-    if (anim) anim->SetEnabled(false);
+void SwitchOff(Animator& anim) {
+    anim.SetEnabled(false);
 }
 
-void ShowHealth(PictureRenderer* fillBar, int health, Color color) {
-    if (!fillBar) return;
-    fillBar->object().SetLocalScale({health * 0.01f, 1, 0});
-    fillBar->color = color;
+void ShowHealth(PictureRenderer& fillBar, int health, Color color) {
+    fillBar.object().SetLocalScale({health * 0.01f, 1, 0});
+    fillBar.color = color;
 }
 
 void DeathImpulse(Object& fighter, Vec2 force, const std::string& partName) {
@@ -35,12 +33,12 @@ void DeathImpulse(Object& fighter, Vec2 force, const std::string& partName) {
     if (rb) rb->AddImpulse(force);
 }
 
-void LetBowFall(RigidBody* bowRB, Object* bowHoldingArm, Object& fighter) {
+void LetBowFall(RigidBody* bowRB, Object& bowHoldingArm, Object& fighter) {
     if (bowRB) {
         bowRB->SetSimulated(true);
         bowRB->SetKinematic(false);
     }
-    if (bowHoldingArm) bowHoldingArm->SetParent(&fighter);
+    bowHoldingArm.SetParent(&fighter);
 }
 
 }  // namespace fighter

@@ -1,6 +1,7 @@
 #include "duel/PlatformController.h"
 
 #include "platform/Engine.h"
+#include "platform/Wiring.h"
 
 using namespace eng;
 
@@ -9,10 +10,10 @@ void PlatformController::Awake() {
     upPos = {x, isObstacle ? kObstacleTop : kPlatformTop};
     downPos = {x, isObstacle ? kObstacleBottom : kPlatformBottom};
     thisRb = GetComponent<RigidBody>();
+    REQUIRE_WIRED(thisRb);
 }
 
 void PlatformController::FixedUpdate() {
-    if (!thisRb) return;
     if (move) {
         float step = speed * engine().time.fixedDeltaTime;
         Vec2 at = thisRb->bodyPosition();

@@ -13,6 +13,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
+#include "platform/Wiring.h"
 #include "services/PlayServicesScript.h"
 
 using namespace eng;
@@ -39,6 +40,16 @@ void PlayerControl::Awake() {
     Expose("DisableBodyAnimator", [this] { DisableBodyAnimator(); });
     Expose("DeactivateShield", [this] { DeactivateShield(); });
 
+    REQUIRE_WIRED(bow);
+    REQUIRE_WIRED(fillBar);
+    REQUIRE_WIRED(legAnimator);
+    REQUIRE_WIRED(bodyAnimator);
+    REQUIRE_WIRED(bowRB);
+    REQUIRE_WIRED(bowHoldingArm);
+    REQUIRE_WIRED(shield);
+    REQUIRE_WIRED(bowLineMat);
+    REQUIRE_WIRED(trailMat);
+    // The headshot text is the match scene's; a scene without it shows none.
     if (!headshotText) headshotText = engine().Find("PlayerHeadshotText");
     float h = static_cast<float>(engine().screenHeight());
     botScrLimit = h * fighter::kDrawBandBottom;
@@ -47,14 +58,14 @@ void PlayerControl::Awake() {
     if (Object* t = headshotText.get()) t->SetActive(false);
 
     health = 100;
-    fighter::ShowHealth(fillBar.get(), health, fullHealthColor);
-    if (shield) shield->SetActive(false);
+    fighter::ShowHealth(*fillBar, health, fullHealthColor);
+    shield->SetActive(false);
 
     Settings& s = engine().settings();
     usedBow = SavedValues::ReadInt(s, SaveKeys::usedBow, SaveKeys::usedBowDefault);
     usedArrow = SavedValues::ReadInt(s, SaveKeys::usedArrow, SaveKeys::usedArrowDefault);
 
-    if (bow && usedBow >= 0 && usedBow < static_cast<int>(bows.size()))
+    if (usedBow >= 0 && usedBow < static_cast<int>(bows.size()))
         if (Object* pic = bow->object().ChildAt(0))
             if (auto* r = pic->Get<PictureRenderer>()) r->picture = bows[usedBow];
 
@@ -65,14 +76,14 @@ void PlayerControl::Awake() {
         damageToDeal = LoadoutDamage(usedBow, usedArrow);
     }
 
-    if (bowLineMat && usedBow >= 0 && usedBow < static_cast<int>(weaponColors.size()))
+    if (usedBow >= 0 && usedBow < static_cast<int>(weaponColors.size()))
         bowLineMat->color = weaponColors[usedBow];
-    if (trailMat && usedArrow >= 0 && usedArrow < static_cast<int>(weaponColors.size()))
+    if (usedArrow >= 0 && usedArrow < static_cast<int>(weaponColors.size()))
         trailMat->color = weaponColors[usedArrow];
 
     canDraw = true;
-    fighter::SwitchOff(legAnimator.get());
-    fighter::SwitchOff(bodyAnimator.get());
+    fighter::SwitchOff(*legAnimator);
+    fighter::SwitchOff(*bodyAnimator);
 }
 
 void PlayerControl::EnableDraw() {
@@ -83,32 +94,32 @@ void PlayerControl::DrawBowMultiplayer(Vec2 mousePos) {
     if (!(mousePos.y > botScrLimit && mousePos.y < topScrLimit) || !isAlive || !canDraw) return;
     canDraw = false;
     didDraw = true;
-    if (bow) bow->DrawBow(mousePos);
+    bow->DrawBow(mousePos);
 }
 
 void PlayerControl::AimBowMultiplayer(Vec2 mousePos) {
-    if (didDraw && bow) bow->AimBow(mousePos);
+    if (didDraw) bow->AimBow(mousePos);
 }
 
 void PlayerControl::ReleaseBowMultiplayer() {
-    if (didDraw && bow) bow->ReleseBow();
+    if (didDraw) bow->ReleseBow();
     didDraw = false;
     // Also after a drag that drew nothing: every drag end starts the wait.
     Invoke("EnableDraw", kRedrawWait);
 }
 
 void PlayerControl::ActivateShield() {
-    if (shield) shield->SetActive(true);
+    shield->SetActive(true);
     Invoke("DeactivateShield", kShieldSeconds);
 }
 
 void PlayerControl::DeactivateShield() {
-    if (shield) shield->SetActive(false);
+    shield->SetActive(false);
 }
 
 void PlayerControl::Update() {
     const Input& in = engine().input;
-    if (isAlive && !GameUIControl::pause && !GameUIControl::isMultiplayer && bow) {
+    if (isAlive && !GameUIControl::pause && !GameUIControl::isMultiplayer) {
         Vec2 pointer = in.mousePosition();
         if (in.GetMouseButtonDown(0) && canDraw) {
             if (pointer.y > botScrLimit && pointer.y < topScrLimit) {
@@ -148,19 +159,19 @@ void PlayerControl::Update() {
             startMousPos = {0, 0};
         }
     }
-    if (bow) bow->SetDefaultLineRendPositions();
+    bow->SetDefaultLineRendPositions();
 }
 
 void PlayerControl::DisableLegAnimator() {
-    fighter::SwitchOff(legAnimator.get());
+    fighter::SwitchOff(*legAnimator);
 }
 
 void PlayerControl::DisableBodyAnimator() {
-    fighter::SwitchOff(bodyAnimator.get());
+    fighter::SwitchOff(*bodyAnimator);
 }
 
 void PlayerControl::RefreshPlayerHealthDisplay() {
-    fighter::ShowHealth(fillBar.get(), health, healthGrad.Evaluate(health * 0.01f));
+    fighter::ShowHealth(*fillBar, health, healthGrad.Evaluate(health * 0.01f));
 }
 
 void PlayerControl::TakeDamage(Vec2 force, Collider* hitObject, int _damage) {
@@ -176,9 +187,9 @@ void PlayerControl::TakeDamage(Vec2 force, Collider* hitObject, int _damage) {
         }
         _damage = 100;
     } else if (part == "LegB" || part == "leg") {
-        fighter::PlayHit(*this, legAnimator.get(), "legHitAnim", "DisableLegAnimator");
+        fighter::PlayHit(*this, *legAnimator, "legHitAnim", "DisableLegAnimator");
     } else if (part == "Body") {
-        fighter::PlayHit(*this, bodyAnimator.get(), "bodyhitAnim", "DisableBodyAnimator");
+        fighter::PlayHit(*this, *bodyAnimator, "bodyhitAnim", "DisableBodyAnimator");
     }
     health -= _damage;
     RefreshPlayerHealthDisplay();
@@ -186,7 +197,7 @@ void PlayerControl::TakeDamage(Vec2 force, Collider* hitObject, int _damage) {
 
     DisableLegAnimator();
     DisableBodyAnimator();
-    if (fillBar && fillBar->object().parent()) fillBar->object().parent()->SetActive(false);
+    if (Object* bar = fillBar->object().parent()) bar->SetActive(false);
     if (AudioManager::Instance) {
         AudioManager::Instance->PlayEnemyKilledSound();
         AudioManager::Instance->PlayGameOverSound();
@@ -236,5 +247,5 @@ void PlayerControl::TakeDamage(Vec2 force, Collider* hitObject, int _damage) {
     OnPlayerDeath.Invoke();
     isAlive = false;
 
-    fighter::LetBowFall(bowRB.get(), bowHoldingArm.get(), object());
+    fighter::LetBowFall(bowRB.get(), *bowHoldingArm, object());
 }

@@ -6,6 +6,7 @@
 #include "duel/EnemyArrowControl.h"
 #include "duel/EnemyControl.h"
 #include "duel/WeaponKinds.h"
+#include "platform/Wiring.h"
 
 using namespace eng;
 
@@ -16,7 +17,9 @@ constexpr float kBlendPerSecond = 15;
 
 void SpearContol::Awake() {
     cam = engine().mainCamera();
-    if (charAnimator) charAnimator->SetLayerWeight(1, 1);
+    REQUIRE_WIRED(charAnimator);
+    REQUIRE_WIRED(spearPos);
+    charAnimator->SetLayerWeight(1, 1);
     EnemyControl::OnDeath.Add(this, "DropSpear", [this] { DropSpear(); });
 }
 
@@ -45,17 +48,17 @@ void SpearContol::DrawSpear(Vec2 _mousePos) {
 }
 
 Task SpearContol::LerpLayerWeight(float weight) {
-    currentWeight = charAnimator ? charAnimator->GetLayerWeight(1) : weight;
+    currentWeight = charAnimator->GetLayerWeight(1);
     while (currentWeight != weight) {
         currentWeight = MoveTowards(currentWeight, weight, kBlendPerSecond * engine().time.deltaTime);
-        if (charAnimator) charAnimator->SetLayerWeight(1, currentWeight);
+        charAnimator->SetLayerWeight(1, currentWeight);
         co_await WaitForEndOfFrame();
     }
     if (currentWeight != 0) co_return;
     // The weapon appears in the hand once the raise pose is complete.
+    REQUIRE_WIRED(EnemyArrowControl::Instance);  // the match scene's registry of projectiles
     const Template* t = KindTemplate();
-    if (!t || !*t) co_return;
-    Vec3 at = spearPos ? spearPos->position() : object().position();
+    Vec3 at = spearPos->position();
     Object* w = engine().Instantiate(*t, at, object().rotation());
     spear = w->Get<ArrowScript>();
     w->name = KindName();
@@ -71,7 +74,7 @@ void SpearContol::AimSpear(Vec2 _mousePos) {
     if (!hasSpear) return;
     if (ArrowScript* s = spear.get()) {
         s->RotateWithBow(object().rotation());
-        if (spearPos) s->object().SetPosition(spearPos->position());
+        s->object().SetPosition(spearPos->position());
     }
 }
 

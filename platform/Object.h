@@ -18,6 +18,13 @@ class Engine;
 
 // A reference that turns empty when its object is destroyed, so game code can test it like a
 // pointer without ever touching freed memory.
+//
+// When a field is a Ref: whenever what it points to can be destroyed while its holder lives (a
+// part of another object's tree, a projectile, a bow that drops and is removed, anything of a
+// scene the holder survives). A plain pointer is kept only into the holder's own object tree or
+// to what outlives it (the engine, a static material). A Ref that may be empty in a working scene
+// is tested at each use; one the scene must set is checked once where the component starts
+// (platform/Wiring.h).
 template <class T>
 class Ref {
 public:

@@ -208,21 +208,27 @@ Object* TutorialHint(Engine& e) {
     return hint;
 }
 
-// Keeps the preview's start on the centre of mass of the nocked arrow (or on the drawing hand
-// before one is nocked). That point flies the ballistic path the dots show; the nock, where the
-// arrow is held, swings around it as the arrow turns along its path.
-class PreviewStart : public Component {
+// The flight preview of the player's bow. Each frame it first puts its start on the centre of mass
+// of the nocked arrow (or on the drawing hand before one is nocked), then lays out the dots from
+// there, so they start where the arrow is now. That point flies the ballistic path the dots show;
+// the nock, where the arrow is held, swings around it as the arrow turns along its path.
+class BowTrajectory : public TrajectoryScript {
 public:
     Ref<BowControl> bow;  // a two-player match replaces the archer, and its bow with it
     void Update() override {
+        PlaceStart();
+        TrajectoryScript::Update();
+    }
+
+private:
+    void PlaceStart() {
         BowControl* bow = this->bow.get();
         if (!bow) return;
         ArrowScript* arrow = bow->hasArrow ? bow->newArrow.get() : nullptr;
-        if (arrow && arrow->boxCollider) {
+        if (arrow)
             object().SetPosition(arrow->object().TransformPoint(arrow->boxCollider->offset));
-        } else if (bow->finger) {
+        else
             object().SetPosition(bow->finger->position());
-        }
     }
 };
 
@@ -230,9 +236,14 @@ public:
 Object* TrajectoryPreview(Engine& e, PlayerControl* player) {
     Object* dots = e.CreateObject("TutorialDots");
     Object* startPoint = e.CreateObject("TrajectoryScript");
-    // Runs before the preview in each frame, so the dots start where the arrow is now.
-    if (player && player->bow) startPoint->Add<PreviewStart>()->bow = player->bow;
-    auto* ts = startPoint->Add<TrajectoryScript>();
+    TrajectoryScript* ts = nullptr;
+    if (player && player->bow) {
+        auto* placed = startPoint->Add<BowTrajectory>();
+        placed->bow = player->bow;
+        ts = placed;
+    } else {
+        ts = startPoint->Add<TrajectoryScript>();
+    }
     for (int i = 0; i < kTrajectoryDots; ++i) {
         Object* d = e.CreateObject("Dot", dots);
         auto* r = d->Add<PictureRenderer>();

@@ -10,6 +10,7 @@
 
 #include "duel/BowString.h"
 #include "platform/Engine.h"
+#include "platform/Wiring.h"
 #include "scenes/ArtFighters.h"
 #include "scenes/ArtShapes.h"
 
@@ -122,6 +123,18 @@ ClipPtr Clip(AnimationClip c) {
 }
 
 }  // namespace
+
+void DrawArmReach::Start() {
+    REQUIRE_WIRED(animator);
+    const auto& order = object().components();
+    auto at = [&](const Component* c) {
+        for (size_t i = 0; i < order.size(); ++i)
+            if (order[i].get() == c) return i;
+        return order.size();
+    };
+    if (&animator->object() != &object() || at(animator.get()) > at(this))
+        WiringFault(*this, "animator added before it on the same object (it corrects the animator's pose)");
+}
 
 void DrawArmReach::Solve() {
     Object* upper = this->upper.get();

@@ -82,6 +82,10 @@ public:
     eng::Ref<eng::Animator> animator;
     float upperLength = 1, forearmLength = 1;
     void Solve();
+    // The reach corrects the pose the animator has just set, so in each late step it must run
+    // after that animator: both sit on the fighter's root, where components run in the order they
+    // were added, and Start checks that the animator came first.
+    void Start() override;
     void LateUpdate() override { Solve(); }
 };
 
