@@ -39,6 +39,8 @@ void ArrowScript::Init() {
     }
     REQUIRE_WIRED(thisRb);
     REQUIRE_WIRED(boxCollider);
+    REQUIRE_WIRED(AudioManager::Instance);
+    if (useExplosion) REQUIRE_WIRED(EnemyArrowControl::Instance);
     // Thrown weapons fly without a trail.
     if (tRend) tRend->SetEnabled(false);
     object().SetParent(nullptr);
@@ -163,10 +165,9 @@ void ArrowScript::OnTriggerEnter(Collider& other) {
                 ui->HealPlayer();
         }
         hit.SetActive(false);
-        if (AudioManager::Instance) AudioManager::Instance->PlayPowerUpCollectSound();
+        AudioManager::Instance->PlayPowerUpCollectSound();
         if (useExplosion) {
-            if (EnemyArrowControl::Instance)
-                EnemyArrowControl::Instance->ShowBombEffect(object().position().xy());
+            EnemyArrowControl::Instance->ShowBombEffect(object().position().xy());
             object().SetActive(false);
         }
         return;
@@ -175,11 +176,10 @@ void ArrowScript::OnTriggerEnter(Collider& other) {
         Stick(other);
         if (GameUIControl::isTutorial) GameUIControl::ActivateOrDeactivateTutorialMenu(true);
     }
-    if (AudioManager::Instance) AudioManager::Instance->PlayEnemyHitSound();
+    AudioManager::Instance->PlayEnemyHitSound();
     Invoke("DestroyArrow", 5);
     if (useExplosion) {
-        if (EnemyArrowControl::Instance)
-            EnemyArrowControl::Instance->ShowBombEffect(object().position().xy());
+        EnemyArrowControl::Instance->ShowBombEffect(object().position().xy());
         object().SetActive(false);
     }
 }

@@ -21,6 +21,7 @@ constexpr float kMultiplayerPower = 3;
 void BowControl::Awake() {
     cam = engine().mainCamera();
     if (!lineRend) lineRend = GetComponent<LineRenderer>();
+    REQUIRE_WIRED(AudioManager::Instance);
     RequireBowParts(*this, lineRendPositions, lineRend, arrowSpawnPoint, finger, charAnimator, armHolder);
     REQUIRE_WIRED(arrowPrefab);
     SetDefaultLineRendPositions();
@@ -60,7 +61,7 @@ void BowControl::DrawBow(Vec2 _mousePos) {
     startPos = ToWorld(_mousePos);
     ShowDragIndicator(dragAim, dragLine, startPos);
     hasArrow = true;
-    if (AudioManager::Instance) AudioManager::Instance->PlayDrawBowSound();
+    AudioManager::Instance->PlayDrawBowSound();
 }
 
 void BowControl::AimBow(Vec2 _mousePos) {

@@ -64,7 +64,7 @@ Vec2 DrawnShotForce(Vec2 force, float forward) {
 
 void LooseDrawnShot(ArrowScript* arrow, Vec2 force, float forward) {
     force = DrawnShotForce(force, forward);
-    if (AudioManager::Instance) AudioManager::Instance->PlayFireArrowSound();
+    AudioManager::Instance->PlayFireArrowSound();
     if (arrow) arrow->Shoot(force);
 }
 

@@ -21,6 +21,7 @@ constexpr float kMultiplayerPower = 5;
 void EnemyBow::OnEnable() {
     cam = engine().mainCamera();
     if (!lineRend) lineRend = GetComponent<LineRenderer>();
+    REQUIRE_WIRED(AudioManager::Instance);
     RequireBowParts(*this, lineRendPositions, lineRend, arrowSpawnPoint, finger, charAnimator, armHolder);
     SetDefaultLineRendPositions();
     EnemyControl::OnDeath.Add(this, "DropArrow", [this] { DropArrow(); });
@@ -52,7 +53,7 @@ void EnemyBow::DrawBow(Vec2 _mousePos) {
     if (ArrowScript* s = arrow.get()) s->Init();
     a->SetActive(true);
     hasArrow = true;
-    if (AudioManager::Instance) AudioManager::Instance->PlayDrawBowSound();
+    AudioManager::Instance->PlayDrawBowSound();
 }
 
 void EnemyBow::AimBow(Vec2 _mousePos) {

@@ -44,6 +44,8 @@ void EnemyControl::Awake() {
 
 // The set-up runs once the spawner has placed and mirrored the enemy, before its first frame.
 void EnemyControl::Start() {
+    REQUIRE_WIRED(AudioManager::Instance);
+    REQUIRE_WIRED(EnemyArrowControl::Instance);  // shows the headshot text
     REQUIRE_WIRED(fillBar);
     REQUIRE_WIRED(legHitAnimator);
     REQUIRE_WIRED(bodyAnimator);
@@ -212,11 +214,9 @@ void EnemyControl::TakeDamage(Object* /*arrow*/, Vec2 force, Collider* hitObject
     const std::string part = hitObject ? hitObject->object().name : std::string();
     if (part == "Head") {
         ++GameUIControl::headshotsInSession;
-        if (AudioManager::Instance) AudioManager::Instance->PlayHeadshotSound();
-        if (EnemyArrowControl::Instance) {
-            Object* head = object().FindChild("Head");
-            EnemyArrowControl::Instance->ShowHeadshotText((head ? head : &object())->position().xy());
-        }
+        AudioManager::Instance->PlayHeadshotSound();
+        Object* head = object().FindChild("Head");
+        EnemyArrowControl::Instance->ShowHeadshotText((head ? head : &object())->position().xy());
         if (!GameUIControl::isMultiplayer) PlayServicesScript::IncrementHeadshots();
         _damage = 100;
     } else if (part == "leg") {
@@ -238,7 +238,7 @@ void EnemyControl::TakeDamage(Object* /*arrow*/, Vec2 force, Collider* hitObject
 
     DisableLegAnimator();
     DisableBodyAnimator();
-    if (AudioManager::Instance) AudioManager::Instance->PlayEnemyKilledSound();
+    AudioManager::Instance->PlayEnemyKilledSound();
     if (Object* bar = fillBar->object().parent()) bar->SetActive(false);
     if (auto* ragdoll = GetComponent<RagdollControll>()) ragdoll->EnableRagdoll();
     fighter::DeathImpulse(object(), force, part);

@@ -40,6 +40,7 @@ void PlayerControl::Awake() {
     Expose("DisableBodyAnimator", [this] { DisableBodyAnimator(); });
     Expose("DeactivateShield", [this] { DeactivateShield(); });
 
+    REQUIRE_WIRED(AudioManager::Instance);
     REQUIRE_WIRED(bow);
     REQUIRE_WIRED(fillBar);
     REQUIRE_WIRED(legAnimator);
@@ -198,10 +199,8 @@ void PlayerControl::TakeDamage(Vec2 force, Collider* hitObject, int _damage) {
     DisableLegAnimator();
     DisableBodyAnimator();
     if (Object* bar = fillBar->object().parent()) bar->SetActive(false);
-    if (AudioManager::Instance) {
-        AudioManager::Instance->PlayEnemyKilledSound();
-        AudioManager::Instance->PlayGameOverSound();
-    }
+    AudioManager::Instance->PlayEnemyKilledSound();
+    AudioManager::Instance->PlayGameOverSound();
     if (auto* ragdoll = GetComponent<RagdollControll>()) ragdoll->EnableRagdoll();
 
     const int s = GameUIControl::score;

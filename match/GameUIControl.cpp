@@ -14,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Render.h"
 #include "platform/Settings.h"
+#include "platform/Wiring.h"
 #include "services/AdManager.h"
 #include "services/Ads.h"
 #include "services/PlayServicesScript.h"
@@ -49,6 +50,7 @@ void GameUIControl::Awake() {
 }
 
 void GameUIControl::Start() {
+    REQUIRE_WIRED(AudioManager::Instance);
     eng::Engine& e = engine();
     // 1. The tutorial switches act on this scene's hint from now on.
     s_tutorialMenu = tutororialMenu;
@@ -428,7 +430,7 @@ void GameUIControl::ToggleMusic() {
 }
 
 void GameUIControl::PlayClickSound() {
-    if (AudioManager::Instance) AudioManager::Instance->PlayButtonClickSound();
+    AudioManager::Instance->PlayButtonClickSound();
 }
 
 // ---- power-ups ----
@@ -489,7 +491,7 @@ void UseFreeOrBuy(GameUIControl& ui, const PowerUpButton& b, eng::Ref<eng::Objec
         return;
     }
     if (ui.coins < b.price || b.running) return;
-    if (AudioManager::Instance) AudioManager::Instance->PlayShopSound();
+    AudioManager::Instance->PlayShopSound();
     (ui.*effect)();
     ui.coins -= b.price;
     SetText(ui.coinDisplay, std::to_string(ui.coins));
