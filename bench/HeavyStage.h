@@ -83,8 +83,8 @@ public:
         if (en) en->health = 1000000;
         m_.Player()->health = 1000000;
         m_.engine->Frame();
-        if (en) fighter::ShowHealth(en->fillBar.get(), 100, en->fullHealthColor);
-        fighter::ShowHealth(m_.Player()->fillBar.get(), 100, m_.Player()->fullHealthColor);
+        if (en) fighter::ShowHealth(*en->fillBar, 100, en->fullHealthColor);
+        fighter::ShowHealth(*m_.Player()->fillBar, 100, m_.Player()->fullHealthColor);
     }
     int Arrows() const {
         int n = 0;
