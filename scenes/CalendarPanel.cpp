@@ -110,8 +110,8 @@ std::string Times(int amount) {
 
 void RewardRow(Engine& e, Object* tile, float y, Icon icon, int amount) {
     Image(e, tile, "RewardIcon", IconPicture(icon), {0.5f, 0.5f}, {-30, y}, {38, 38});
-    Label(e, tile, "RewardAmount", Times(amount), {0.5f, 0.5f}, {-8, y}, {66, 40}, amount >= 100 ? 24 : 27,
-          kCream, true, TextAlign::Left)
+    Label(e, tile, "RewardAmount", Times(amount), {0.5f, 0.5f}, {-8, y}, {66, 40},
+          amount >= 100 ? type::kBody : type::kButton, kCream, true, TextAlign::Left)
         ->object()
         .Get<UIRect>()
         ->pivot = {0, 0.5f};
@@ -129,7 +129,7 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
     script->todayColor = kGreenTop;  // reads better than the button green on the dark tiles
 
     UILabel* hint = Label(e, card, "Hint", "Come back every day for bigger rewards!", {0.5f, 1}, {0, -86},
-                          {860, 40}, 26, kCream.WithAlpha(0.85f), false);
+                          {860, 40}, type::kBody, kCream.WithAlpha(0.85f), false);
     tx_LOC::Attach(hint);
 
     const float rowWidth = DailyRewards::dayCount * kTileSize.x + (DailyRewards::dayCount - 1) * kTileGap;
@@ -144,7 +144,7 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
         Object* t = &tile->object();
         script->dayDisplays.push_back(
             Keyed(Label(e, t, "DayDisplay", std::string("DAY ") + std::to_string(day + 1), {0.5f, 1},
-                        {0, -30}, {kTileSize.x, 44}, 28, palette::kWhite)));
+                        {0, -30}, {kTileSize.x, 44}, type::kButton, palette::kWhite)));
         const DayTotals sum = Totals(day);
         const std::pair<Icon, int> rows[] = {{Icon::Coin, sum.coins},
                                              {Icon::Heart, sum.heals},

@@ -155,9 +155,10 @@ Tile SideTile(Engine& e, Object* parent, const std::string& name, Vec2 anchor, V
     well->raycastTarget = false;
     t.picture = Image(e, &well->object(), "Picture", std::move(picture), {0.5f, 0.5f}, {0, 0}, {76, 76},
                       Color(1, 1, 1));
-    t.caption = Keyed(Label(e, b, "Title", caption, {1, 0.5f}, {-14, 16}, {124, 44}, 32, style.iconColor));
+    t.caption =
+        Keyed(Label(e, b, "Title", caption, {1, 0.5f}, {-14, 16}, {124, 44}, type::kButton, style.iconColor));
     t.caption->outline = kInk.WithAlpha(0.35f);
-    t.line = Label(e, b, "Line", "", {1, 0.5f}, {-14, -24}, {124, 32}, 22, kCream);
+    t.line = Label(e, b, "Line", "", {1, 0.5f}, {-14, -24}, {124, 32}, type::kBody, kCream);
     return t;
 }
 
@@ -181,21 +182,21 @@ void BuildMainMenu(Engine& e) {
     ui->mainMenu = main;
 
     // Title.
-    UILabel* title = Label(e, main, "Title", "VARNHOLT", {0.5f, 1}, {0, -112}, {700, 104}, 84);
+    UILabel* title = Label(e, main, "Title", "VARNHOLT", {0.5f, 1}, {0, -112}, {700, 104}, type::kDisplay);
     title->outline = kInk;
     auto* rib = Panel(e, main, "Subtitle", {0.5f, 1}, {0, -204}, {320, 48}, kOrange, 24);
     rib->gradientTop = kOrangeTop;
     rib->outline = kCardEdge;
     rib->outlineWidth = 3;
     rib->raycastTarget = false;
-    Keyed(Label(e, &rib->object(), "Caption", "ARCHERY DUEL", {0.5f, 0.5f}, {0, 1}, {300, 44}, 24))->outline =
-        kInk.WithAlpha(0.4f);
+    Keyed(Label(e, &rib->object(), "Caption", "ARCHERY DUEL", {0.5f, 0.5f}, {0, 1}, {300, 44}, type::kBody))
+        ->outline = kInk.WithAlpha(0.4f);
 
     // Counters, the coins video and the switches along the top.
     UIPanel* coins = HudPill(e, main, "Coins", {0, 1}, {kEdge, -kEdge}, {230, 70});
     Image(e, &coins->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {12, 0}, {50, 50});
-    UILabel* coinLabel = Label(e, &coins->object(), "CoinsDisplay", "400", {0, 0.5f}, {72, 0}, {150, 70}, 36,
-                               kCream, true, TextAlign::Left);
+    UILabel* coinLabel = Label(e, &coins->object(), "CoinsDisplay", "400", {0, 0.5f}, {72, 0}, {150, 70},
+                               type::kHeading, kCream, true, TextAlign::Left);
     coinLabel->object().Get<UIRect>()->pivot = {0, 0.5f};
     ui->coinsDisplay = coinLabel;
 
@@ -217,8 +218,8 @@ void BuildMainMenu(Engine& e) {
 
     UIPanel* best = HudPill(e, main, "Best", {1, 1}, {-kEdge - 2 * (kTopButton + 12), -kEdge}, {196, 70});
     Image(e, &best->object(), "StarIcon", IconPicture(Icon::Star), {0, 0.5f}, {14, 0}, {46, 46}, kGold);
-    UILabel* bestLabel = Label(e, &best->object(), "BestScoreDisplay", "0", {0, 0.5f}, {70, 0}, {116, 70}, 36,
-                               kGold, true, TextAlign::Left);
+    UILabel* bestLabel = Label(e, &best->object(), "BestScoreDisplay", "0", {0, 0.5f}, {70, 0}, {116, 70},
+                               type::kHeading, kGold, true, TextAlign::Left);
     bestLabel->object().Get<UIRect>()->pivot = {0, 0.5f};
     ui->bestScoreDisplay = bestLabel;
 
@@ -237,7 +238,7 @@ void BuildMainMenu(Engine& e) {
     shop.picture->object().Get<UIRect>()->sizeDelta = {60, 104};
     shop.line->text = "BOWS & ARROWS";
     Keyed(shop.line);
-    shop.line->fontSize = 16;
+    shop.line->fontSize = type::kCaption;
     ui->shopButtonPicture = shop.picture;
     for (int i = 0; i < 5; ++i) ui->bowPictures.push_back(art::BowPicture(i));
     Tile spin = SideTile(e, main, "ShowSpinMenu", {0, 0.5f}, {kSideInset, -30}, menuart::WheelBadge(), "SPIN",
@@ -251,17 +252,17 @@ void BuildMainMenu(Engine& e) {
         Panel(e, spin.button, "SpinTimer", {1, 0.5f}, {-10, -24}, {132, 34}, kInk.WithAlpha(0.75f), 17);
     timer->raycastTarget = false;
     ui->spinTimer = &timer->object();
-    ui->spinTimerDisplay =
-        Label(e, &timer->object(), "SpinTimerDisplay", "", {0.5f, 0.5f}, {0, 0}, {128, 34}, 22, kGold);
+    ui->spinTimerDisplay = Label(e, &timer->object(), "SpinTimerDisplay", "", {0.5f, 0.5f}, {0, 0}, {128, 34},
+                                 type::kBody, kGold);
 
     // Right: the player's sign-in, the achievements, the leaderboard and the rating.
     Tile player = SideTile(e, main, "LogIn", {1, 0.5f}, {-kSideInset, 96}, menuart::DefaultPlayerPicture(),
                            "PLAYER", Blue(), MenuClick(*ui, &UIControl::LogIn));
     player.picture->preserveAspect = true;
-    player.caption->fontSize = 20;
+    player.caption->fontSize = type::kCaption;
     player.caption->color = kCream.WithAlpha(0.8f);
     player.caption->text = "PLAYER";
-    player.line->fontSize = 24;
+    player.line->fontSize = type::kBody;
     player.line->object().Get<UIRect>()->anchoredPosition = {-14, -12};
     player.line->object().Get<UIRect>()->sizeDelta = {124, 44};
     player.caption->object().Get<UIRect>()->anchoredPosition = {-14, 26};

@@ -71,16 +71,17 @@ void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
         HudPill(e, hud, "Coins", kTopLeft, {kEdge, OnBar(kCounterHeight)}, {200, kCounterHeight});
     coins->color = kHudPill;
     Image(e, &coins->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {10, 0}, {46, 46});
-    ui.coinDisplay = Counter(e, &coins->object(), "CoinDisplay", "400", 64, 32);
+    ui.coinDisplay = Counter(e, &coins->object(), "CoinDisplay", "400", 64, type::kButton);
     AddCounterFeedback(e, coins, ui.coinDisplay.get(), kGold);
 
     UIPanel* score =
         HudPill(e, hud, "Score", kTopLeft, {kEdge + 214, OnBar(kScoreHeight)}, {150, kScoreHeight});
     score->color = kHudPill;
     score->cornerRadius = 26;
-    Keyed(Label(e, &score->object(), "ScoreCaption", "SCORE", kTop, {0, -6}, {140, 24}, 18,
+    Keyed(Label(e, &score->object(), "ScoreCaption", "SCORE", kTop, {0, -6}, {140, 24}, type::kCaption,
                 kCream.WithAlpha(0.8f)));
-    UILabel* value = Label(e, &score->object(), "ScoreDisplay", "0", kBottom, {0, 6}, {140, 58}, 50);
+    UILabel* value =
+        Label(e, &score->object(), "ScoreDisplay", "0", kBottom, {0, 6}, {140, 58}, type::kTitle);
     value->outline = kInk.WithAlpha(0.5f);
     ui.scoreDisplay = value;
     AddCounterFeedback(e, score, value, kCream);
@@ -120,7 +121,8 @@ void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
         tag->outlineWidth = 2;
         tag->raycastTarget = false;
         Image(e, &tag->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {7, 0}, {22, 22});
-        UILabel* price = Counter(e, &tag->object(), "PriceLabel", std::to_string(*p.price), 32, 20);
+        UILabel* price =
+            Counter(e, &tag->object(), "PriceLabel", std::to_string(*p.price), 32, type::kCaption);
         price->color = kGold;
         UIPanel* badge = Panel(e, b, p.badgeName, kTopRight, {8, 4}, {34, 34}, kGreen, 17);
         badge->gradientTop = kGreenTop;
@@ -128,7 +130,7 @@ void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
         badge->outlineWidth = 3;
         badge->raycastTarget = false;
         *p.badge = &badge->object();
-        *p.badgeLabel = Label(e, &badge->object(), "Count", "0", kCentre, {0, 1}, {34, 34}, 19);
+        *p.badgeLabel = Label(e, &badge->object(), "Count", "0", kCentre, {0, 1}, {34, 34}, type::kCaption);
         badge->object().SetActive(false);
     }
 }
@@ -145,7 +147,7 @@ void TwoPlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
         marker->outline = kCream;
         marker->outlineWidth = 3;
         marker->raycastTarget = false;
-        display = Counter(e, &pill->object(), std::string(name) + "Display", "0", 64, 36);
+        display = Counter(e, &pill->object(), std::string(name) + "Display", "0", 64, type::kHeading);
         AddCounterFeedback(e, pill, display.get(), kCream);
     };
     side("LeftPlayerScore", kTopLeft, kEdge, kBlue, ui.leftPlayerScoreDisplay);
@@ -155,7 +157,7 @@ void TwoPlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
     UIPanel* timer = HudPill(e, hud, "Timer", kTop, {0, OnBar(kCounterHeight)}, {180, kCounterHeight});
     timer->color = kHudPill;
     Image(e, &timer->object(), "ClockIcon", IconPicture(Icon::Clock), {0, 0.5f}, {14, 0}, {40, 40});
-    ui.timerDisplay = Counter(e, &timer->object(), "TimerDisplay", "3:00", 64, 36);
+    ui.timerDisplay = Counter(e, &timer->object(), "TimerDisplay", "3:00", 64, type::kHeading);
     RoundButton(e, hud, "PauseGame", Icon::Pause, kTopRight,
                 {-(kEdge + kCornerButton + 12), OnBar(kCornerButton)}, kCornerButton, Blue(),
                 Click(ui, &GameUIControl::PauseGame));
@@ -190,9 +192,10 @@ void ButtonRow(Engine& e, Object* card, GameUIControl& ui,
 void PausePanels(Engine& e, Object* canvas, GameUIControl& ui) {
     Object* card = nullptr;
     Object* pause = MatchModal(e, canvas, "PauseMenu", {560, 400}, "PAUSED", nullptr, &card, kBlue, kBlueTop);
-    Keyed(Label(e, card, "ScoreCaption", "SCORE", kTop, {0, -92}, {400, 34}, 26, kCream.WithAlpha(0.75f)));
+    Keyed(Label(e, card, "ScoreCaption", "SCORE", kTop, {0, -92}, {400, 34}, type::kBody,
+                kCream.WithAlpha(0.75f)));
     ui.pauseMenuScoreDisplay =
-        Label(e, card, "PauseMenuScoreDisplay", "0", kTop, {0, -150}, {400, 80}, 68, kGold);
+        Label(e, card, "PauseMenuScoreDisplay", "0", kTop, {0, -150}, {400, 80}, type::kNumber, kGold);
     ButtonRow(e, card, ui,
               {{"GoHome", Icon::Home, Orange(), &GameUIControl::GoHome},
                {"ResumeGame", Icon::Play, Green(), &GameUIControl::ResumeGame},
@@ -211,7 +214,7 @@ void PausePanels(Engine& e, Object* canvas, GameUIControl& ui) {
 
     Object* exit = MatchModal(e, canvas, "ExitMenu", {600, 340}, "LEAVE MATCH?", nullptr, &card);
     UILabel* ask = Keyed(Label(e, card, "Question", "This match will be lost.", kTop, {0, -110}, {500, 80},
-                               28, kCream, false));
+                               type::kButton, kCream, false));
     ask->wrap = true;
     Object* home = PillButton(e, card, "GoHome", Icon::Home, "MENU", kBottom, {-130, 40}, {220, 84}, Orange(),
                               Click(ui, &GameUIControl::GoHome));
@@ -233,19 +236,20 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
     Object* over =
         MatchModal(e, canvas, "GameOverMenu", kOfferCard, "GAME OVER", &title, &card, kRed, kRedTop);
     ui.gameOverMenuTitle = title;
-    Keyed(Label(e, card, "ScoreCaption", "SCORE", kTop, {0, -78}, {400, 34}, 26, kCream.WithAlpha(0.75f)));
+    Keyed(Label(e, card, "ScoreCaption", "SCORE", kTop, {0, -78}, {400, 34}, type::kBody,
+                kCream.WithAlpha(0.75f)));
     ui.gameOverScoreDisplay =
-        Label(e, card, "GameOverScoreDisplay", "0", kTop, {0, -110}, {400, 96}, 88, kCream);
+        Label(e, card, "GameOverScoreDisplay", "0", kTop, {0, -110}, {400, 96}, type::kDisplay, kCream);
     ui.gameOverScoreDisplay->outline = kInk;
     // What the match brought: the coins it earned and the best score, side by side.
     auto pill = [&](const char* name, Icon icon, const char* caption, float x, Ref<UILabel>& display) {
         UIPanel* p = Panel(e, card, name, kTop, {x, -214}, {250, 56}, kInk, 28);
         p->raycastTarget = false;
         Image(e, &p->object(), "Icon", IconPicture(icon), {0, 0.5f}, {14, 0}, {36, 36}, kGold);
-        Keyed(Label(e, &p->object(), "Caption", caption, {0, 0.5f}, {58, 0}, {96, 56}, 24, kGold, true,
-                    TextAlign::Left));
+        Keyed(Label(e, &p->object(), "Caption", caption, {0, 0.5f}, {58, 0}, {96, 56}, type::kBody, kGold,
+                    true, TextAlign::Left));
         display = Label(e, &p->object(), std::string(name) + "Display", "0", {1, 0.5f}, {-20, 0}, {110, 56},
-                        32, kGold, true, TextAlign::Right);
+                        type::kButton, kGold, true, TextAlign::Right);
     };
     pill("Earned", Icon::Coin, "COINS", -135, ui.gameOverCoinsDisplay);
     pill("Best", Icon::Star, "BEST", 135, ui.gameOverBestScoreDisplay);
@@ -266,8 +270,9 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
     Object* rev = MatchModal(e, canvas, "GameOverMenuRewInt", kOfferCard, "GAME OVER", &title, &card, kGreen,
                              kGreenTop);
     ui.gameOverMenuRewIntTitle = title;
-    Keyed(Label(e, card, "Caption", "An ad starts in", kTop, {0, -110}, {400, 40}, 30, kCream, false));
-    ui.CountDown = Label(e, card, "CountDown", "5", kTop, {0, -230}, {240, 160}, 150, kGold);
+    Keyed(Label(e, card, "Caption", "An ad starts in", kTop, {0, -110}, {400, 40}, type::kButton, kCream,
+                false));
+    ui.CountDown = Label(e, card, "CountDown", "5", kTop, {0, -230}, {240, 160}, type::kHero, kGold);
     ui.CountDown->outline = kInk;
     Object* cancel = PillButton(e, card, "CancelRewInt", Icon::Close, "NO THANKS", kBottom, {0, 48},
                                 {300, 84}, Red(), Click(ui, &GameUIControl::CancelRewInt));
@@ -286,15 +291,16 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
         UIPanel* band =
             Panel(e, &box->object(), "CaptionBand", kTop, {0, 0}, {230, 50}, Lerp(c, kInk, 0.25f), 26);
         band->raycastTarget = false;
-        Keyed(Label(e, &band->object(), "Caption", caption, kCentre, {0, 0}, {220, 40}, 24));
-        display =
-            Label(e, &box->object(), std::string(name) + "Score", "0", kBottom, {0, 14}, {220, 110}, 92);
+        Keyed(Label(e, &band->object(), "Caption", caption, kCentre, {0, 0}, {220, 40}, type::kBody));
+        display = Label(e, &box->object(), std::string(name) + "Score", "0", kBottom, {0, 14}, {220, 110},
+                        type::kDisplay);
         display->outline = kInk.WithAlpha(0.6f);
     };
     column("MultiplayerLeftPlayer", "LEFT PLAYER", -150, kBlue, ui.multiplayerLeftPlayerScore);
     column("MultiplayerRightPlayer", "RIGHT PLAYER", 150, kRed, ui.multiplayerRightPlayerScore);
-    Keyed(Label(e, card, "Versus", "VS", kTop, {0, -166}, {60, 40}, 30, kCream.WithAlpha(0.8f)));
-    ui.multiplayerWinnerDisplay = Label(e, card, "Winner", "", kTop, {0, -300}, {600, 50}, 36, kGold);
+    Keyed(Label(e, card, "Versus", "VS", kTop, {0, -166}, {60, 40}, type::kButton, kCream.WithAlpha(0.8f)));
+    ui.multiplayerWinnerDisplay =
+        Label(e, card, "Winner", "", kTop, {0, -300}, {600, 50}, type::kHeading, kGold);
     ui.multiplayerWinnerDisplay->outline = kInk;
     ButtonRow(e, card, ui,
               {{"GoHome", Icon::Home, Orange(), &GameUIControl::GoHome},

@@ -41,7 +41,7 @@ Object* CardButton(Engine& e, Object* card, const std::string& name, Icon icon, 
 }
 
 UILabel* Text(Engine& e, Object* card, const std::string& name, const std::string& text, float y,
-              float size = 28) {
+              float size = type::kButton) {
     UILabel* l = Keyed(Label(e, card, name, text, {0.5f, 1}, {0, y}, {560, 40}, size, kCream, false));
     return l;
 }
@@ -50,7 +50,7 @@ void SettingsPanel(Engine& e, Object* canvas, UIControl& ui) {
     Object* card = nullptr;
     Object* dim = Modal(e, canvas, "SettingsMenu", {700, 470}, "SETTINGS", nullptr, &card, kBlue, kBlueTop);
     menu::CloseButton(e, card, "HideSettings", menu::MenuClick(ui, &UIControl::HideSettings));
-    Keyed(Label(e, card, "LanguageCaption", "LANGUAGE", {0.5f, 1}, {0, -72}, {600, 36}, 26, kGold));
+    Keyed(Label(e, card, "LanguageCaption", "LANGUAGE", {0.5f, 1}, {0, -72}, {600, 36}, type::kBody, kGold));
     // The language choices, three to a row, each named after its file.
     Object* languages = theme::Rect(e, card, "LanguageList", {0.5f, 1}, {0, -100}, {640, 240});
     const int columns = 3;
@@ -89,7 +89,7 @@ void SettingsPanel(Engine& e, Object* canvas, UIControl& ui) {
                                menu::MenuClick(ui, b.op));
         o->Get<UIRect>()->sizeDelta = {150, 70};
         o->FindChild("Icon")->Get<UIImage>()->picture = menuart::IconPicture(b.icon);
-        o->FindChild("Caption")->Get<UILabel>()->fontSize = 20;
+        o->FindChild("Caption")->Get<UILabel>()->fontSize = type::kCaption;
     }
     dim->SetActive(false);
     ui.settingsMenu = dim;
@@ -172,9 +172,11 @@ void BuildIntroSplash(Engine& e, Object* canvas, UIControl& ui) {
     bg->cornerRadius = 0;
     bg->color = Color::Hex(0x16243a);
     bg->gradientTop = Color::Hex(0x2c4a7a);
-    UILabel* title = Label(e, splash, "Title", "VARNHOLT", {0.5f, 0.5f}, {0, 150}, {800, 120}, 96);
+    UILabel* title =
+        Label(e, splash, "Title", "VARNHOLT", {0.5f, 0.5f}, {0, 150}, {800, 120}, type::kDisplay);
     title->outline = kInk;
-    Keyed(Label(e, splash, "Caption", "ARCHERY DUEL", {0.5f, 0.5f}, {0, 70}, {500, 40}, 28, kGold));
+    Keyed(
+        Label(e, splash, "Caption", "ARCHERY DUEL", {0.5f, 0.5f}, {0, 70}, {500, 40}, type::kButton, kGold));
     // The first and the last bow of the shop under the title.
     for (int i : {0, 4}) {
         UIImage* b = Image(e, splash, "Bow", art::BowPicture(i), {0.5f, 0.5f}, {i == 0 ? -60.0f : 60.0f, -40},

@@ -6,6 +6,7 @@
 #include "platform/Render.h"
 #include "platform/UI.h"
 #include "scenes/Scenes.h"
+#include "scenes/Theme.h"
 
 using namespace eng;
 
@@ -89,19 +90,19 @@ void BuildSandbox(Engine& e) {
     title->Add<UIRect>()->Anchor({0.5f, 1}, {0, -60}, {900, 70});
     auto* tl = title->Add<UILabel>();
     tl->text = "Engine sandbox";
-    tl->fontSize = 48;
+    tl->fontSize = theme::type::kTitle;
     tl->bold = true;
     tl->color = Color::Hex(0x1d3557);
     auto* ar = e.CreateObject("ArabicText", canvas);
     ar->Add<UIRect>()->Anchor({0.5f, 1}, {0, -125}, {900, 60});
     auto* al = ar->Add<UILabel>();
     al->text = "مرحبا بالعالم 123";
-    al->fontSize = 40;
+    al->fontSize = theme::type::kHeading;
     al->color = Color::Hex(0x1d3557);
     auto* state = e.CreateObject("TriggerState", canvas);
     state->Add<UIRect>()->Anchor({0, 1}, {40, -190}, {600, 40});
     auto* sl = state->Add<UILabel>();
-    sl->fontSize = 28;
+    sl->fontSize = theme::type::kButton;
     sl->align = TextAlign::Left;
     sl->color = Color::Hex(0x1d3557);
 
@@ -116,7 +117,7 @@ void BuildSandbox(Engine& e) {
     bl->Add<UIRect>()->Stretch();
     auto* blt = bl->Add<UILabel>();
     blt->text = "Drop crate";
-    blt->fontSize = 34;
+    blt->fontSize = theme::type::kButton;
     blt->bold = true;
     blt->color = Color(1, 1, 1);
     btn->Add<UIButton>()->onClick = [&e] {

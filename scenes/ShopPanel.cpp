@@ -120,30 +120,32 @@ Object* Entry(Engine& e, Object* page, const std::string& name, int i, PictureRe
         Image(e, face, "Rank", IconPicture(Icon::Star), {0.5f, 1}, {sx, -18}, {20, 20},
               i == kItems - 1 ? kCream : kGold);
     }
-    UILabel* t = Keyed(Label(e, face, "Name", title, {0.5f, 0}, {0, 86}, {150, 30}, 21));
+    UILabel* t = Keyed(Label(e, face, "Name", title, {0.5f, 0}, {0, 86}, {150, 30}, type::kBody));
     t->outline = kInk.WithAlpha(0.5f);
     std::string stat = "+";
     stat += std::to_string(damage);
     stat += " POWER";
-    Keyed(Label(e, face, "Damage", stat, {0.5f, 0}, {0, 62}, {150, 24}, 17, kCream.WithAlpha(0.9f)));
+    Keyed(Label(e, face, "Damage", stat, {0.5f, 0}, {0, 62}, {150, 24}, type::kCaption,
+                kCream.WithAlpha(0.9f)));
 
     // Child 1: for sale.
     UIPanel* priceTag = Tag(e, entry, "Price", kInk, kCard);
     Image(e, &priceTag->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {10, 0}, {28, 28});
     UILabel* pl = Label(e, &priceTag->object(), "PriceLabel", price == 0 ? "FREE" : std::to_string(price),
-                        {0.5f, 0.5f}, {14, 0}, {96, 40}, 24, kGold);
+                        {0.5f, 0.5f}, {14, 0}, {96, 40}, type::kBody, kGold);
     pl->outline = Color(0, 0, 0, 0.4f);
     if (price == 0) Keyed(pl);
     // Child 2: owned, tap to use.
     UIPanel* use = Tag(e, entry, "Use", kGreen, kGreenTop);
-    Keyed(Label(e, &use->object(), "UseLabel", "USE", {0.5f, 0.5f}, {0, 0}, {130, 40}, 24))->outline =
-        kInk.WithAlpha(0.4f);
+    Keyed(Label(e, &use->object(), "UseLabel", "USE", {0.5f, 0.5f}, {0, 0}, {130, 40}, type::kBody))
+        ->outline = kInk.WithAlpha(0.4f);
     use->object().SetActive(false);
     // Child 3: equipped.
     UIPanel* on = Tag(e, entry, "Equipped", kCream, Color::Hex(0xffffff));
     on->outline = kGold;
     on->outlineWidth = 3;
-    Keyed(Label(e, &on->object(), "EquippedLabel", "EQUIPPED", {0.5f, 0.5f}, {0, 0}, {130, 40}, 20, kInk));
+    Keyed(Label(e, &on->object(), "EquippedLabel", "EQUIPPED", {0.5f, 0.5f}, {0, 0}, {130, 40},
+                type::kCaption, kInk));
     on->object().SetActive(false);
     return entry;
 }
@@ -158,7 +160,7 @@ Object* TabHeader(Engine& e, Object* card, const std::string& name, float x, con
     tab->Add<UIButton>()->onClick = std::move(onClick);
     tab->Add<ButtonFeel>();
     image = img;
-    text = Keyed(Label(e, tab, "Caption", caption, {0.5f, 0.5f}, {0, 0}, {210, 54}, 28));
+    text = Keyed(Label(e, tab, "Caption", caption, {0.5f, 0.5f}, {0, 0}, {210, 54}, type::kButton));
     return tab;
 }
 
@@ -174,13 +176,15 @@ void RewIntOffer(Engine& e, Object* dim, ShopPanelScript& shop) {
     card->outlineWidth = 4;
     card->shadow = Color(0, 0, 0, 0.4f);
     Object* c = &card->object();
-    Keyed(Label(e, c, "Title", "FREE COINS", {0.5f, 1}, {0, -44}, {480, 56}, 40, kGold))->outline = kInk;
-    Keyed(Label(e, c, "Text", "Your 200-coin ad starts in", {0.5f, 1}, {0, -100}, {480, 36}, 24));
+    Keyed(Label(e, c, "Title", "FREE COINS", {0.5f, 1}, {0, -44}, {480, 56}, type::kHeading, kGold))
+        ->outline = kInk;
+    Keyed(Label(e, c, "Text", "Your 200-coin ad starts in", {0.5f, 1}, {0, -100}, {480, 36}, type::kBody));
     UIPanel* ring = Panel(e, c, "Ring", {0.5f, 0.5f}, {0, -4}, {92, 92}, kInk, 46);
     ring->outline = kGold;
     ring->outlineWidth = 4;
     ring->raycastTarget = false;
-    shop.CountDown = Label(e, &ring->object(), "CountDown", "5", {0.5f, 0.5f}, {0, 2}, {92, 92}, 54, kGold);
+    shop.CountDown =
+        Label(e, &ring->object(), "CountDown", "5", {0.5f, 0.5f}, {0, 2}, {92, 92}, type::kTitle, kGold);
     KeyedCaption(PillButton(e, c, "WatchRewInt", Icon::Play, "WATCH", {0.5f, 0}, {-118, 28}, {210, 76},
                             Green(), ShopClick(shop, [](ShopPanelScript& s) { s.WatchRewInt(); })))
         ->Get<UIRect>()
@@ -206,8 +210,8 @@ void BuildShopPanel(Engine& e, Object* canvas, UIControl& ui) {
 
     UIPanel* coins = HudPill(e, card, "Coins", {0, 1}, {24, -56}, {180, 56});
     Image(e, &coins->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {10, 0}, {40, 40});
-    UILabel* coinLabel = Label(e, &coins->object(), "CoinDisplay", "0", {0, 0.5f}, {58, 0}, {116, 56}, 30,
-                               kCream, true, TextAlign::Left);
+    UILabel* coinLabel = Label(e, &coins->object(), "CoinDisplay", "0", {0, 0.5f}, {58, 0}, {116, 56},
+                               type::kButton, kCream, true, TextAlign::Left);
     coinLabel->object().Get<UIRect>()->pivot = {0, 0.5f};
     shop->coinDisplay = coinLabel;
 
@@ -242,18 +246,18 @@ void BuildShopPanel(Engine& e, Object* canvas, UIControl& ui) {
     UIPanel* power = HudPill(e, card, "Power", {0, 0}, {24, 26}, {300, 84});
     power->object().Get<UIRect>()->pivot = {0, 0};
     Image(e, &power->object(), "PowerIcon", IconPicture(Icon::Target), {0, 0.5f}, {16, 0}, {50, 50}, kGold);
-    Keyed(Label(e, &power->object(), "PowerCaption", "POWER", {0, 0.5f}, {78, 0}, {110, 40}, 26, kCream, true,
-                TextAlign::Left))
+    Keyed(Label(e, &power->object(), "PowerCaption", "POWER", {0, 0.5f}, {78, 0}, {110, 40}, type::kBody,
+                kCream, true, TextAlign::Left))
         ->object()
         .Get<UIRect>()
         ->pivot = {0, 0.5f};
-    UILabel* pv = Label(e, &power->object(), "PowerDisplay", "15", {1, 0.5f}, {-22, 0}, {90, 70}, 48, kGold,
-                        true, TextAlign::Right);
+    UILabel* pv = Label(e, &power->object(), "PowerDisplay", "15", {1, 0.5f}, {-22, 0}, {90, 70},
+                        type::kTitle, kGold, true, TextAlign::Right);
     pv->object().Get<UIRect>()->pivot = {1, 0.5f};
     pv->outline = kInk.WithAlpha(0.6f);
     shop->powerDisplay = pv;
     Keyed(Label(e, card, "Hint", "Buy with coins, tap what you own to use it", {0.5f, 0}, {-10, 120},
-                {600, 30}, 20, kCream.WithAlpha(0.7f), false));
+                {600, 30}, type::kCaption, kCream.WithAlpha(0.7f), false));
 
     Object* free =
         PillButton(e, card, "ChooseBetweenVideos", Icon::Play, "FREE COINS", {1, 0}, {-24, 26}, {330, 84},

@@ -23,7 +23,7 @@ void BuildStartup(Engine& e) {
     sky->gradientTop = kCardTop;
     sky->raycastTarget = false;
 
-    UILabel* title = Label(e, canvas, "Title", "VARNHOLT", {0.5f, 0.5f}, {0, 150}, {900, 130}, 110);
+    UILabel* title = Label(e, canvas, "Title", "VARNHOLT", {0.5f, 0.5f}, {0, 150}, {900, 130}, type::kHero);
     title->outline = kCardEdge;
     Image(e, canvas, "Emblem", IconPicture(Icon::Target), {0.5f, 0.5f}, {0, 10}, {120, 120}, kGold);
 
@@ -40,8 +40,8 @@ void BuildStartup(Engine& e) {
 
     Object* loadingObject = e.CreateObject(LevelAsyncLoading::kObjectName);
     auto* loading = loadingObject->Add<LevelAsyncLoading>();
-    UILabel* indicator = Label(e, canvas, "LoadingGO", "LOADING...", {0.5f, 0.5f}, {0, -190}, {600, 60}, 34,
-                               kCream.WithAlpha(0.8f));
+    UILabel* indicator = Label(e, canvas, "LoadingGO", "LOADING...", {0.5f, 0.5f}, {0, -190}, {600, 60},
+                               type::kButton, kCream.WithAlpha(0.8f));
     Ref<LevelAsyncLoading> ref(loading);
     Object* cont = PillButton(e, canvas, "OpenScene", Icon::Play, "CONTINUE", {0.5f, 0.5f}, {0, -200},
                               {360, 96}, Green(), [ref] {

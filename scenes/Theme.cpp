@@ -279,7 +279,7 @@ Object* PillButton(Engine& e, Object* parent, const std::string& name, Icon icon
     Image(e, o, "Icon", IconPicture(icon), {0, 0.5f}, {size.y * 0.3f, 0}, {iconSize, iconSize},
           style.iconColor);
     auto* l = Label(e, o, "Caption", caption, {0.5f, 0.5f}, {iconSize * 0.45f, 0},
-                    {size.x - iconSize * 1.6f, size.y}, size.y * 0.36f, style.iconColor);
+                    {size.x - iconSize * 1.6f, size.y}, type::kButton, style.iconColor);
     l->outline = style.iconColor == kCream ? kInk.WithAlpha(0.35f) : Color(0, 0, 0, 0);
     return o;
 }
@@ -304,7 +304,8 @@ Object* Modal(Engine& e, Object* canvas, const std::string& name, Vec2 cardSize,
     rib->outlineWidth = 4;
     rib->shadow = Color(0, 0, 0, 0.25f);
     rib->object().Get<UIRect>()->pivot = {0.5f, 0.5f};
-    UILabel* t = Label(e, &rib->object(), "Title", title, {0.5f, 0.5f}, {0, 2}, {cardSize.x * 0.68f, 80}, 44);
+    UILabel* t = Label(e, &rib->object(), "Title", title, {0.5f, 0.5f}, {0, 2}, {cardSize.x * 0.68f, 80},
+                       type::kHeading);
     Keyed(t);  // a card's title is always a fixed heading
     t->outline = kInk.WithAlpha(0.5f);
     if (titleLabel) *titleLabel = t;
@@ -383,8 +384,8 @@ void AddCounterFeedback(Engine& e, UIPanel* pill, UILabel* counter, Color gainCo
     fb->counter = counter;
     fb->gainColor = gainColor;
     Vec2 size = pill->object().Get<UIRect>()->sizeDelta;
-    UILabel* gain = Label(e, &pill->object(), "Gain", "", {1, 0.5f}, {-12, 0}, {size.x * 0.45f, 30}, 24,
-                          gainColor, true, TextAlign::Right);
+    UILabel* gain = Label(e, &pill->object(), "Gain", "", {1, 0.5f}, {-12, 0}, {size.x * 0.45f, 30},
+                          type::kBody, gainColor, true, TextAlign::Right);
     gain->outline = kInk;
     fb->gain = gain;
 }

@@ -68,6 +68,20 @@ std::vector<Vec2> ArcPoints(Vec2 c, float r, float fromDeg, float toDeg, int n);
 // image colour; the coin, heart, shield and snowflake carry their own colours.
 eng::PictureRef IconPicture(Icon icon);
 
+// The type scale: every label of the game is set at one of these sizes (reference pixels), so
+// that a caption, a button or a title reads the same on every screen. A label too long for its
+// box is shrunk to fit from its size here.
+namespace type {
+constexpr float kCaption = 18;  // tags, badges, prices, lines under a button's title
+constexpr float kBody = 24;     // running text, captions of counters and tiles
+constexpr float kButton = 30;   // button captions, card lines, the coin counter
+constexpr float kHeading = 40;  // card titles, counters of the HUD, the winner's line
+constexpr float kTitle = 50;    // large numbers on cards: the score box, prizes, countdowns in rings
+constexpr float kNumber = 68;   // the score on the pause card
+constexpr float kDisplay = 92;  // the game's name on the menu, the final scores
+constexpr float kHero = 130;    // the start screen's name, the ad countdown
+}  // namespace type
+
 // The canvas's reference size; every screen scales it with the height.
 constexpr Vec2 kReferenceSize{1280, 720};
 

@@ -236,26 +236,28 @@ SpinWheel* BuildSpinPanel(Engine& e, Object* canvas, Object** cardOut) {
 
     Object* coins = PrizeCard(e, card, "CoinsWon");
     Image(e, coins, "CoinIcon", IconPicture(Icon::Coin), {0.5f, 0.5f}, {-70, 0}, {84, 84});
-    wheel->coinWonAmount =
-        Label(e, coins, "CoinWonAmount", "X 0", {0.5f, 0.5f}, {50, 0}, {170, 80}, 48, palette::kGold);
+    wheel->coinWonAmount = Label(e, coins, "CoinWonAmount", "X 0", {0.5f, 0.5f}, {50, 0}, {170, 80},
+                                 type::kTitle, palette::kGold);
     wheel->coinsWon = coins;
 
     Object* items = PrizeCard(e, card, "ItemsWon");
     wheel->itemWonDisplay = Image(e, items, "ItemWonDisplay", IconPicture(Icon::Heart), {0.5f, 0.5f},
                                   {-70, 0}, {84, 84}, palette::kWhite);
-    wheel->itemWonAmount =
-        Label(e, items, "ItemWonAmount", "X 0", {0.5f, 0.5f}, {50, 0}, {170, 80}, 48, palette::kCream);
+    wheel->itemWonAmount = Label(e, items, "ItemWonAmount", "X 0", {0.5f, 0.5f}, {50, 0}, {170, 80},
+                                 type::kTitle, palette::kCream);
     wheel->itemsWon = items;
     wheel->lifeSprite = IconPicture(Icon::Heart);
     wheel->shieldSprite = IconPicture(Icon::Shield);
     wheel->freezeSprite = IconPicture(Icon::Snowflake);
 
     Object* jackpot = PrizeCard(e, card, "JackpotWon");
-    Keyed(Label(e, jackpot, "JackpotTitle", "JACKPOT!", {0.5f, 1}, {0, -34}, {280, 50}, 40, palette::kGold));
+    Keyed(Label(e, jackpot, "JackpotTitle", "JACKPOT!", {0.5f, 1}, {0, -34}, {280, 50}, type::kHeading,
+                palette::kGold));
     float x = -80;
     for (Icon icon : {Icon::Heart, Icon::Shield, Icon::Snowflake}) {
         Image(e, jackpot, "JackpotIcon", IconPicture(icon), {0.5f, 0.5f}, {x - 16, -26}, {48, 48});
-        Label(e, jackpot, "JackpotAmount", "x2", {0.5f, 0.5f}, {x + 26, -26}, {44, 40}, 28, palette::kCream);
+        Label(e, jackpot, "JackpotAmount", "x2", {0.5f, 0.5f}, {x + 26, -26}, {44, 40}, type::kButton,
+              palette::kCream);
         x += 80;
     }
     wheel->jackpotWon = jackpot;
@@ -266,7 +268,7 @@ SpinWheel* BuildSpinPanel(Engine& e, Object* canvas, Object** cardOut) {
     Image(e, &timerPill->object(), "ClockIcon", IconPicture(Icon::Clock), {0, 0.5f}, {16, 0}, {48, 48},
           palette::kCream);
     wheel->spinTimer = Label(e, &timerPill->object(), "SpinTimer", "SPIN", {0.5f, 0.5f}, {22, 0}, {220, 70},
-                             40, palette::kGold);
+                             type::kHeading, palette::kGold);
 
     Ref<SpinWheel> ref(wheel);
     auto call = [ref](void (SpinWheel::*op)()) {
