@@ -20,6 +20,7 @@
 #include "scenes/DuelTemplates.h"
 #include "scenes/MatchFlow.h"
 #include "scenes/MatchPanels.h"
+#include "scenes/Palette.h"
 #include "scenes/Rig.h"
 #include "scenes/Scenes.h"
 #include "services/Achievement.h"
@@ -131,8 +132,8 @@ Object* HeadshotText(Engine& e, const char* name) {
     t->text = "HEADSHOT!";
     tx_LOC::Attach(t);
     t->size = 0.62f;
-    t->color = Color::Hex(0xffd23f);
-    t->outline = Color::Hex(0x7a1010);
+    t->color = palette::kHeadshotText;
+    t->outline = palette::kHeadshotOutline;
     t->sortingOrder = art::kOrderEffect + 5;
     auto* anim = o->Add<Animator>();
     anim->AddState(0, ScaleUpClip(), true);
@@ -196,14 +197,14 @@ void BuildGameOnePlayer(Engine& e) {
     // Effects and indicators that the duel finds by name.
     Object* blood = e.CreateObject("BloodEffect");
     auto* burst = blood->Add<ParticleBurst>();
-    burst->startColor = Color::Hex(0xb3001b);
-    burst->endColor = Color::Hex(0x5c0010, 0);
+    burst->startColor = palette::kBlood;
+    burst->endColor = palette::kBloodFade;
     burst->minSpeed = 1.2f, burst->maxSpeed = 4.5f;
     burst->minSize = 0.05f, burst->maxSize = 0.13f;
     burst->lifetime = 0.75f;
     burst->sortingOrder = art::kOrderEffect;
-    DragIndicator(e, "Aim", Color::Hex(0xffffff));
-    DragIndicator(e, "SecondAim", Color::Hex(0xffd6d6));
+    DragIndicator(e, "Aim", palette::kAimLeft);
+    DragIndicator(e, "SecondAim", palette::kAimRight);
     HeadshotText(e, "PlayerHeadshotText");
 
     // Platforms: the player's and the enemy's move in opposite phase once their stage says so.
@@ -233,8 +234,8 @@ void BuildGameOnePlayer(Engine& e) {
     pop.KeyScale("", 0.7f, {0.95f, 0.95f}).KeyScale("", 1, {0.3f, 0.3f});
     bombAnim->AddState(0, std::make_shared<const AnimationClip>(std::move(pop)), true);
     auto* sparks = bomb->Add<ParticleBurst>();
-    sparks->startColor = Color::Hex(0xffd166);
-    sparks->endColor = Color::Hex(0x5a5a5a, 0);
+    sparks->startColor = palette::kBombSpark;
+    sparks->endColor = palette::kBombSmoke;
     sparks->minSpeed = 2, sparks->maxSpeed = 6;
     sparks->minSize = 0.06f, sparks->maxSize = 0.16f;
     sparks->gravity = 4;

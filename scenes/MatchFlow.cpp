@@ -22,6 +22,7 @@
 #include "platform/UI.h"
 #include "scenes/Art.h"
 #include "scenes/MatchPanels.h"
+#include "scenes/Palette.h"
 #include "scenes/Rig.h"
 #include "scenes/Theme.h"
 #include "services/Ads.h"
@@ -120,8 +121,8 @@ Object* HealEffect(Engine& e, Object* player) {
     o->SetLocalPosition({0, 0, 0});
     o->SetLocalScale({1 / art::kFighterScale, 1 / art::kFighterScale, 1});
     auto* sparkles = o->Add<ParticleBurst>();
-    sparkles->startColor = Color::Hex(0x7dff9a);
-    sparkles->endColor = Color::Hex(0xd9ffe0, 0);
+    sparkles->startColor = palette::kHeal;
+    sparkles->endColor = palette::kHealFade;
     sparkles->minSpeed = 0.8f, sparkles->maxSpeed = 2.6f;
     sparkles->minSize = 0.04f, sparkles->maxSize = 0.09f;
     sparkles->gravity = -2;  // sparkles rise
@@ -132,8 +133,8 @@ Object* HealEffect(Engine& e, Object* player) {
     t->text = std::to_string(GameUIControl::kHealAmount);
     t->text.insert(0, 1, '+');  // (not "+" + ...: g++ 12 warns of an overlap in that form)
     t->size = 0.5f;
-    t->color = Color::Hex(0x7dff9a);
-    t->outline = Color::Hex(0x145a2a);
+    t->color = palette::kHeal;
+    t->outline = palette::kHealOutline;
     t->sortingOrder = art::kOrderEffect + 1;
     auto* hb = o->Add<HealBurst>();
     hb->sparkles = sparkles;
@@ -178,13 +179,13 @@ Object* TutorialHint(Engine& e) {
     auto* line = hint->Add<LineRenderer>();
     line->useWorldSpace = true;
     line->width = 0.07f;
-    line->color = Color(1, 1, 1, 0.75f);
+    line->color = palette::kHint;
     line->sortingOrder = art::kOrderHint;
     line->SetPositionCount(2);
     Object* touch = e.CreateObject("Touch", hint);
     auto* ring = touch->Add<PictureRenderer>();
     auto ringPic = std::make_shared<Picture>();
-    ringPic->Circle({0, 0}, 0.32f, 0.08f, Color(1, 1, 1, 0.85f)).Disc({0, 0}, 0.1f, Color(1, 1, 1, 0.85f));
+    ringPic->Circle({0, 0}, 0.32f, 0.08f, palette::kHintRing).Disc({0, 0}, 0.1f, palette::kHintRing);
     ring->picture = ringPic;
     ring->sortingOrder = art::kOrderHint;
     Object* hand = e.CreateObject("Hand", hint);

@@ -89,6 +89,21 @@ constexpr HealthColors kPlayerHealth{Color(0.9f, 0.12f, 0.1f), Color(1, 0.82f, 0
                                      Color(0.2f, 0.85f, 0.3f)};
 constexpr HealthColors kEnemyHealth{Color(1, 0, 0), Color(1, 0.9215686f, 0.0156863f), kFullHealth};
 
+// ---- effects of the match ----
+constexpr Color kHeal = Color::Hex(0x7dff9a);  // the heal's sparkles and its number
+constexpr Color kHealFade = Color::Hex(0xd9ffe0, 0);
+constexpr Color kHealOutline = Color::Hex(0x145a2a);
+constexpr Color kHeadshotText = kFlameYellow;
+constexpr Color kHeadshotOutline = Color::Hex(0x7a1010);
+constexpr Color kBlood = Color::Hex(0xb3001b);
+constexpr Color kBloodFade = Color::Hex(0x5c0010, 0);
+constexpr Color kBombSpark = Color::Hex(0xffd166);
+constexpr Color kBombSmoke = Color::Hex(0x5a5a5a, 0);
+constexpr Color kAimLeft = kWhite;                  // the drag indicator of the left-hand player
+constexpr Color kAimRight = Color::Hex(0xffd6d6);   // and of the right-hand player
+constexpr Color kHint = Color(1, 1, 1, 0.75f);      // the tutorial hint's pull line
+constexpr Color kHintRing = Color(1, 1, 1, 0.85f);  // where its finger goes down
+
 // ---- bows and arrows: five each, indexed like the shop catalogue ----
 // The bow string takes the tint of the bow, the trail the tint of the arrow.
 constexpr Color kWeaponTint[5] = {kPlayerBlue, Color::Hex(0x9b59d0), Color::Hex(0x43c46b), kCrimson, kBrass};
