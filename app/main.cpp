@@ -92,30 +92,6 @@ struct App {
     eng::WindowInput window;
 };
 
-// The font list shipped in assets/fonts.txt: "regular|bold|arabic|arabic-bold PATH" lines.
-void ApplyFontList() {
-    auto text = eng::Resources::LoadText("fonts.txt");
-    if (!text) return;
-    eng::FontPaths fp = eng::RenderBackend::fontPaths();
-    std::istringstream in(*text);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream ls(line);
-        std::string role, path;
-        if (!(ls >> role >> path)) continue;
-        if (role == "regular")
-            fp.latin = path;
-        else if (role == "bold")
-            fp.latinBold = path;
-        else if (role == "arabic")
-            fp.arabic = path;
-        else if (role == "arabic-bold")
-            fp.arabicBold = path;
-    }
-    eng::RenderBackend::SetFontPaths(fp);
-}
-
 std::optional<std::string> ReadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     if (!f) return std::nullopt;
@@ -202,7 +178,7 @@ int main(int argc, char** argv) {
 
     // Another asset folder (for trying other art, and for tests of missing files).
     if (const char* dir = std::getenv("VARNHOLT_ASSET_DIR")) eng::Resources::SetAssetDir(dir);
-    ApplyFontList();
+    eng::RenderBackend::ApplyFontList();
     if (!eng::PlatformInit(cl.headless, error)) {
         std::fprintf(stderr, "varnholt: %s\n", error.c_str());
         return 1;

@@ -14,8 +14,11 @@
 #include <cstring>
 #include <fstream>
 #include <list>
+#include <sstream>
 #include <unordered_map>
 #include <vector>
+
+#include "platform/Resources.h"
 
 namespace eng {
 
@@ -1025,6 +1028,29 @@ void RenderBackend::SetFontPaths(const FontPaths& paths) {
 }
 FontPaths RenderBackend::fontPaths() {
     return CurrentFontPaths();
+}
+
+void RenderBackend::ApplyFontList() {
+    auto text = Resources::LoadText("fonts.txt");
+    if (!text) return;
+    FontPaths fp = fontPaths();
+    std::istringstream in(*text);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#') continue;
+        std::istringstream ls(line);
+        std::string role, path;
+        if (!(ls >> role >> path)) continue;
+        if (role == "regular")
+            fp.latin = path;
+        else if (role == "bold")
+            fp.latinBold = path;
+        else if (role == "arabic")
+            fp.arabic = path;
+        else if (role == "arabic-bold")
+            fp.arabicBold = path;
+    }
+    SetFontPaths(fp);
 }
 
 std::unique_ptr<RenderBackend> RenderBackend::Create(bool headless, int w, int h, const std::string& title,

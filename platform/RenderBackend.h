@@ -50,6 +50,9 @@ public:
                                                  std::string& error);
     // Fonts used by backends created afterwards.
     static void SetFontPaths(const FontPaths& paths);
+    // The font list shipped in the asset folder's fonts.txt ("regular|bold|arabic|arabic-bold
+    // PATH" lines, "#" comments) over the current fonts; without the file nothing changes.
+    static void ApplyFontList();
     static FontPaths fontPaths();
 };
 

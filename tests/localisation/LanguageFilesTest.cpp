@@ -121,8 +121,15 @@ TEST_F(LanguageFilesTest, EveryShippedFileLoadsAndHoldsExactlyTheKeysTheGameUses
 }
 
 TEST_F(LanguageFilesTest, EveryTranslatedLabelFitsItsBoxAtTheSmallestScreen) {
+    // Measured in the fonts the game draws with.
+    const std::string savedAssets = eng::Resources::AssetDir();
+    const eng::FontPaths savedFonts = eng::RenderBackend::fontPaths();
+    eng::Resources::SetAssetDir(VARNHOLT_SOURCE_ASSETS);
+    eng::RenderBackend::ApplyFontList();
     std::string error;
     auto backend = eng::RenderBackend::Create(true, 1024, 768, "fit", error);
+    eng::RenderBackend::SetFontPaths(savedFonts);
+    eng::Resources::SetAssetDir(savedAssets);
     ASSERT_TRUE(backend) << error;
     engine->SetRenderBackend(backend.get());
     engine->SetScreenSize(1024, 768);
