@@ -1,5 +1,6 @@
 #include "scenes/Theme.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <map>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "localisation/tx_LOC.h"
+#include "platform/RenderBackend.h"
 
 namespace theme {
 
@@ -275,11 +277,17 @@ Object* RoundButton(Engine& e, Object* parent, const std::string& name, Icon ico
 Object* PillButton(Engine& e, Object* parent, const std::string& name, Icon icon, const std::string& caption,
                    Vec2 anchor, Vec2 pos, Vec2 size, ButtonStyle style, std::function<void()> onClick) {
     Object* o = ButtonBase(e, parent, name, anchor, pos, size, size.y / 2, style, std::move(onClick));
-    float iconSize = size.y * 0.48f;
-    Image(e, o, "Icon", IconPicture(icon), {0, 0.5f}, {size.y * 0.3f, 0}, {iconSize, iconSize},
-          style.iconColor);
+    // The icon sits one gap before the caption's first letter (IconBesideCaption), so every pill
+    // keeps the same space between its icon and its words whatever the caption's length.
+    const float iconSize = size.y * 0.48f;
+    UIImage* img = Image(e, o, "Icon", IconPicture(icon), {0, 0.5f}, {size.y * 0.3f, 0}, {iconSize, iconSize},
+                         style.iconColor);
     auto* l = Label(e, o, "Caption", caption, {0.5f, 0.5f}, {iconSize * 0.45f, 0},
                     {size.x - iconSize * 1.6f, size.y}, type::kButton, style.iconColor);
+    auto* beside = o->Add<IconBesideCaption>();
+    beside->icon = img->object().Get<UIRect>();
+    beside->caption = l;
+    beside->leftmost = size.y * 0.16f;
     l->outline = style.iconColor == kCream ? kInk.WithAlpha(0.35f) : Color(0, 0, 0, 0);
     return o;
 }
@@ -377,6 +385,24 @@ void CounterFeedback::Update() {
         g->color.a = t_ < 0.6f ? 1 : 1 - (t_ - 0.6f) / 0.4f;
         if (t_ >= 1) g->object().SetActive(false);
     }
+}
+
+void IconBesideCaption::LateUpdate() {
+    UILabel* l = caption.get();
+    UIRect* r = icon.get();
+    RenderBackend* backend = engine().backend();
+    if (!l || !r || !backend || l->text == measured_) return;
+    auto* box = l->object().Get<UIRect>();
+    auto* button = r->object().parent() ? r->object().parent()->Get<UIRect>() : nullptr;
+    eng::Rect screen = box->ScreenRect();
+    if (!button || screen.h <= 0 || box->sizeDelta.y <= 0) return;
+    measured_ = l->text;
+    const float scale = screen.h / box->sizeDelta.y;
+    // The caption is centred in its box, which is centred at its offset in the button.
+    const float width = backend->MeasureText(l->text, l->FittedSize(screen, scale), l->bold) / scale;
+    const float textLeft =
+        button->sizeDelta.x / 2 + box->anchoredPosition.x - std::min(width, box->sizeDelta.x) / 2;
+    r->anchoredPosition.x = std::max(leftmost, textLeft - gap - r->sizeDelta.x);
 }
 
 void AddCounterFeedback(Engine& e, UIPanel* pill, UILabel* counter, Color gainColor) {

@@ -121,6 +121,19 @@ eng::Object* PillButton(eng::Engine& e, eng::Object* parent, const std::string& 
                         const std::string& caption, Vec2 anchor, Vec2 pos, Vec2 size, ButtonStyle style,
                         std::function<void()> onClick);
 
+// Keeps a pill button's icon one gap to the left of its caption's first letter, however long the
+// caption is in the current language (a long one can take the icon no further left than leftmost).
+class IconBesideCaption : public eng::Component {
+public:
+    eng::Ref<eng::UIRect> icon;
+    eng::Ref<eng::UILabel> caption;
+    float gap = 14, leftmost = 0;  // reference pixels
+    void LateUpdate() override;
+
+private:
+    std::string measured_;
+};
+
 // A modal: a full-screen dimmer that swallows touches, holding a centred card. Returns the
 // dimmer (the object to show and hide); *card receives the card.
 eng::Object* Modal(eng::Engine& e, eng::Object* canvas, const std::string& name, Vec2 cardSize,

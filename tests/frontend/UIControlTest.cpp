@@ -6,8 +6,10 @@
 #include "economy/SaveKeys.h"
 #include "economy/ShopPanelScript.h"
 #include "frontend/UIControl.h"
+#include "platform/RenderBackend.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
+#include "platform/UI.h"
 #include "services/LeaderBoard.h"
 #include "support/MatchScene.h"
 
@@ -273,4 +275,34 @@ TEST_F(MenuTest, TheSpinTileCountsDownEachSecondWhileAFreeSpinIsNotDue) {
     m = LoadMenu();
     EXPECT_TRUE(UIControl::canSpin);
     EXPECT_FALSE(On(m->spinTimer));
+}
+
+// The three ways into a match carry captions of different lengths; each icon keeps one gap before
+// its caption's first letter (a centred caption used to creep up to the two-player icon).
+TEST_F(MenuTest, EveryPlayButtonKeepsOneGapBetweenItsIconAndItsCaption) {
+    std::string error;
+    auto backend = eng::RenderBackend::Create(true, 1024, 768, "gap", error);
+    ASSERT_TRUE(backend) << error;
+    engine->SetRenderBackend(backend.get());
+    engine->SetScreenSize(1024, 768);
+    LoadMenu();
+    Step();
+    std::vector<float> gaps;
+    for (const char* name : {"PlayOnePlayer", "PlayTwoPlayers", "PlayTutorial"}) {
+        SCOPED_TRACE(name);
+        eng::Object* button = engine->Find(name);
+        ASSERT_TRUE(button);
+        eng::Rect icon = button->FindChild("Icon")->Get<eng::UIRect>()->ScreenRect();
+        eng::Object* caption = button->FindChild("Caption");
+        eng::Rect box = caption->Get<eng::UIRect>()->ScreenRect();
+        auto* label = caption->Get<eng::UILabel>();
+        float scale = box.h / caption->Get<eng::UIRect>()->sizeDelta.y;
+        float width = backend->MeasureText(label->text, label->FittedSize(box, scale), label->bold);
+        float textLeft = box.x + (box.w - std::min(width, box.w)) / 2;
+        gaps.push_back(textLeft - (icon.x + icon.w));
+        EXPECT_GT(gaps.back(), 4);
+    }
+    EXPECT_NEAR(gaps[1], gaps[0], 1.5f);
+    EXPECT_NEAR(gaps[2], gaps[0], 1.5f);
+    engine->SetRenderBackend(nullptr);
 }
