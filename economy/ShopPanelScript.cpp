@@ -94,6 +94,9 @@ void ShopPanelScript::OnEnable() {
     Log::Line("0  Kolko iznosi coins  " + std::to_string(coins));
     ShowCoins();
     RefreshMenuCoins();
+    // The free-coins control is hidden while its video plays, and nothing else brings it back
+    // when the video was closed early: every opening of the shop offers it again.
+    Show(watchVieoButton, true);
 }
 
 void ShopPanelScript::ShowOwned(const Catalogue& c, int i) {
@@ -305,6 +308,8 @@ void ShopPanelScript::AwardCoins() {
     ShowCoins();
     RefreshMenuCoins();
     Log::Line("2  Kolko iznosi coins  " + std::to_string(coins));
+    // As after the interstitial's award: the next free coins can be asked for at once.
+    Show(watchVieoButton, true);
 }
 
 void ShopPanelScript::WatchVideo() {

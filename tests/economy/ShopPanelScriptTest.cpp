@@ -147,6 +147,28 @@ TEST_F(ShopTest, TheFreeCoinsOfferCountsDownThenPaysOnlyForAnAdWatchedThrough) {
     EXPECT_EQ(settings->GetInt(SaveKeys::coins), 600);
 }
 
+// The free-coins control hides while its video plays; it must come back after the award, and on the
+// next opening of the shop when the video was closed early, or the shop offers one video a run.
+TEST_F(ShopTest, TheFreeCoinsControlComesBackAfterItsVideo) {
+    ShopPanelScript* shop = OpenShop();
+    ASSERT_TRUE(shop->watchVieoButton->activeSelf());
+    const int before = settings->GetInt(SaveKeys::coins);
+    shop->WatchVideo();
+    EXPECT_FALSE(shop->watchVieoButton->activeSelf());
+    engine->PostMessage("Ads", "VideoEndedGood", "CoinsShop");
+    Step();
+    EXPECT_EQ(settings->GetInt(SaveKeys::coins), before + 200);
+    EXPECT_TRUE(shop->watchVieoButton->activeSelf());
+
+    shop->WatchVideo();  // closed early: no answer, no award
+    Step();
+    Tap("HideShop");
+    Tap("ShowShop");
+    Step();
+    EXPECT_TRUE(shop->watchVieoButton->activeSelf());
+    EXPECT_EQ(settings->GetInt(SaveKeys::coins), before + 200);
+}
+
 TEST_F(ShopTest, TheCoinsShortVideoPaysThroughTheScreenThatIsOpen) {
     ShopPanelScript* shop = OpenShop();
     Ads::IHaveWW = true;
