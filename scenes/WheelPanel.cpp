@@ -194,6 +194,8 @@ Object* PrizeCard(Engine& e, Object* parent, const std::string& name) {
     p->outline = palette::kGold;
     p->outlineWidth = 4;
     p->shadow = Color(0, 0, 0, 0.4f);
+    // Grows into place as the prize shows.
+    p->object().Add<PopIn>()->target = p->object().Get<UIRect>();
     p->object().SetActive(false);
     return &p->object();
 }
@@ -212,7 +214,7 @@ SpinWheel* BuildSpinPanel(Engine& e, Object* canvas, Object** cardOut) {
     Object* bg = theme::Rect(e, card, "ItemWonBg", {0.5f, 0.5f}, kWheelCentre, {560, 560});
     auto* glow = Panel(e, bg, "Glow", {0.5f, 0.5f}, {}, {520, 520}, palette::kGold.WithAlpha(0.25f), 260);
     glow->raycastTarget = false;
-    Object* rays = theme::Rect(e, bg, "Rays", {0.5f, 0.5f}, {}, {600, 600});
+    Object* rays = theme::Rect(e, bg, "Rays", {0.5f, 0.5f}, {}, {560, 560});
     auto* raysPicture = rays->Add<TurningPicture>();
     raysPicture->picture = RaysPicture();
     raysPicture->color = palette::kWhite;
