@@ -212,41 +212,57 @@ void ShopPanelScript::ChooseBetweenVideos() {
     TurnRewIntersPanelOn();
 }
 
+// One free-coins offer: whether it is ready, how it asks for a new one, and how it is shown.
+struct ShopPanelScript::Offer {
+    bool& ready;
+    void (*refresh)();
+    void (ShopPanelScript::*show)(bool on);
+};
+
+void ShopPanelScript::ShowRewIntOffer(bool on) {
+    Show(watchRewIntPanel, on);
+    if (on) engine().StartCoroutine(this, Countdown());
+}
+
+void ShopPanelScript::ShowVideoOffer(bool on) {
+    Show(watchVieoButton, on);
+}
+
+void ShopPanelScript::OfferInOrder(const Offer& first, const Offer& second, const char* firstShown,
+                                   const char* otherShown) {
+    if (engine().sceneName() != "MainMenu") return;
+    // A refresh clears the flag at once, so an offer shows only when it was ready before.
+    if (!first.ready) first.refresh();
+    if (first.ready) {
+        (this->*first.show)(true);
+        Log::Line(firstShown);
+    } else {
+        (this->*first.show)(false);
+        if (!first.ready) first.refresh();
+        if (second.ready) (this->*second.show)(true);
+        Log::Line(otherShown);
+    }
+}
+
 void ShopPanelScript::TurnRewIntersPanelOn() {
     Log::Line(std::string("TurnRewIntersPanelOn   IHaveRewInt: ") + Log::Bool(Ads::IHaveRewInt) +
               "   IHaveWW: " + Log::Bool(Ads::IHaveWW));
-    if (engine().sceneName() != "MainMenu") return;
-    // A refresh clears the flag at once, so the offer shows only when it was ready before.
-    if (!Ads::IHaveRewInt) Ads::HaveRewInt();
-    if (Ads::IHaveRewInt) {
-        Show(watchRewIntPanel, true);
-        engine().StartCoroutine(this, Countdown());
-        Log::Line("Prodje li provera  rewint   3");
-    } else {
-        Show(watchRewIntPanel, false);
-        if (!Ads::IHaveRewInt) Ads::HaveRewInt();
-        if (Ads::IHaveWW) Show(watchVieoButton, true);
-        Log::Line("Prodje li provera   rewint  4");
-    }
+    OfferInOrder(RewIntOffer(), VideoOffer(), "Prodje li provera  rewint   3",
+                 "Prodje li provera   rewint  4");
 }
 
 void ShopPanelScript::TurnRewBtnOn() {
     Log::Line(std::string("TurnRewBtnOn   IHaveRewInt: ") + Log::Bool(Ads::IHaveRewInt) +
               "   IHaveWW: " + Log::Bool(Ads::IHaveWW));
-    if (engine().sceneName() != "MainMenu") return;
-    if (!Ads::IHaveWW) Ads::HaveWW();
-    if (Ads::IHaveWW) {
-        Show(watchVieoButton, true);
-        Log::Line("Prodje li provera     3");
-    } else {
-        Show(watchVieoButton, false);
-        if (!Ads::IHaveWW) Ads::HaveWW();
-        if (Ads::IHaveRewInt) {
-            Show(watchRewIntPanel, true);
-            engine().StartCoroutine(this, Countdown());
-        }
-        Log::Line("Prodje li provera     4");
-    }
+    OfferInOrder(VideoOffer(), RewIntOffer(), "Prodje li provera     3", "Prodje li provera     4");
+}
+
+ShopPanelScript::Offer ShopPanelScript::RewIntOffer() {
+    return {Ads::IHaveRewInt, &Ads::HaveRewInt, &ShopPanelScript::ShowRewIntOffer};
+}
+
+ShopPanelScript::Offer ShopPanelScript::VideoOffer() {
+    return {Ads::IHaveWW, &Ads::HaveWW, &ShopPanelScript::ShowVideoOffer};
 }
 
 Task ShopPanelScript::Countdown() {

@@ -66,6 +66,15 @@ private:
     void ShowCoins();
     void RefreshFlags();
     eng::Task Countdown();
+    // The two free-coins offers: the rewarded interstitial's panel with its countdown, and the
+    // rewarded video's button. The first ready one shows; the other only when the first is not.
+    struct Offer;
+    Offer RewIntOffer();
+    Offer VideoOffer();
+    void ShowRewIntOffer(bool on);
+    void ShowVideoOffer(bool on);
+    void OfferInOrder(const Offer& first, const Offer& second, const char* firstShown,
+                      const char* otherShown);
 
     int usedBow = 0, usedArrow = 0;
     int coins = 0;

@@ -184,3 +184,34 @@ TEST_F(ShopTest, TheCoinsShortVideoPaysThroughTheScreenThatIsOpen) {
     Tap("WatchVideo");
     EXPECT_EQ(HostArgs("ShowVideo"), (std::vector<std::string>{"CoinsShop", "Coins"}));
 }
+
+// The two ways of offering free coins try the same two offers in opposite orders: the first ready
+// one shows, the other only when the first is not ready.
+TEST_F(ShopTest, EachOfferingOrderShowsItsFirstReadyOfferAndTheOtherOnlyInstead) {
+    ShopPanelScript* shop = OpenShop();
+    struct Case {
+        void (ShopPanelScript::*offer)();
+        bool video, rewInt;            // ready before the call
+        bool videoShown, rewIntShown;  // afterwards
+    };
+    const Case cases[] = {
+        {&ShopPanelScript::TurnRewIntersPanelOn, true, true, false, true},
+        {&ShopPanelScript::TurnRewIntersPanelOn, true, false, true, false},
+        {&ShopPanelScript::TurnRewIntersPanelOn, false, false, false, false},
+        {&ShopPanelScript::TurnRewBtnOn, true, true, true, false},
+        {&ShopPanelScript::TurnRewBtnOn, false, true, false, true},
+        {&ShopPanelScript::TurnRewBtnOn, false, false, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << (c.offer == &ShopPanelScript::TurnRewBtnOn ? "video first" : "interstitial first")
+                     << " video " << c.video << " interstitial " << c.rewInt);
+        shop->CancelRewInt();
+        shop->watchVieoButton->SetActive(false);
+        Ads::IHaveWW = c.video;
+        Ads::IHaveRewInt = c.rewInt;
+        (shop->*c.offer)();
+        EXPECT_EQ(shop->watchVieoButton->activeSelf(), c.videoShown);
+        EXPECT_EQ(shop->watchRewIntPanel->activeSelf(), c.rewIntShown);
+    }
+}
