@@ -200,7 +200,7 @@ void BuildGameOnePlayer(Engine& e) {
     burst->startColor = palette::kBlood;
     burst->endColor = palette::kBloodFade;
     burst->minSpeed = 1.2f, burst->maxSpeed = 4.5f;
-    burst->minSize = 0.05f, burst->maxSize = 0.13f;
+    burst->minSize = 0.06f, burst->maxSize = 0.16f;
     burst->lifetime = 0.75f;
     burst->sortingOrder = art::kOrderEffect;
     DragIndicator(e, "Aim", palette::kAimLeft);

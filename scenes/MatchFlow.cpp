@@ -19,6 +19,7 @@
 #include "platform/Physics.h"
 #include "platform/Random.h"
 #include "platform/Render.h"
+#include "platform/RenderBackend.h"
 #include "platform/UI.h"
 #include "scenes/Art.h"
 #include "scenes/MatchPanels.h"
@@ -173,6 +174,31 @@ ClipPtr HintClip() {
     return std::make_shared<const AnimationClip>(std::move(c));
 }
 
+// A dark rounded plate behind the tutorial's caption, as wide as the caption in the language
+// shown: white letters alone were lost on the sun's glow and the snow of the mountains.
+class HintPlate : public Component {
+public:
+    Ref<TextRenderer> caption;
+    Ref<PictureRenderer> plate;
+    void LateUpdate() override {
+        TextRenderer* t = caption.get();
+        PictureRenderer* r = plate.get();
+        RenderBackend* backend = engine().backend();
+        if (!t || !r || !backend || t->text == measured_) return;
+        measured_ = t->text;
+        // Text widths grow with the size, so one measurement at 100 px gives it in world units.
+        const float w = backend->MeasureText(t->text, 100, t->bold) / 100 * t->size;
+        const float hw = w / 2 + t->size * 0.6f, hh = t->size * 0.85f;
+        auto pic = std::make_shared<Picture>();
+        pic->name = "HintPlate";
+        pic->Box({-hw, -hh}, {hw, hh}, hh, theme::kInk.WithAlpha(0.62f));
+        r->picture = pic;
+    }
+
+private:
+    std::string measured_;
+};
+
 Object* TutorialHint(Engine& e) {
     Object* hint = e.CreateObject("TutorialMenu");
     hint->SetLocalPosition(kHintTouch);
@@ -200,7 +226,12 @@ Object* TutorialHint(Engine& e) {
     text->size = 0.5f;
     text->color = theme::kCream;
     text->outline = theme::kInk;
-    text->sortingOrder = art::kOrderHint;
+    text->sortingOrder = art::kOrderHint + 1;
+    auto* plate = caption->Add<PictureRenderer>();
+    plate->sortingOrder = art::kOrderHint;
+    auto* fit = caption->Add<HintPlate>();
+    fit->caption = text;
+    fit->plate = plate;
     auto* anim = hint->Add<Animator>();
     anim->AddState(0, HintClip(), true);
     auto* aim = hint->Add<TutorialAim>();

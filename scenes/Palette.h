@@ -95,8 +95,10 @@ constexpr Color kHealFade = Color::Hex(0xd9ffe0, 0);
 constexpr Color kHealOutline = Color::Hex(0x145a2a);
 constexpr Color kHeadshotText = kFlameYellow;
 constexpr Color kHeadshotOutline = Color::Hex(0x7a1010);
-constexpr Color kBlood = Color::Hex(0xb3001b);
-constexpr Color kBloodFade = Color::Hex(0x5c0010, 0);
+// A light, saturated red that fades out in the same hue: the old dark red turned brown against
+// the green hills and vanished on the dark fighters.
+constexpr Color kBlood = Color::Hex(0xf01830);
+constexpr Color kBloodFade = Color::Hex(0xc8102a, 0);
 constexpr Color kBombSpark = Color::Hex(0xffd166);
 constexpr Color kBombSmoke = Color::Hex(0x5a5a5a, 0);
 constexpr Color kAimLeft = kWhite;                  // the drag indicator of the left-hand player
