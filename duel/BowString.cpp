@@ -15,28 +15,25 @@ void RequireStringNodes(const Component& bow, const std::vector<Object*>& refs) 
 }
 
 float BowString::Pose(Vec3 midOffset, ArrowScript* arrow, Vec3& midLinePoint) const {
-    if (refs.size() < 3) return 0;
     midLinePoint = refs[1]->position() - midOffset * 0.1f;
     Vec2 from = grip ? grip->position().xy() : bow.position().xy();
     float distance = Distance(from, midLinePoint.xy());
-    if (line) line->SetPosition(0, refs[0]->position());
+    line->SetPosition(0, refs[0]->position());
     if (animator) animator->SetLayerWeight(1, distance / kFullDrawDistance);
     Vec3 hand = finger ? finger->position() : refs[1]->position();
-    if (line) line->SetPosition(1, hand);
+    line->SetPosition(1, hand);
     if (arrow) arrow->object().SetPosition(hand);
-    if (line) line->SetPosition(2, refs[2]->position());
+    line->SetPosition(2, refs[2]->position());
     return distance;
 }
 
 void BowString::Rest() const {
-    if (!line || refs.size() < 3) return;
-    for (int i = 0; i < 3; ++i)
-        if (refs[i]) line->SetPosition(i, refs[i]->position());
+    for (int i = 0; i < 3; ++i) line->SetPosition(i, refs[i]->position());
 }
 
 void BowString::Loosed() const {
     if (animator) animator->SetLayerWeight(1, 0);
-    if (line && refs.size() >= 3) line->SetPosition(1, refs[1]->position());
+    line->SetPosition(1, refs[1]->position());
 }
 
 void ShowDragIndicator(const Ref<Object>& aim, const Ref<LineRenderer>& line, Vec2 at) {

@@ -49,8 +49,9 @@ void RequireBowParts(const eng::Component& bow, const std::vector<eng::Object*>&
     eng::RequireWired(bow, armHolder, "armHolder");
 }
 
-// The string's parts that belong to the archer's body (grip, finger, animator) may be gone while
-// an enemy's dropped bow still lies on the ground, so each is tested at its use.
+// The string's line and its three nodes belong to the bow and are checked where the bow starts.
+// The parts that belong to the archer's body (grip, finger, animator) may be gone while an enemy's
+// dropped bow still lies on the ground, so each is tested at its use.
 struct BowString {
     std::vector<eng::Object*>& refs;  // top tip, middle at rest, bottom tip
     eng::LineRenderer* line;
