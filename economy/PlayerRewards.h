@@ -5,6 +5,9 @@
 
 namespace PlayerRewards {
 
+// The coins a rewarded video or rewarded interstitial pays, in the menu and in the shop.
+constexpr int32_t kAdCoins = 200;
+
 // One stored count and how much a prize adds to it.
 struct Addition {
     const char* key = nullptr;

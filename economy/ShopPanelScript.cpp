@@ -1,6 +1,7 @@
 #include "economy/ShopPanelScript.h"
 
 #include "duel/PlayerControl.h"
+#include "economy/PlayerRewards.h"
 #include "economy/SaveKeys.h"
 #include "economy/SavedValues.h"
 #include "frontend/AudioManager.h"
@@ -8,6 +9,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Settings.h"
+#include "platform/Wiring.h"
 #include "services/AdManager.h"
 #include "services/Ads.h"
 
@@ -19,7 +21,6 @@ Settings& Store() {
     return Engine::Get().settings();
 }
 
-constexpr int32_t kVideoAward = 200;
 constexpr float kAwardCheckDelay = 0.95f;
 constexpr float kCountdownStep = 0.8f;
 constexpr int kShuffleTop = 10;   // the free-coins draw is 0..10
@@ -104,6 +105,22 @@ void ShopPanelScript::ShowOwned(const Catalogue& c, int i) {
 }
 
 void ShopPanelScript::Start() {
+    // The shop panel's builder sets all of these; the coins-short popup's two come from the menu.
+    REQUIRE_WIRED(powerDisplay);
+    REQUIRE_WIRED(coinDisplay);
+    REQUIRE_WIRED(noEnoughCoinsPopup);
+    REQUIRE_WIRED(watchVideoButtonNEC);
+    REQUIRE_WIRED(activeTabSprite);
+    REQUIRE_WIRED(inactiveTabSprite);
+    REQUIRE_WIRED(bowTabImage);
+    REQUIRE_WIRED(arrowTabImage);
+    REQUIRE_WIRED(bowTab);
+    REQUIRE_WIRED(arrowTab);
+    REQUIRE_WIRED(bowText);
+    REQUIRE_WIRED(arrowText);
+    REQUIRE_WIRED(watchVieoButton);
+    REQUIRE_WIRED(watchRewIntPanel);
+    REQUIRE_WIRED(CountDown);
     Catalogue bows = Bows(), arrows = Arrows();
     usedBow = StoredIndex(SaveKeys::usedBow, bowItems.size());
     usedArrow = StoredIndex(SaveKeys::usedArrow, arrowItems.size());
@@ -131,17 +148,17 @@ void ShopPanelScript::SwitchTabs(int tabId) {
     bool bows = tabId == 0;
     Show(bowTab, bows);
     Show(arrowTab, !bows);
-    if (UIImage* i = bowTabImage.get()) i->picture = bows ? activeTabSprite : inactiveTabSprite;
-    if (UIImage* i = arrowTabImage.get()) i->picture = bows ? inactiveTabSprite : activeTabSprite;
+    bowTabImage->picture = bows ? activeTabSprite : inactiveTabSprite;
+    arrowTabImage->picture = bows ? inactiveTabSprite : activeTabSprite;
     const Color black(0, 0, 0), white(1, 1, 1);
-    if (UILabel* l = bowText.get()) l->color = bows ? black : white;
-    if (UILabel* l = arrowText.get()) l->color = bows ? white : black;
+    bowText->color = bows ? black : white;
+    arrowText->color = bows ? white : black;
 }
 
 void ShopPanelScript::CalculatePower(int bow, int arrow) {
     // The power shown is the damage per hit the pair deals in a match.
     power = PlayerControl::LoadoutDamage(bow, arrow);
-    if (UILabel* l = powerDisplay.get()) l->text = std::to_string(power);
+    powerDisplay->text = std::to_string(power);
 }
 
 void ShopPanelScript::BuyOrUseBow(int id) {
@@ -293,37 +310,41 @@ void ShopPanelScript::WatchRewInt() {
     }
 }
 
-void ShopPanelScript::AwardPlayer() {
+// Both free-coins rewards start from the stored balance with a fresh video check, and keep the
+// new balance on disk before it shows.
+void ShopPanelScript::BeginAward() {
     Ads::HaveWW();
     coins = StoredCoins();
     Log::Line("1 Kolko iznosi coins  " + std::to_string(coins));
+}
+
+void ShopPanelScript::KeepAward() {
+    Store().SetInt(SaveKeys::coins, coins);
+    Store().Flush();
+    ShowCoins();
+    RefreshMenuCoins();
+    Log::Line("2  Kolko iznosi coins  " + std::to_string(coins));
+}
+
+void ShopPanelScript::AwardPlayer() {
+    BeginAward();
     if (Ads::RewIntEnded) {
-        coins = SavedValues::Add(coins, kVideoAward);
+        coins = SavedValues::Add(coins, PlayerRewards::kAdCoins);
         AdManager::FlurryStackedEvent("WatchedRewInt", "ForCoinsShop");
         Show(watchRewIntPanel, false);
         Log::Line(Log::Bool(watchRewIntPanel && watchRewIntPanel->activeSelf()));
     }
     Show(watchRewIntPanel, false);
-    Store().SetInt(SaveKeys::coins, coins);
-    Store().Flush();
-    ShowCoins();
-    RefreshMenuCoins();
-    Log::Line("2  Kolko iznosi coins  " + std::to_string(coins));
+    KeepAward();
     Show(watchVieoButton, true);
 }
 
 void ShopPanelScript::AwardCoins() {
-    Ads::HaveWW();
-    coins = StoredCoins();
-    Log::Line("1 Kolko iznosi coins  " + std::to_string(coins));
-    coins = SavedValues::Add(coins, kVideoAward);
+    BeginAward();
+    coins = SavedValues::Add(coins, PlayerRewards::kAdCoins);
     AdManager::FlurryStackedEvent("WatchedVideo", "ForCoinsShop");
     Show(watchRewIntPanel, false);
-    Store().SetInt(SaveKeys::coins, coins);
-    Store().Flush();
-    ShowCoins();
-    RefreshMenuCoins();
-    Log::Line("2  Kolko iznosi coins  " + std::to_string(coins));
+    KeepAward();
     // As after the interstitial's award: the next free coins can be asked for at once.
     Show(watchVieoButton, true);
 }

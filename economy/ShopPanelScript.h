@@ -65,6 +65,8 @@ private:
     void ShowOwned(const Catalogue& c, int i);
     void ShowCoins();
     void RefreshFlags();
+    void BeginAward();
+    void KeepAward();
     eng::Task Countdown();
     // The two free-coins offers: the rewarded interstitial's panel with its countdown, and the
     // rewarded video's button. The first ready one shows; the other only when the first is not.

@@ -1,6 +1,7 @@
 #include "frontend/UIControl.h"
 
 #include "economy/DailyChallangeScript.h"
+#include "economy/PlayerRewards.h"
 #include "economy/SaveKeys.h"
 #include "economy/SavedValues.h"
 #include "economy/ShopPanelScript.h"
@@ -32,7 +33,6 @@ constexpr float kFakeProgressFull = 99.6f;
 constexpr float kSignInDelay = 0.35f;
 constexpr float kVideoCheckDelay = 0.5f;
 constexpr float kVideoRetryDelay = 0.95f;
-constexpr int32_t kVideoAward = 200;
 constexpr int32_t kTestAward = 115;
 
 void Show(const Ref<Object>& o, bool on) {
@@ -182,7 +182,7 @@ void UIControl::WatchVideo() {
 void UIControl::AwardPlayer() {
     coins = StoredCoins();
     Log::Line("1 Kolko iznosi coins  " + std::to_string(coins));
-    coins = SavedValues::Add(coins, kVideoAward);
+    coins = SavedValues::Add(coins, PlayerRewards::kAdCoins);
     if (UILabel* l = coinsDisplay.get()) l->text = std::to_string(coins);
     Store().SetInt(SaveKeys::coins, coins);
     Store().Flush();

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
+#include "economy/PlayerRewards.h"
 #include "economy/ShopPanelScript.h"
 #include "frontend/AudioManager.h"
 #include "frontend/UIControl.h"
@@ -200,7 +202,9 @@ void BuildMainMenu(Engine& e) {
     coinLabel->object().Get<UIRect>()->pivot = {0, 0.5f};
     ui->coinsDisplay = coinLabel;
 
-    Object* video = PillButton(e, main, "WatchVideo", Icon::Play, "+200", {0, 1}, {262, -23}, {150, 64},
+    std::string videoCaption = std::to_string(PlayerRewards::kAdCoins);
+    videoCaption.insert(0, 1, '+');  // (not "+" + ...: g++ 12 warns of an overlap in that form)
+    Object* video = PillButton(e, main, "WatchVideo", Icon::Play, videoCaption, {0, 1}, {262, -23}, {150, 64},
                                Green(), MenuClick(*ui, &UIControl::WatchVideo));
     video->FindChild("Icon")->Get<UIImage>()->picture = menuart::IconPicture(menuart::MenuIcon::Film);
     video->SetActive(false);
