@@ -307,6 +307,8 @@ void ShopPanelScript::WatchRewInt() {
     } else {
         Ads::HaveRewInt();
         Log::Line(std::string("Rew Int UnAvailable  IhaveRewInt : ") + Log::Bool(Ads::IHaveRewInt));
+        // No ad will start: the offer closes rather than standing at 0.
+        Show(watchRewIntPanel, false);
     }
 }
 

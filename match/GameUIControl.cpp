@@ -328,6 +328,9 @@ void GameUIControl::WatchRewInt() {
     } else {
         Ads::HaveRewInt();
         eng::Log::Line(std::string("Rew Int UnAvailable  IhaveRewInt : ") + eng::Log::Bool(Ads::IHaveRewInt));
+        // The ad went away during the countdown (a refresh found none): no ad will start, so the
+        // offer closes on the game-over panel instead of standing at 0.
+        Show(GameOverMenuRewInt, false);
     }
 }
 

@@ -145,6 +145,15 @@ TEST_F(ShopTest, TheFreeCoinsOfferCountsDownThenPaysOnlyForAnAdWatchedThrough) {
     EXPECT_EQ(HostArgs("ShowRewInterstitial").size(), 1u);
     EXPECT_EQ(HostArgs("callFlurry", from), std::vector<std::string>{"CancelRewInt***ForShop"});
     EXPECT_EQ(settings->GetInt(SaveKeys::coins), 600);
+
+    // The ad gone by the end of the countdown: the offer closes instead of standing at 0.
+    Ads::IHaveRewInt = true;
+    Tap("ChooseBetweenVideos");
+    ASSERT_TRUE(shop->watchRewIntPanel->activeSelf());
+    Ads::IHaveRewInt = false;
+    StepSeconds(4);
+    EXPECT_EQ(HostArgs("ShowRewInterstitial").size(), 1u);
+    EXPECT_FALSE(shop->watchRewIntPanel->activeSelf());
 }
 
 // The free-coins control hides while its video plays; it must come back after the award, and on the

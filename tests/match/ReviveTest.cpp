@@ -130,6 +130,21 @@ TEST_F(ReviveTest, TheCountdownShowsFourToOneAndStartsTheAdAfterThreePointTwoSec
     EXPECT_TRUE(Shown(ui->gameOverMenu));
     EXPECT_EQ(Calls("ShowRewInterstitial"), 0u);
     EXPECT_EQ(Event("CancelRewInt***ForContinue"), 1u);
+
+    // The ad gone by the end of the countdown (a refresh found none): the offer closes on the
+    // game-over panel instead of standing at 0.
+    LoadMatch();
+    Ready(true, false);
+    Die();
+    Seconds(1.5);
+    ui = Ui();
+    ASSERT_TRUE(Shown(ui->GameOverMenuRewInt));
+    Ads::IHaveRewInt = false;
+    host.calls.clear();
+    Seconds(2.5);
+    EXPECT_EQ(Calls("ShowRewInterstitial"), 0u);
+    EXPECT_FALSE(Shown(ui->GameOverMenuRewInt));
+    EXPECT_TRUE(Shown(ui->gameOverMenu));
 }
 
 TEST_F(ReviveTest, ARewardedInterstitialRevivesOnlyWhenReportedBeforeTheCheckAfterItsRequest) {
