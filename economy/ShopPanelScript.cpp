@@ -354,7 +354,7 @@ void ShopPanelScript::AwardCoins() {
 void ShopPanelScript::WatchVideo() {
     Show(watchVieoButton, false);
     Show(watchRewIntPanel, false);
-    Ads::ShowVideo("CoinsShop");
+    Ads::ShowVideo(Ads::kPlacementCoinsShop);
 }
 
 void ShopPanelScript::CancelRewInt() {

@@ -176,7 +176,7 @@ void UIControl::RefreshCoinDisplay() {
 
 void UIControl::WatchVideo() {
     Show(VideoRewardBtn, false);
-    Ads::ShowVideo("Coins");
+    Ads::ShowVideo(Ads::kPlacementCoins);
 }
 
 void UIControl::AwardPlayer() {

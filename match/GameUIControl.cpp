@@ -349,7 +349,7 @@ void GameUIControl::DelayedWatchVideo() {
 
 void GameUIControl::WatchVideo() {
     Show(watchVideoButton, false);
-    Ads::ShowVideo("Continue");
+    Ads::ShowVideo(Ads::kPlacementContinue);
 }
 
 void GameUIControl::VideoFinished() {

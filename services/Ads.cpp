@@ -31,22 +31,22 @@ T* Persistent(eng::Engine& engine, const char* name) {
 
 // The reward a completed video pays, by its placement (compared exactly).
 void PayVideo(eng::Engine& engine, const std::string& placement) {
-    if (placement == "Continue") {
+    if (placement == Ads::kPlacementContinue) {
         // A missing match, or a failure in the reward, costs the player nothing more.
         try {
             if (auto* match = engine.FindComponent<GameUIControl>()) match->VideoFinished();
         } catch (...) {
         }
-    } else if (placement == "Coins") {
+    } else if (placement == Ads::kPlacementCoins) {
         try {
             if (UIControl* menu = UIControl::Instance) menu->AwardPlayer();
         } catch (...) {
         }
-    } else if (placement == "CoinsShop") {
+    } else if (placement == Ads::kPlacementCoinsShop) {
         // The shop and the wheel pay only while their panel of the main menu is open.
         if (UIControl::PanelShown(&UIControl::shopPanel))
             if (auto* shop = engine.FindComponent<ShopPanelScript>()) shop->AwardCoins();
-    } else if (placement == "Spin") {
+    } else if (placement == Ads::kPlacementSpin) {
         if (UIControl::PanelShown(&UIControl::spinMenu))
             if (auto* wheel = engine.FindComponent<SpinWheel>()) wheel->SpinAfterVideo();
     }

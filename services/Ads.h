@@ -16,6 +16,12 @@ class Ads : public eng::Component {
 public:
     // The name the host addresses its answers to.
     static constexpr const char* kObjectName = "Ads";
+    // The placements of the rewarded video: the host hands the placement back when the video
+    // ends, and it decides what the video pays.
+    static constexpr const char* kPlacementContinue = "Continue";
+    static constexpr const char* kPlacementCoins = "Coins";
+    static constexpr const char* kPlacementCoinsShop = "CoinsShop";
+    static constexpr const char* kPlacementSpin = "Spin";
     // Seconds of real time between two rounds of availability questions.
     static constexpr float kPollSeconds = 10;
 
