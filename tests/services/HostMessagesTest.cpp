@@ -15,6 +15,20 @@ protected:
         for (auto& l : eng::Log::History()) n += l.find("is not a message receiver") != std::string::npos;
         return n;
     }
+    // Posts every operation that a component of the scene exposes and the message table does not
+    // list, each to its object by name; returns how many.
+    size_t PostEveryOperationOutsideTheTable() {
+        std::set<std::pair<std::string, std::string>> table;
+        for (const HostMessage& m : kHostMessages) table.insert({m.object, m.op});
+        size_t posted = 0;
+        for (eng::Component* c : engine->FindComponents<eng::Component>())
+            for (const std::string& op : c->OperationNames())
+                if (!table.count({c->object().name, op})) {
+                    engine->PostMessage(c->object().name, op, "1");
+                    ++posted;
+                }
+        return posted;
+    }
     void KillEnemy() {
         EnemyControl* en = Enemy();
         en->TakeDamage(nullptr, {3, 1}, Part(en, "Head"), 100);
@@ -56,15 +70,7 @@ TEST_F(HostMessagesTest, AnEnemyWhoseBowWasRemovedDiesWithoutTouchingIt) {
 // only the table's pairs get through, each of the others is logged once and changes nothing.
 TEST_F(HostMessagesTest, ASweepOfEveryExposedOperationReachesOnlyTheTable) {
     LoadMatch();
-    std::set<std::pair<std::string, std::string>> table;
-    for (const HostMessage& m : kHostMessages) table.insert({m.object, m.op});
-    size_t posted = 0;
-    for (eng::Component* c : engine->FindComponents<eng::Component>())
-        for (const std::string& op : c->OperationNames())
-            if (!table.count({c->object().name, op})) {
-                engine->PostMessage(c->object().name, op, "1");
-                ++posted;
-            }
+    const size_t posted = PostEveryOperationOutsideTheTable();
     ASSERT_GT(posted, 10u);
     EnemyControl* enemy = Enemy();
     int health = enemy->health;
@@ -81,21 +87,13 @@ TEST_F(HostMessagesTest, ASweepOfEveryExposedOperationReachesOnlyTheTable) {
 // outside the table gets through, and the scene stays where it was.
 TEST_F(HostMessagesTest, TheSweepOverTheStartUpSceneAndTheMenuReachesOnlyTheTable) {
     RegisterAllScenes(*engine);
-    std::set<std::pair<std::string, std::string>> table;
-    for (const HostMessage& m : kHostMessages) table.insert({m.object, m.op});
     for (const char* scene : {"Varnholt", "MainMenu"}) {
         SCOPED_TRACE(scene);
         eng::Log::ClearHistory();
         engine->LoadScene(scene);
         engine->ApplyPendingScene();
         Step();
-        size_t posted = 0;
-        for (eng::Component* c : engine->FindComponents<eng::Component>())
-            for (const std::string& op : c->OperationNames())
-                if (!table.count({c->object().name, op})) {
-                    engine->PostMessage(c->object().name, op, "1");
-                    ++posted;
-                }
+        const size_t posted = PostEveryOperationOutsideTheTable();
         ASSERT_GT(posted, 0u);
         Step();
         EXPECT_EQ(DroppedLines(), posted);
