@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "economy/DateTimeCode.h"
+#include "frontend/SceneNames.h"
 
 // The most projectiles the Bench scene runs with (its world stays valid and steps at this count).
 constexpr long kMaxBenchProjectiles = 10000;
@@ -15,7 +16,7 @@ struct CommandLine {
     unsigned long long seed = 0;
     bool seeded = false;
     int width = 1280, height = 720;
-    std::string scene = "Varnholt";
+    std::string scene = SceneNames::kStartup;
     std::string dataDir;
     std::string screenshot;
     std::string input;

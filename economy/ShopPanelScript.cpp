@@ -5,6 +5,7 @@
 #include "economy/SaveKeys.h"
 #include "economy/SavedValues.h"
 #include "frontend/AudioManager.h"
+#include "frontend/SceneNames.h"
 #include "frontend/UIControl.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
@@ -247,7 +248,7 @@ void ShopPanelScript::ShowVideoOffer(bool on) {
 
 void ShopPanelScript::OfferInOrder(const Offer& first, const Offer& second, const char* firstShown,
                                    const char* otherShown) {
-    if (engine().sceneName() != "MainMenu") return;
+    if (engine().sceneName() != SceneNames::kMainMenu) return;
     // A refresh clears the flag at once, so an offer shows only when it was ready before.
     if (!first.ready) first.refresh();
     if (first.ready) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "frontend/SceneNames.h"
 #include "platform/Engine.h"
 #include "platform/Object.h"
 #include "platform/Task.h"
@@ -14,7 +15,7 @@ class LevelAsyncLoading : public eng::Component {
 public:
     // The object the host addresses its ready message to.
     static constexpr const char* kObjectName = "LevelAsyncLoading";
-    static constexpr const char* kMenuScene = "MainMenu";
+    static constexpr const char* kMenuScene = SceneNames::kMainMenu;
     // The bar counts 1..kFullCounter, one step a frame, whatever the real progress of the load.
     static constexpr float kFullCounter = 99;
 

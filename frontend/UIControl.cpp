@@ -7,6 +7,7 @@
 #include "economy/ShopPanelScript.h"
 #include "economy/SpinWheel.h"
 #include "frontend/AudioManager.h"
+#include "frontend/SceneNames.h"
 #include "frontend/SoundSwitch.h"
 #include "localisation/TextKeys.h"
 #include "localisation/TextManager.h"
@@ -219,7 +220,7 @@ void UIControl::CheckForVideoBtn() {
 }
 
 void UIControl::TurnRewBtnOn() {
-    if (engine().sceneName() != "MainMenu") return;
+    if (engine().sceneName() != SceneNames::kMainMenu) return;
     if (!Ads::IHaveWW) Ads::HaveWW();
     if (Ads::IHaveWW) {
         Show(VideoRewardBtn, true);
@@ -263,14 +264,14 @@ void UIControl::PlayOnePlayer() {
     Store().SetInt(SaveKeys::firstStartEver, SaveKeys::yes);
     Store().Flush();
     GameUIControl::isMultiplayer = false;
-    engine().LoadScene("GameOnePlayer");
+    engine().LoadScene(SceneNames::kMatch);
     AdManager::FlurryStackedEvent("StartedGame", "OnePlayer");
 }
 
 void UIControl::PlayTwoPlayers() {
     GameUIControl::isTutorial = false;
     GameUIControl::isMultiplayer = true;
-    engine().LoadScene("GameOnePlayer");
+    engine().LoadScene(SceneNames::kMatch);
     AdManager::FlurryStackedEvent("StartedGame", "TwoPlayers");
 }
 
@@ -278,7 +279,7 @@ void UIControl::PlayTutorial() {
     Store().Flush();
     GameUIControl::isTutorial = true;
     GameUIControl::isMultiplayer = false;
-    engine().LoadScene("GameOnePlayer");
+    engine().LoadScene(SceneNames::kMatch);
 }
 
 // ---- settings, rating and the rest ----
@@ -313,7 +314,7 @@ void UIControl::PrivacyPolicy() {
 }
 
 void UIControl::Reset() {
-    engine().LoadScene("Varnholt");
+    engine().LoadScene(SceneNames::kStartup);
 }
 
 void UIControl::ShowShop() {

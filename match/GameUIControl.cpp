@@ -7,6 +7,7 @@
 #include "economy/SaveKeys.h"
 #include "economy/SavedValues.h"
 #include "frontend/AudioManager.h"
+#include "frontend/SceneNames.h"
 #include "frontend/SoundSwitch.h"
 #include "localisation/TextKeys.h"
 #include "localisation/TextManager.h"
@@ -337,7 +338,7 @@ void GameUIControl::WatchRewInt() {
 void GameUIControl::DelayedWatchVideo() {
     if (Ads::RewIntEnded) {
         isContinue = didContinue = true;
-        engine().LoadScene("GameOnePlayer");
+        engine().LoadScene(SceneNames::kMatch);
         AdManager::FlurryStackedEvent("WatchedRewInt", "ForContinue");
         eng::Log::Line("DelayedWatched    RewIntEnded");
     }
@@ -355,7 +356,7 @@ void GameUIControl::WatchVideo() {
 void GameUIControl::VideoFinished() {
     isContinue = didContinue = true;
     Show(GameOverMenuRewInt, false);
-    engine().LoadScene("GameOnePlayer");
+    engine().LoadScene(SceneNames::kMatch);
     Ads::IHaveWW = Ads::IHaveRewInt = false;
     Ads::HaveWW();
     Ads::HaveRewInt();
@@ -389,7 +390,7 @@ void GameUIControl::Resume() {
 
 void GameUIControl::Replay() {
     pause = isContinue = didContinue = false;
-    engine().LoadScene("GameOnePlayer");
+    engine().LoadScene(SceneNames::kMatch);
     AdManager::FlurryStackedEvent("Replay", isMultiplayer ? "Multiplayer" : "SinglePlayer");
 }
 
@@ -399,7 +400,7 @@ void GameUIControl::GoHome() {
     Ads::ShowInterstitial();
     engine().time.timeScale = 1;
     Ads::ShowBanner("DOWN");
-    engine().LoadScene("MainMenu");
+    engine().LoadScene(SceneNames::kMainMenu);
     AdManager::FlurryStackedEvent("ShowInterstitial", "GoHome");
     // The menu load removes this controller before a second has passed, so the rating request
     // waits on an object of its own that survives the load and goes once it has asked.

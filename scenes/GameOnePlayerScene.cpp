@@ -11,6 +11,7 @@
 #include "duel/PlayerControl.h"
 #include "duel/WeaponKinds.h"
 #include "frontend/AudioManager.h"
+#include "frontend/SceneNames.h"
 #include "localisation/tx_LOC.h"
 #include "platform/Animation.h"
 #include "platform/Engine.h"
@@ -269,5 +270,5 @@ void BuildGameOnePlayer(Engine& e) {
 }  // namespace
 
 void RegisterGameOnePlayerScene(Engine& engine) {
-    engine.RegisterScene("GameOnePlayer", BuildGameOnePlayer);
+    engine.RegisterScene(SceneNames::kMatch, BuildGameOnePlayer);
 }

@@ -9,6 +9,7 @@
 #include "economy/PlayerRewards.h"
 #include "economy/ShopPanelScript.h"
 #include "frontend/AudioManager.h"
+#include "frontend/SceneNames.h"
 #include "frontend/UIControl.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
@@ -341,5 +342,5 @@ Object* CloseButton(Engine& e, Object* card, const std::string& name, std::funct
 }  // namespace menu
 
 void RegisterMainMenuScene(Engine& engine) {
-    engine.RegisterScene("MainMenu", BuildMainMenu);
+    engine.RegisterScene(SceneNames::kMainMenu, BuildMainMenu);
 }

@@ -1,5 +1,6 @@
 // The start-up scene "Varnholt": the loading screen, which brings in the main menu.
 #include "frontend/LevelAsyncLoading.h"
+#include "frontend/SceneNames.h"
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "scenes/Scenes.h"
@@ -57,5 +58,5 @@ void BuildStartup(Engine& e) {
 }  // namespace
 
 void RegisterStartupScene(Engine& engine) {
-    engine.RegisterScene("Varnholt", BuildStartup);
+    engine.RegisterScene(SceneNames::kStartup, BuildStartup);
 }
