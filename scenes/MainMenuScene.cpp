@@ -53,7 +53,7 @@ PictureRef HillsPicture(float base, float amp, float phase, float waves, Color c
 
 PictureRef CloudPicture() {
     auto p = std::make_shared<Picture>();
-    const Color shade = Color::Hex(0xdcecf7), white = Color::Hex(0xffffff);
+    const Color shade = Color::Hex(0xdcecf7), white = palette::kWhite;
     for (Vec2 d : {Vec2{-0.55f, -0.2f}, Vec2{0, 0.05f}, Vec2{0.55f, -0.2f}})
         p->Disc(d + Vec2{0, -0.08f}, 0.45f, shade);
     p->Box({-0.95f, -0.7f}, {0.95f, -0.2f}, 0.25f, shade);

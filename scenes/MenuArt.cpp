@@ -57,7 +57,7 @@ std::shared_ptr<Picture> Build(MenuIcon icon) {
         case MenuIcon::Film:
             p->Box({-0.86f, -0.5f}, {0.34f, 0.5f}, 0.16f, w);
             p->Poly({{0.4f, 0}, {0.88f, 0.4f}, {0.88f, -0.4f}}, w);
-            p->Poly({{-0.42f, -0.26f}, {0.0f, 0}, {-0.42f, 0.26f}}, Color::Hex(0x1b2a41), false);
+            p->Poly({{-0.42f, -0.26f}, {0.0f, 0}, {-0.42f, 0.26f}}, theme::kInk, false);
             break;
         case MenuIcon::Grid:
             for (float x : {-0.46f, 0.46f})
@@ -80,8 +80,8 @@ std::shared_ptr<Picture> Build(MenuIcon icon) {
             p->Stroke({-0.36f, 0.16f}, {-0.36f, 0.0f}, kStroke, w);
             p->Stroke({0.36f, 0.16f}, {0.36f, 0.0f}, kStroke, w);
             p->Box({-0.62f, -0.8f}, {0.62f, 0.06f}, 0.14f, w);
-            p->Disc({0, -0.3f}, 0.12f, Color::Hex(0x1b2a41), false);
-            p->Stroke({0, -0.3f}, {0, -0.56f}, 0.1f, Color::Hex(0x1b2a41), false);
+            p->Disc({0, -0.3f}, 0.12f, theme::kInk, false);
+            p->Stroke({0, -0.3f}, {0, -0.56f}, 0.1f, theme::kInk, false);
             break;
         case MenuIcon::Power:
             p->Strokes(ArcPoints({0, -0.08f}, 0.64f, 125, 415, 26), kStroke, w);
@@ -127,9 +127,9 @@ PictureRef WheelBadge() {
             p->Disc({0.87f * std::cos(a), 0.87f * std::sin(a)}, 0.06f, gold, false);
         }
         p->Disc({0, 0}, 0.2f, gold, false);
-        p->Disc({0, 0}, 0.1f, Color::Hex(0xfff3c4), false);
+        p->Disc({0, 0}, 0.1f, palette::kGlowCream, false);
         // The pointer at the top.
-        p->Poly({{-0.18f, 1.0f}, {0.18f, 1.0f}, {0, 0.64f}}, Color::Hex(0xfff4dc), false);
+        p->Poly({{-0.18f, 1.0f}, {0.18f, 1.0f}, {0, 0.64f}}, theme::kCream, false);
         return p;
     }();
     return pic;

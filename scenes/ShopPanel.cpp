@@ -29,9 +29,9 @@ constexpr int kItems = 5;
 
 // Card colours climb with the price, so the dearer items read as the better ones at a glance.
 constexpr Color kRarity[kItems] = {Color::Hex(0x4a6484), Color::Hex(0x6c3fa0), Color::Hex(0x2f8f5b),
-                                   Color::Hex(0xa8323a), Color::Hex(0xd99a12)};
+                                   Color::Hex(0xa8323a), kGoldDark};
 constexpr Color kRarityTop[kItems] = {Color::Hex(0x6482a6), Color::Hex(0x8e5cc8), Color::Hex(0x46b07a),
-                                      Color::Hex(0xd2474f), Color::Hex(0xffc83d)};
+                                      Color::Hex(0xd2474f), kGold};
 
 constexpr Vec2 kCardSize{900, 600};
 constexpr Vec2 kEntrySize{158, 288};
@@ -141,7 +141,7 @@ Object* Entry(Engine& e, Object* page, const std::string& name, int i, PictureRe
         ->outline = kInk.WithAlpha(0.4f);
     use->object().SetActive(false);
     // Child 3: equipped.
-    UIPanel* on = Tag(e, entry, "Equipped", kCream, Color::Hex(0xffffff));
+    UIPanel* on = Tag(e, entry, "Equipped", kCream, palette::kWhite);
     on->outline = kGold;
     on->outlineWidth = 3;
     Keyed(Label(e, &on->object(), "EquippedLabel", "EQUIPPED", {0.5f, 0.5f}, {0, 0}, {130, 40},
