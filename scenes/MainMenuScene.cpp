@@ -91,13 +91,8 @@ PictureRef MenuArcher(float dir, Color accent) {
 
 // Sky, sun, clouds and rolling hills behind the menu, drawn as UI so they fill any screen shape.
 void Backdrop(Engine& e, Object* canvas) {
-    Object* sky = e.CreateObject("Sky", canvas);
-    sky->Add<UIRect>()->Stretch();
-    auto* skyPanel = sky->Add<UIPanel>();
-    skyPanel->cornerRadius = 0;
-    skyPanel->color = Color::Hex(0xcdeefa);
-    skyPanel->gradientTop = Color::Hex(0x4f9fdc);
-    skyPanel->raycastTarget = false;
+    menu::FullScreenGradient(e, canvas, "Sky", Color::Hex(0xcdeefa), Color::Hex(0x4f9fdc))->raycastTarget =
+        false;
     auto* sun = Panel(e, canvas, "Sun", {0.5f, 0.5f}, {270, -110}, {110, 110}, Color::Hex(0xfff4c2), 55);
     sun->raycastTarget = false;
     sun->outline = Color(1, 1, 1, 0.3f);
@@ -331,6 +326,16 @@ std::function<void()> MenuClick(UIControl& ui, void (UIControl::*op)()) {
             (m->*op)();
         }
     };
+}
+
+UIPanel* FullScreenGradient(Engine& e, Object* parent, const std::string& name, Color bottom, Color top) {
+    Object* o = e.CreateObject(name, parent);
+    o->Add<UIRect>()->Stretch();
+    auto* panel = o->Add<UIPanel>();
+    panel->cornerRadius = 0;
+    panel->color = bottom;
+    panel->gradientTop = top;
+    return panel;
 }
 
 Object* CloseButton(Engine& e, Object* card, const std::string& name, std::function<void()> onClick) {

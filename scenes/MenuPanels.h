@@ -21,6 +21,9 @@ void BuildIntroSplash(eng::Engine& e, eng::Object* canvas, UIControl& ui);
 
 // A tap handler that plays the click sound, then runs op on the menu while it lives.
 std::function<void()> MenuClick(UIControl& ui, void (UIControl::*op)());
+// A panel over the whole of parent, shaded from bottom (below) to top (above), square-cornered.
+eng::UIPanel* FullScreenGradient(eng::Engine& e, eng::Object* parent, const std::string& name,
+                                 eng::Color bottom, eng::Color top);
 // A close button in the top-right corner of a modal card.
 eng::Object* CloseButton(eng::Engine& e, eng::Object* card, const std::string& name,
                          std::function<void()> onClick);

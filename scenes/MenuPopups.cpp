@@ -166,12 +166,9 @@ void BuildMenuPopups(Engine& e, Object* canvas, UIControl& ui) {
 }
 
 void BuildIntroSplash(Engine& e, Object* canvas, UIControl& ui) {
-    Object* splash = e.CreateObject("FakeIntroSplash", canvas);
-    splash->Add<UIRect>()->Stretch();
-    auto* bg = splash->Add<UIPanel>();
-    bg->cornerRadius = 0;
-    bg->color = Color::Hex(0x16243a);
-    bg->gradientTop = Color::Hex(0x2c4a7a);
+    Object* splash =
+        &menu::FullScreenGradient(e, canvas, "FakeIntroSplash", Color::Hex(0x16243a), Color::Hex(0x2c4a7a))
+             ->object();
     UILabel* title =
         Label(e, splash, "Title", "VARNHOLT", {0.5f, 0.5f}, {0, 150}, {800, 120}, type::kDisplay);
     title->outline = kInk;
