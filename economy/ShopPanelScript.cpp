@@ -106,7 +106,8 @@ void ShopPanelScript::ShowOwned(const Catalogue& c, int i) {
 }
 
 void ShopPanelScript::Start() {
-    // The shop panel's builder sets all of these; the coins-short popup's two come from the menu.
+    // The shop panel's builder sets all of these; the coins-short popup's two and the sound player
+    // come from the menu.
     REQUIRE_WIRED(powerDisplay);
     REQUIRE_WIRED(coinDisplay);
     REQUIRE_WIRED(noEnoughCoinsPopup);
@@ -122,6 +123,7 @@ void ShopPanelScript::Start() {
     REQUIRE_WIRED(watchVieoButton);
     REQUIRE_WIRED(watchRewIntPanel);
     REQUIRE_WIRED(CountDown);
+    REQUIRE_WIRED(AudioManager::Instance);
     Catalogue bows = Bows(), arrows = Arrows();
     usedBow = StoredIndex(SaveKeys::usedBow, bowItems.size());
     usedArrow = StoredIndex(SaveKeys::usedArrow, arrowItems.size());
@@ -191,7 +193,7 @@ void ShopPanelScript::BuyOrUse(const Catalogue& c, int id) {
         Invoke("checkVideoNEC", c.checkDelay);
         Show(noEnoughCoinsPopup, true);
     } else {
-        if (AudioManager::Instance) AudioManager::Instance->PlayShopSound();
+        AudioManager::Instance->PlayShopSound();
         coins -= c.prices[id];
         ShowCoins();
         // The item and what it cost reach the disk together, before the shop shows it owned.
