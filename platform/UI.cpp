@@ -111,18 +111,22 @@ void PointerUpAt(Engine& e, long id, Vec2 pos) {
 
 // ---- UIRect ----
 
-Rect UIRect::ScreenRect() const {
+void UIRect::UpdateLinks() const {
     // Which rectangle and canvas this one hangs on changes only with the scene's structure, and
     // finding them is a walk up the tree asking every object for its components.
-    if (linksVersion_ != StructureVersion()) {
-        const Object* p = object().parent();
-        canvas_ = CanvasOf(&object());
-        parentRect_ = p ? p->Get<UIRect>() : nullptr;
-        parentCanvas_ = p && !parentRect_ ? p->Get<Canvas>() : !p ? object().Get<Canvas>() : nullptr;
-        linksVersion_ = StructureVersion();
-    }
+    if (linksVersion_ == StructureVersion()) return;
+    const Object* p = object().parent();
+    canvas_ = CanvasOf(&object());
+    parentRect_ = p ? p->Get<UIRect>() : nullptr;
+    parentCanvas_ = p && !parentRect_ ? p->Get<Canvas>() : !p ? object().Get<Canvas>() : nullptr;
+    linksVersion_ = StructureVersion();
+}
+
+Rect UIRect::ScreenRect() const {
+    UpdateLinks();
     Rect parentRect;
-    float s = canvas_ ? canvas_->ScaleFactor() : 1;
+    // A parent's effect scale (a card popping in, a pressed button) carries its children with it.
+    float s = (canvas_ ? canvas_->ScaleFactor() : 1) * (parentRect_ ? parentRect_->InheritedScale() : 1);
     if (parentRect_)
         parentRect = parentRect_->ScreenRect();
     else if (parentCanvas_)
@@ -135,6 +139,11 @@ Rect UIRect::ScreenRect() const {
     float py = ay0 + (ay1 - ay0) * pivot.y + anchoredPosition.y * s;
     w *= scale, h *= scale;
     return {px - w * pivot.x, py - h * pivot.y, w, h};
+}
+
+float UIRect::InheritedScale() const {
+    UpdateLinks();
+    return scale * (parentRect_ ? parentRect_->InheritedScale() : 1);
 }
 
 // ---- Canvas ----
@@ -163,7 +172,7 @@ void Canvas::DrawAll(Engine& e, DrawList& dl) {
         for (auto* g : c->graphics_) {
             auto* r = g->object().Get<UIRect>();
             Rect rect = r ? r->ScreenRect() : c->ScreenRect();
-            float scale = s * (r ? r->scale : 1);
+            float scale = s * (r ? r->InheritedScale() : 1);
             g->DrawUI(dl, rect, scale);
         }
     }

@@ -26,9 +26,11 @@ public:
     Vec2 pivot{0.5f, 0.5f};
     Vec2 anchoredPosition;
     Vec2 sizeDelta{100, 100};
-    // Extra scale for effects (button press, pop-in animations).
+    // Extra scale for effects (button press, pop-in animations); children are scaled with it.
     float scale = 1;
     Rect ScreenRect() const;
+    // This rectangle's effect scale times its parents'.
+    float InheritedScale() const;
     // Handy set-ups.
     UIRect& Anchor(Vec2 anchor, Vec2 pos, Vec2 size) {
         anchorMin = anchorMax = pivot = anchor;
@@ -43,6 +45,7 @@ public:
     }
 
 private:
+    void UpdateLinks() const;
     // What the rectangle hangs on, as of linksVersion_ of the scene's structure.
     mutable unsigned linksVersion_ = ~0u;
     mutable const Canvas* canvas_ = nullptr;
