@@ -117,7 +117,6 @@ void BuildArtPreview(Engine& e) {
     ea->drag = 16;
     ea->arrow =
         Picture(e, "Arrow", art::EnemyProjectilePicture(art::Weapon::Bow), {}, 0, 1, art::kOrderProjectile);
-    enemy.bow->ChildAt(0)->Get<PictureRenderer>()->picture = art::BowPicture(3);
     enemy.healthFill->SetLocalScale({0.35f, 1, 1});
     enemy.healthFillRenderer->color = Color(1, 0.55f, 0.02f);
 
