@@ -27,10 +27,6 @@ constexpr float kCountdownStep = 0.8f;
 constexpr int kShuffleTop = 10;   // the free-coins draw is 0..10
 constexpr int kShuffleVideo = 5;  // draws above this prefer the rewarded video
 
-void Show(const Ref<Object>& o, bool on) {
-    if (Object* x = o.get()) x->SetActive(on);
-}
-
 // The three state children of a catalogue entry: for sale, owned, equipped.
 void Mark(const Ref<Object>& entry, bool forSale, bool use, bool equipped) {
     Object* e = entry.get();
@@ -98,7 +94,7 @@ void ShopPanelScript::OnEnable() {
     RefreshMenuCoins();
     // The free-coins control is hidden while its video plays, and nothing else brings it back
     // when the video was closed early: every opening of the shop offers it again.
-    Show(watchVieoButton, true);
+    SetActive(watchVieoButton, true);
 }
 
 void ShopPanelScript::ShowOwned(const Catalogue& c, int i) {
@@ -149,8 +145,8 @@ void ShopPanelScript::OnDisable() {
 
 void ShopPanelScript::SwitchTabs(int tabId) {
     bool bows = tabId == 0;
-    Show(bowTab, bows);
-    Show(arrowTab, !bows);
+    SetActive(bowTab, bows);
+    SetActive(arrowTab, !bows);
     bowTabImage->picture = bows ? activeTabSprite : inactiveTabSprite;
     arrowTabImage->picture = bows ? inactiveTabSprite : activeTabSprite;
     const Color black(0, 0, 0), white(1, 1, 1);
@@ -191,7 +187,7 @@ void ShopPanelScript::BuyOrUse(const Catalogue& c, int id) {
         // Refused, never subtracted: nothing is charged or stored.
         if (!Ads::IHaveWW) Ads::HaveWW();
         Invoke("checkVideoNEC", c.checkDelay);
-        Show(noEnoughCoinsPopup, true);
+        SetActive(noEnoughCoinsPopup, true);
     } else {
         AudioManager::Instance->PlayShopSound();
         coins -= c.prices[id];
@@ -214,9 +210,9 @@ void ShopPanelScript::BuyOrUse(const Catalogue& c, int id) {
 
 void ShopPanelScript::checkVideoNEC() {
     if (Ads::IHaveWW) {
-        Show(watchVideoButtonNEC, true);
+        SetActive(watchVideoButtonNEC, true);
     } else {
-        Show(watchVideoButtonNEC, false);
+        SetActive(watchVideoButtonNEC, false);
         Ads::HaveWW();
     }
 }
@@ -240,12 +236,12 @@ struct ShopPanelScript::Offer {
 };
 
 void ShopPanelScript::ShowRewIntOffer(bool on) {
-    Show(watchRewIntPanel, on);
+    SetActive(watchRewIntPanel, on);
     if (on) engine().StartCoroutine(this, Countdown());
 }
 
 void ShopPanelScript::ShowVideoOffer(bool on) {
-    Show(watchVieoButton, on);
+    SetActive(watchVieoButton, on);
 }
 
 void ShopPanelScript::OfferInOrder(const Offer& first, const Offer& second, const char* firstShown,
@@ -311,7 +307,7 @@ void ShopPanelScript::WatchRewInt() {
         Ads::HaveRewInt();
         Log::Line(std::string("Rew Int UnAvailable  IhaveRewInt : ") + Log::Bool(Ads::IHaveRewInt));
         // No ad will start: the offer closes rather than standing at 0.
-        Show(watchRewIntPanel, false);
+        SetActive(watchRewIntPanel, false);
     }
 }
 
@@ -336,33 +332,33 @@ void ShopPanelScript::AwardPlayer() {
     if (Ads::RewIntEnded) {
         coins = SavedValues::Add(coins, PlayerRewards::kAdCoins);
         AdManager::FlurryStackedEvent("WatchedRewInt", "ForCoinsShop");
-        Show(watchRewIntPanel, false);
+        SetActive(watchRewIntPanel, false);
         Log::Line(Log::Bool(watchRewIntPanel && watchRewIntPanel->activeSelf()));
     }
-    Show(watchRewIntPanel, false);
+    SetActive(watchRewIntPanel, false);
     KeepAward();
-    Show(watchVieoButton, true);
+    SetActive(watchVieoButton, true);
 }
 
 void ShopPanelScript::AwardCoins() {
     BeginAward();
     coins = SavedValues::Add(coins, PlayerRewards::kAdCoins);
     AdManager::FlurryStackedEvent("WatchedVideo", "ForCoinsShop");
-    Show(watchRewIntPanel, false);
+    SetActive(watchRewIntPanel, false);
     KeepAward();
     // As after the interstitial's award: the next free coins can be asked for at once.
-    Show(watchVieoButton, true);
+    SetActive(watchVieoButton, true);
 }
 
 void ShopPanelScript::WatchVideo() {
-    Show(watchVieoButton, false);
-    Show(watchRewIntPanel, false);
+    SetActive(watchVieoButton, false);
+    SetActive(watchRewIntPanel, false);
     Ads::ShowVideo(Ads::kPlacementCoinsShop);
 }
 
 void ShopPanelScript::CancelRewInt() {
     engine().StopCoroutines(this);
-    Show(watchRewIntPanel, false);
+    SetActive(watchRewIntPanel, false);
     AdManager::FlurryStackedEvent("CancelRewInt", "ForShop");
 }
 
@@ -373,5 +369,5 @@ void ShopPanelScript::CheckForVideoBtn() {
 }
 
 void ShopPanelScript::ActivateVideoButtonWithDelay() {
-    Show(watchVieoButton, true);
+    SetActive(watchVieoButton, true);
 }

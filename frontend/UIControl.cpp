@@ -36,10 +36,6 @@ constexpr float kVideoCheckDelay = 0.5f;
 constexpr float kVideoRetryDelay = 0.95f;
 constexpr int32_t kTestAward = 115;
 
-void Show(const Ref<Object>& o, bool on) {
-    if (Object* x = o.get()) x->SetActive(on);
-}
-
 bool Active(const Ref<Object>& o) {
     return o && o->activeSelf();
 }
@@ -71,16 +67,16 @@ void UIControl::Awake() {
 
     testVers = test;
     Instance = this;
-    Show(ContinueBtn, false);
+    SetActive(ContinueBtn, false);
     if (!alreadyStarted) {
         TextManager::Init();
-        Show(FakeIntroSplash, true);
+        SetActive(FakeIntroSplash, true);
     }
     // The very first start of an installation: the starting balance, kept at once, and no splash.
     if (!Store().HasKey(SaveKeys::coins)) {
         Store().SetInt(SaveKeys::coins, SaveKeys::coinsFirstStart);
         Store().Flush();
-        Show(FakeIntroSplash, false);
+        SetActive(FakeIntroSplash, false);
     }
     RefreshCoinDisplay();
 }
@@ -107,13 +103,13 @@ void UIControl::Start() {
         else
             AudioManager::Instance->EnableAudio();
     }
-    Show(rateMenu, false);
+    SetActive(rateMenu, false);
     if (!alreadyStarted) {
-        Show(dailyRewardMenu, true);
+        SetActive(dailyRewardMenu, true);
         alreadyStarted = true;
         LeaderBoard::SignInAtStart();
     }
-    Show(spinMenu, false);
+    SetActive(spinMenu, false);
     RefreshCoinDisplay();
     ShowEquippedBow(SavedValues::ReadInt(Store(), SaveKeys::usedBow, SaveKeys::usedBowDefault));
     // Runs the enable steps once more, now with the state above in place.
@@ -131,7 +127,7 @@ void UIControl::Update() {
         if (UIImage* p = loadingProgress.get()) p->fillAmount = counter / 100;
     } else if (!AdOk) {
         AdOk = true;
-        Show(ContinueBtn, true);
+        SetActive(ContinueBtn, true);
     }
     if (engine().input.BackPressed()) BackKey();
 }
@@ -145,22 +141,22 @@ void UIControl::BackKey() {
     if (ActiveInScene(dailyRewardMenu)) {
         CollectDailyReward(*dailyRewardMenu);
     } else if (Active(rateMenu)) {
-        Show(rateMenu, false);
+        SetActive(rateMenu, false);
     } else if (Active(noEnoughCoins)) {
-        Show(noEnoughCoins, false);
+        SetActive(noEnoughCoins, false);
     } else if (ActiveInScene(settingsMenu)) {
-        Show(settingsMenu, false);
+        SetActive(settingsMenu, false);
     } else if (Active(shopPanel)) {
         ShopPanelScript* shop = shopPanel->Get<ShopPanelScript>();
         if (shop && ActiveInScene(shop->watchRewIntPanel)) {
-            Show(shop->watchRewIntPanel, false);
+            SetActive(shop->watchRewIntPanel, false);
             shop->CancelRewInt();
             AdManager::FlurryStackedEvent("CancelRewInt", "ForShop_OnBackButton");
             return;
         }
-        Show(shopPanel, false);
+        SetActive(shopPanel, false);
     } else if (Active(exitMenu)) {
-        Show(exitMenu, false);
+        SetActive(exitMenu, false);
     } else {
         Ads::ShowExitPanel();
         return;
@@ -176,7 +172,7 @@ void UIControl::RefreshCoinDisplay() {
 }
 
 void UIControl::WatchVideo() {
-    Show(VideoRewardBtn, false);
+    SetActive(VideoRewardBtn, false);
     Ads::ShowVideo(Ads::kPlacementCoins);
 }
 
@@ -199,7 +195,7 @@ void UIControl::TestAddCoins() {
 }
 
 void UIControl::CallVideoCheck() {
-    Show(VideoRewardBtn, false);
+    SetActive(VideoRewardBtn, false);
     Invoke("CheckForVideoAtStart", kVideoCheckDelay);
 }
 
@@ -210,10 +206,10 @@ void UIControl::CheckForVideoAtStart() {
 
 void UIControl::CheckForVideoBtn() {
     if (Ads::IHaveWW) {
-        Show(VideoRewardBtn, true);
+        SetActive(VideoRewardBtn, true);
         Log::Line("Prodje li provera UI    2");
     } else {
-        Show(VideoRewardBtn, false);
+        SetActive(VideoRewardBtn, false);
         if (!Ads::IHaveWW) Ads::HaveWW();
         Invoke("TurnRewBtnOn", kVideoRetryDelay);
     }
@@ -223,10 +219,10 @@ void UIControl::TurnRewBtnOn() {
     if (engine().sceneName() != SceneNames::kMainMenu) return;
     if (!Ads::IHaveWW) Ads::HaveWW();
     if (Ads::IHaveWW) {
-        Show(VideoRewardBtn, true);
+        SetActive(VideoRewardBtn, true);
         Log::Line("Prodje li provera UI    5");
     } else {
-        Show(VideoRewardBtn, false);
+        SetActive(VideoRewardBtn, false);
         if (!Ads::IHaveWW) Ads::HaveWW();
     }
 }
@@ -235,9 +231,9 @@ void UIControl::TurnRewBtnOn() {
 
 void UIControl::ChekSpinMenuStatus() {
     canSpin = SpinWheel::InitSpinValues();
-    Show(spinTimer, false);
+    SetActive(spinTimer, false);
     if (canSpin) return;
-    Show(spinTimer, true);
+    SetActive(spinTimer, true);
     CancelInvoke("RefreshSpinTimer");
     RefreshSpinTimer();
     InvokeRepeating("RefreshSpinTimer", 1, 1);
@@ -248,11 +244,11 @@ void UIControl::RefreshSpinTimer() {
 }
 
 void UIControl::ShowSpinMenu() {
-    Show(spinMenu, true);
+    SetActive(spinMenu, true);
 }
 
 void UIControl::HideSpinMenu() {
-    Show(spinMenu, false);
+    SetActive(spinMenu, false);
 }
 
 // ---- play ----
@@ -295,7 +291,7 @@ void UIControl::PlayClickSound() {
 void UIControl::Rate() {
     Ads::Rate();
     Store().SetInt(SaveKeys::rated, SaveKeys::yes);
-    Show(rateMenu, false);
+    SetActive(rateMenu, false);
 }
 
 void UIControl::QuitApp() {
@@ -318,39 +314,39 @@ void UIControl::Reset() {
 }
 
 void UIControl::ShowShop() {
-    Show(shopPanel, true);
+    SetActive(shopPanel, true);
 }
 
 void UIControl::HideShop() {
-    Show(shopPanel, false);
+    SetActive(shopPanel, false);
 }
 
 void UIControl::ShowSettings() {
-    Show(settingsMenu, true);
+    SetActive(settingsMenu, true);
 }
 
 void UIControl::HideSettings() {
-    Show(settingsMenu, false);
+    SetActive(settingsMenu, false);
 }
 
 void UIControl::ShowRateMenu() {
-    Show(rateMenu, true);
+    SetActive(rateMenu, true);
 }
 
 void UIControl::HideRateMenu() {
-    Show(rateMenu, false);
+    SetActive(rateMenu, false);
 }
 
 void UIControl::HideNoEnoughCoins() {
-    Show(noEnoughCoins, false);
+    SetActive(noEnoughCoins, false);
 }
 
 void UIControl::HideExitMenu() {
-    Show(exitMenu, false);
+    SetActive(exitMenu, false);
 }
 
 void UIControl::ContinueFromIntro() {
-    Show(FakeIntroSplash, false);
+    SetActive(FakeIntroSplash, false);
 }
 
 void UIControl::ShowEquippedBow(int index) {

@@ -26,10 +26,6 @@ eng::Settings& Store() {
     return eng::Engine::Get().settings();
 }
 
-void Show(const eng::Ref<eng::Object>& o, bool on) {
-    if (auto* p = o.get()) p->SetActive(on);
-}
-
 bool Showing(const eng::Ref<eng::Object>& o) {
     auto* p = o.get();
     return p && p->activeSelf();
@@ -86,11 +82,11 @@ void GameUIControl::Start() {
     SetText(gameOverMenuRewIntTitle, TextManager::GetText(TextKeys::GameOver));
 
     // 5.
-    Show(gameMenu, true);
-    Show(gameOverMenu, false);
-    Show(exitMenu, false);
-    Show(pauseMenu, false);
-    Show(multiplayerGameOverMenu, false);
+    SetActive(gameMenu, true);
+    SetActive(gameOverMenu, false);
+    SetActive(exitMenu, false);
+    SetActive(pauseMenu, false);
+    SetActive(multiplayerGameOverMenu, false);
 
     // 6.
     e.time.timeScale = 1;
@@ -99,7 +95,7 @@ void GameUIControl::Start() {
     // 7.
     coins = SavedValues::ReadInt(Store(), SaveKeys::coins, SaveKeys::coinsDefault);
     SetText(coinDisplay, std::to_string(coins));
-    Show(healEffect, false);
+    SetActive(healEffect, false);
 
     // 8.
     struct Badge {
@@ -112,10 +108,10 @@ void GameUIControl::Start() {
                            Badge{SaveKeys::usedFreeFreeze, freeFreeze, freeFreezeDisplay}}) {
         int32_t n = SavedValues::ReadInt(Store(), b.key, SaveKeys::usedFreeDefault);
         if (n != 0) {
-            Show(b.badge, true);
+            SetActive(b.badge, true);
             SetText(b.label, std::to_string(n));
         } else {
-            Show(b.badge, false);
+            SetActive(b.badge, false);
         }
     }
 
@@ -144,8 +140,8 @@ void GameUIControl::Start() {
 
     // 12.
     if (isMultiplayer) {
-        Show(gameMenu, false);
-        Show(multiplayerGameMenu, true);
+        SetActive(gameMenu, false);
+        SetActive(multiplayerGameMenu, true);
         SetText(leftPlayerScoreDisplay, "0");
         SetText(rightPlayerScoreDisplay, "0");
         leftPlayerScore = rightPlayerScore = 0;
@@ -153,8 +149,8 @@ void GameUIControl::Start() {
         timeLeft = 180;
         second = 0;
     } else {
-        Show(gameMenu, true);
-        Show(multiplayerGameMenu, false);
+        SetActive(gameMenu, true);
+        SetActive(multiplayerGameMenu, false);
     }
 
     // 13.
@@ -174,7 +170,7 @@ void GameUIControl::Update() {
         if (Showing(exitMenu)) {
             ResumeGame();
         } else {
-            Show(exitMenu, true);
+            SetActive(exitMenu, true);
             e.time.timeScale = 0;
             pause = true;
         }
@@ -189,7 +185,7 @@ void GameUIControl::Update() {
         second -= 1;
         ShowTimer();
         if (timeLeft <= 0) {
-            Show(multiplayerGameOverMenu, true);
+            SetActive(multiplayerGameOverMenu, true);
             SetText(multiplayerLeftPlayerScore, std::to_string(leftPlayerScore));
             SetText(multiplayerRightPlayerScore, std::to_string(rightPlayerScore));
             SetText(multiplayerWinnerDisplay,
@@ -234,7 +230,7 @@ void GameUIControl::OnEnemyDeath() {
     SetText(scoreDisplay, std::to_string(score));
     coins = SavedValues::Add(coins, kCoinsPerKill);
     SetText(coinDisplay, std::to_string(coins));
-    Show(ice, false);
+    SetActive(ice, false);
 }
 
 void GameUIControl::OnPlayerDeath() {
@@ -272,7 +268,7 @@ std::string Flags() {
 void GameUIControl::CheckRewIntDelay() {
     eng::Log::Line("CheckRewIntDelay   !  IHaveRewInt : " + Flags());
     if (Ads::IHaveRewInt) {
-        Show(GameOverMenuRewInt, true);
+        SetActive(GameOverMenuRewInt, true);
         SetText(gameOverMenuRewIntTitle, "REVIVE");
         engine().StartCoroutine(this, CountDownforRew());
         eng::Log::Line(std::string("Show   WatchRewIntButton!  IHaveRewInt : ") +
@@ -282,20 +278,20 @@ void GameUIControl::CheckRewIntDelay() {
         eng::Log::Line(std::string("CANT  Show   WatchRewIntButton!  IHaveRewInt : ") +
                        eng::Log::Bool(Ads::IHaveRewInt));
         SetText(gameOverMenuRewIntTitle, "GAME OVER");
-        Show(GameOverMenuRewInt, false);
+        SetActive(GameOverMenuRewInt, false);
     }
 }
 
 void GameUIControl::CheckForVideoDelay() {
     eng::Log::Line("CheckForVideoDelay   !  IHaveRewInt : " + Flags());
-    Show(gameOverMenu, true);
+    SetActive(gameOverMenu, true);
     if (Ads::IHaveWW) {
         SetText(gameOverMenuTitle, "REVIVE");
-        Show(watchVideoButton, true);
+        SetActive(watchVideoButton, true);
     } else {
         Ads::HaveWW();
         SetText(gameOverMenuTitle, TextManager::GetText(TextKeys::GameOver));
-        Show(watchVideoButton, false);
+        SetActive(watchVideoButton, false);
     }
 }
 
@@ -316,7 +312,7 @@ eng::Task GameUIControl::CountDownforRew() {
 }
 
 void GameUIControl::CancelRewInt() {
-    Show(GameOverMenuRewInt, false);
+    SetActive(GameOverMenuRewInt, false);
     AdManager::FlurryStackedEvent("CancelRewInt", "ForContinue");
     engine().StopCoroutines(this);
 }
@@ -331,7 +327,7 @@ void GameUIControl::WatchRewInt() {
         eng::Log::Line(std::string("Rew Int UnAvailable  IhaveRewInt : ") + eng::Log::Bool(Ads::IHaveRewInt));
         // The ad went away during the countdown (a refresh found none): no ad will start, so the
         // offer closes on the game-over panel instead of standing at 0.
-        Show(GameOverMenuRewInt, false);
+        SetActive(GameOverMenuRewInt, false);
     }
 }
 
@@ -342,20 +338,20 @@ void GameUIControl::DelayedWatchVideo() {
         AdManager::FlurryStackedEvent("WatchedRewInt", "ForContinue");
         eng::Log::Line("DelayedWatched    RewIntEnded");
     }
-    Show(GameOverMenuRewInt, false);
+    SetActive(GameOverMenuRewInt, false);
     Ads::IHaveWW = Ads::IHaveRewInt = false;
     Ads::HaveWW();
     Ads::HaveRewInt();
 }
 
 void GameUIControl::WatchVideo() {
-    Show(watchVideoButton, false);
+    SetActive(watchVideoButton, false);
     Ads::ShowVideo(Ads::kPlacementContinue);
 }
 
 void GameUIControl::VideoFinished() {
     isContinue = didContinue = true;
-    Show(GameOverMenuRewInt, false);
+    SetActive(GameOverMenuRewInt, false);
     engine().LoadScene(SceneNames::kMatch);
     Ads::IHaveWW = Ads::IHaveRewInt = false;
     Ads::HaveWW();
@@ -367,9 +363,9 @@ void GameUIControl::VideoFinished() {
 
 void GameUIControl::PauseGame() {
     if (isMultiplayer) {
-        Show(pauseMenuMultiplayer, true);
+        SetActive(pauseMenuMultiplayer, true);
     } else {
-        Show(pauseMenu, true);
+        SetActive(pauseMenu, true);
         SetText(pauseMenuScoreDisplay, std::to_string(score));
     }
     engine().time.timeScale = 0;
@@ -377,9 +373,9 @@ void GameUIControl::PauseGame() {
 }
 
 void GameUIControl::ResumeGame() {
-    Show(pauseMenu, false);
-    Show(pauseMenuMultiplayer, false);
-    Show(exitMenu, false);
+    SetActive(pauseMenu, false);
+    SetActive(pauseMenuMultiplayer, false);
+    SetActive(exitMenu, false);
     engine().time.timeScale = 1;
     Invoke("Resume", 0.25f);
 }
@@ -445,8 +441,8 @@ void GameUIControl::HealPlayer() {
     p->health = std::clamp(p->health + kHealAmount, 0, 100);
     p->RefreshPlayerHealthDisplay();
     // Switching it off and on again restarts the effect.
-    Show(healEffect, false);
-    Show(healEffect, true);
+    SetActive(healEffect, false);
+    SetActive(healEffect, true);
 }
 
 void GameUIControl::ActivateShield() {
@@ -455,14 +451,14 @@ void GameUIControl::ActivateShield() {
 
 void GameUIControl::FreezeEnemy() {
     EnemyControl::isFrozen = true;
-    Show(ice, true);
+    SetActive(ice, true);
     // Each freeze lasts its full time from its own start: an earlier freeze's end must not cut it.
     CancelInvoke("DeactivateIce");
     Invoke("DeactivateIce", 4);
 }
 
 void GameUIControl::DeactivateIce() {
-    Show(ice, false);
+    SetActive(ice, false);
     EnemyControl::isFrozen = false;
 }
 
@@ -487,7 +483,7 @@ void UseFreeOrBuy(GameUIControl& ui, const PowerUpButton& b, eng::Ref<eng::Objec
         if (b.running) return;
         if (--n <= 0) {
             n = 0;
-            Show(badge, false);
+            SetActive(badge, false);
         }
         SetText(badgeLabel, std::to_string(n));
         Store().SetInt(b.freeKey, n);

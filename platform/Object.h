@@ -280,4 +280,9 @@ T* Ref<T>::get() const {
     return ptr_;
 }
 
+// Switches a referenced object on or off; a reference whose object is gone does nothing.
+inline void SetActive(const Ref<Object>& o, bool on) {
+    if (Object* p = o.get()) p->SetActive(on);
+}
+
 }  // namespace eng
