@@ -39,7 +39,10 @@ bool ParseAdSupply(const std::string& text, AdSupply& out);
 class DesktopHost : public eng::HostBridge {
 public:
     // Seconds of the host's own delays, on real time.
-    static constexpr double kAnswerDelay = 0.4;   // readiness
+    // Readiness. Shorter than the game's look after a death's refresh (0.12 s): the 10 s poll
+    // clears both flags, and a slower answer made a death just after a poll end in a plain game
+    // over although the supply is "ready".
+    static constexpr double kAnswerDelay = 0.05;
     static constexpr double kSignInDelay = 0.8;   // the sign-in answer
     static constexpr double kLoadingDelay = 1.0;  // the loading screen may go on
     static constexpr double kToastSeconds = 2.5;

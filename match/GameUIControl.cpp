@@ -242,8 +242,8 @@ void GameUIControl::GameOver() {
     AskForAds();
     SetText(gameOverMenuTitle, TextManager::GetText(TextKeys::GameOver));
     SetText(gameOverMenuRewIntTitle, TextManager::GetText(TextKeys::GameOver));
-    Invoke("CheckRewIntDelay", 0.12f);
-    Invoke("CheckForVideoDelay", 0.12f);
+    Invoke("CheckRewIntDelay", kAdCheckDelay);
+    Invoke("CheckForVideoDelay", kAdCheckDelay);
     SetText(gameOverScoreDisplay, std::to_string(score));
     int32_t best = SavedValues::ReadInt(Store(), SaveKeys::bestScore, SaveKeys::bestScoreDefault);
     if (score > best) {

@@ -122,6 +122,9 @@ public:
     // interstitial, and the rewarded video's button.
     static constexpr float kCountDownStep = 0.8f;
     static constexpr float kRewIntCheckDelay = 0.95f;
+    // After a death, how long the game waits for the host to report ready ads before it chooses
+    // between the revive offer and the plain game-over panel.
+    static constexpr float kAdCheckDelay = 0.12f;
     void CheckRewIntDelay();
     void CheckForVideoDelay();
     eng::Task CountDownforRew();

@@ -9,6 +9,7 @@
 #include "economy/SaveKeys.h"
 #include "frontend/UIControl.h"
 #include "host/DesktopHost.h"
+#include "match/GameUIControl.h"
 #include "platform/Resources.h"
 #include "platform/UI.h"
 #include "platform/Web.h"
@@ -103,6 +104,19 @@ TEST_F(DesktopHostTest, ReadinessFollowsTheSupplyAfterAShortDelay) {
         EXPECT_EQ(Ads::IHaveRewInt, c.ready);
         Restart();
     }
+}
+
+// A death refreshes the flags the poll may just have cleared and looks again shortly after: a
+// ready supply must have answered by then, or the revive is not offered.
+TEST_F(DesktopHostTest, AReadySupplyAnswersARefreshBeforeTheGameOverLooks) {
+    Start(host::AdSupply::Ready, 0);
+    engine->RunSeconds(1);
+    Ads::IHaveWW = Ads::IHaveRewInt = false;  // as the poll leaves them
+    Ads::HaveWW();
+    Ads::HaveRewInt();
+    engine->RunSeconds(GameUIControl::kAdCheckDelay - 1.0 / 60);
+    EXPECT_TRUE(Ads::IHaveWW);
+    EXPECT_TRUE(Ads::IHaveRewInt);
 }
 
 TEST_F(DesktopHostTest, AFlakySupplyIsReadyAboutHalfTheTimeAndTheSameForTheSameSeed) {
