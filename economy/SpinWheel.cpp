@@ -101,10 +101,6 @@ void SpinWheel::SetLastSpinTime() {
 
 namespace {
 
-void Show(const eng::Ref<eng::Object>& o, bool on) {
-    if (auto* p = o.get()) p->SetActive(on);
-}
-
 void Interactable(const eng::Ref<eng::Object>& o, bool on) {
     if (auto* p = o.get())
         if (auto* b = p->Get<eng::UIButton>()) b->interactable = on;
@@ -139,25 +135,25 @@ void SpinWheel::OnEnable() {
     anglePerItem = WheelPrizes::AnglePerItem(Sectors());
     object().SetLocalRotation(anglePerItem *
                               static_cast<float>(engine().random.RangeInclusive(0, Sectors() - 1)));
-    Show(spinButton, true);
-    Show(claimButton, false);
+    eng::SetActive(spinButton, true);
+    eng::SetActive(claimButton, false);
     if (auto* bg = itemWonBg.get()) {
         bg->SetLocalScale({1, 1, 1});
         bg->SetActive(false);
         rotatingItemWonBg = bg->ChildAt(1);
     }
-    Show(coinsWon, false);
-    Show(itemsWon, false);
-    Show(jackpotWon, false);
+    eng::SetActive(coinsWon, false);
+    eng::SetActive(itemsWon, false);
+    eng::SetActive(jackpotWon, false);
     if (Sound()) Sound()->PlayPanelInSound();
     if (canSpin) {
         SetText(spinTimer, SpinText());
         Interactable(spinButton, true);
-        Show(payToSpinButton, false);
-        Show(watchVideoButton, false);
+        eng::SetActive(payToSpinButton, false);
+        eng::SetActive(watchVideoButton, false);
     } else {
-        Show(payToSpinButton, true);
-        Show(watchVideoButton, Ads::IHaveWW);
+        eng::SetActive(payToSpinButton, true);
+        eng::SetActive(watchVideoButton, Ads::IHaveWW);
         Interactable(spinButton, false);
         eng::Log::Line("PASSING HERE");
         TimerTick();
@@ -201,7 +197,7 @@ void SpinWheel::PayToSpin() {
     if (pendingSector) return;  // the pay control is hidden while the wheel turns
     const int32_t held = SavedValues::ReadInt(Store(), SaveKeys::coins, SaveKeys::intDefault);
     if (held < WheelPrizes::spinPrice) {
-        if (UIControl::Instance) Show(UIControl::Instance->noEnoughCoins, true);
+        if (UIControl::Instance) eng::SetActive(UIControl::Instance->noEnoughCoins, true);
         if (Sound()) Sound()->PlayNoEnoughCoins();
         return;
     }
@@ -213,10 +209,10 @@ void SpinWheel::PayToSpin() {
 }
 
 void SpinWheel::WatchVideoToSpin() {
-    Show(watchVideoButton, false);
+    eng::SetActive(watchVideoButton, false);
     if (!Ads::IHaveWW) return;
     Ads::VideoEnded = false;
-    Ads::ShowVideo("Spin");
+    Ads::ShowVideo(Ads::kPlacementSpin);
 }
 
 void SpinWheel::SpinAfterVideo() {
@@ -230,15 +226,15 @@ void SpinWheel::StartSpinning() {
         eng::Log::Line("a spin is already turning; the request is ignored");
         return;
     }
-    Show(payToSpinButton, false);
-    Show(watchVideoButton, false);
+    eng::SetActive(payToSpinButton, false);
+    eng::SetActive(watchVideoButton, false);
     if (!isSpinForVideoOrCoins) {
         SetLastSpinTime();
         SetText(spinTimer, SpinTimerTick());
     }
     Interactable(spinButton, false);
     eng::Log::Line("PlayClickSound");
-    Show(spinButton, false);
+    eng::SetActive(spinButton, false);
 
     eng::Random& random = engine().random;
     randomTime = random.RangeInclusive(2, 3);
@@ -274,14 +270,14 @@ eng::Task SpinWheel::SpinTheWheel(WheelPrizes::Spin spin) {
 
     if (Sound()) Sound()->PlaySpinDoneSound();
     eng::Log::Line("SPIN DONE SOUND " + std::to_string(sector));
-    Show(itemWonBg, true);
+    eng::SetActive(itemWonBg, true);
     const WheelPrizes::Prize* won = WheelPrizes::PrizeFor(sector);
     if (won) eng::Log::Line(won->log);
     // Stored and flushed before it is shown.
     PayPendingPrize();
     if (won) ShowPrize(*won);
-    Show(claimButton, true);
-    Show(spinButton, true);
+    eng::SetActive(claimButton, true);
+    eng::SetActive(spinButton, true);
     if (!isSpinForVideoOrCoins) {
         TimerTick();
         InvokeRepeating("TimerTick", 1, 1);
@@ -300,7 +296,7 @@ bool SpinWheel::PayPendingPrize() {
 void SpinWheel::ShowPrize(const WheelPrizes::Prize& p) {
     switch (p.display) {
         case WheelPrizes::Display::Item: {
-            Show(itemsWon, true);
+            eng::SetActive(itemsWon, true);
             SetText(itemWonAmount, WheelPrizes::AmountText(p));
             const eng::PictureRef& picture = p.item == WheelPrizes::Item::Heal     ? lifeSprite
                                              : p.item == WheelPrizes::Item::Shield ? shieldSprite
@@ -309,11 +305,11 @@ void SpinWheel::ShowPrize(const WheelPrizes::Prize& p) {
             break;
         }
         case WheelPrizes::Display::Coins:
-            Show(coinsWon, true);
+            eng::SetActive(coinsWon, true);
             SetText(coinWonAmount, WheelPrizes::AmountText(p));
             break;
         case WheelPrizes::Display::Jackpot:
-            Show(jackpotWon, true);
+            eng::SetActive(jackpotWon, true);
             break;
     }
 }
