@@ -40,6 +40,10 @@ const Color kCloseRed = Color::Hex(0xd6453d);
 const Color kBannerBack = Color::Hex(0x2b2d33);
 
 constexpr float kBannerHeight = 44;  // reference pixels: well below the bottom of the drawing band
+// The lists' card: twelve rows a column, lifted clear of the notes above the banner.
+constexpr float kListRowStep = 38;
+constexpr float kListCardHeight = 590;
+constexpr float kListLift = 56;
 constexpr float kBannerWidth = 420;
 
 std::string Trimmed(std::string s, size_t max) {
@@ -512,18 +516,19 @@ void DesktopHost::BuildOverlay(Engine& e) {
     Object* list = Box(e, root, "ListOverlay", {0.5f, 0.5f}, {0, 0}, {0, 0});
     list->Get<UIRect>()->Stretch();
     Fill(list, kShade, 0, true);
-    Object* lcard = Box(e, list, "ListCard", {0.5f, 0.5f}, {0, 0}, {760, 660});
+    // The card keeps above the notes along the bottom edge, so a note never covers the last rows.
+    Object* lcard = Box(e, list, "ListCard", {0.5f, 0.5f}, {0, kListLift}, {760, kListCardHeight});
     Fill(lcard, kCard, 18, true);
     listTitle_ = Text(e, lcard, "ListTitle", "", {0.5f, 1}, {0, -44}, {600, 50}, 34, kCardText, true);
     listNames_.clear();
     listStates_.clear();
     for (int i = 0; i < 2 * kListRows; ++i) {
-        float x = (i / kListRows == 0 ? -180.0f : 180.0f), y = -120.0f - 42.0f * (i % kListRows);
-        UILabel* name = Text(e, lcard, "ListName", "", {0.5f, 1}, {x - 40, y}, {250, 38}, 20, kCardText);
+        float x = (i / kListRows == 0 ? -180.0f : 180.0f), y = -100.0f - kListRowStep * (i % kListRows);
+        UILabel* name = Text(e, lcard, "ListName", "", {0.5f, 1}, {x - 40, y}, {250, 36}, 19, kCardText);
         name->align = TextAlign::Left;
         name->wrap = false;
         UILabel* state =
-            Text(e, lcard, "ListState", "", {0.5f, 1}, {x + 120, y}, {90, 38}, 20, kBarFill, true);
+            Text(e, lcard, "ListState", "", {0.5f, 1}, {x + 120, y}, {90, 36}, 19, kBarFill, true);
         state->align = TextAlign::Right;
         state->wrap = false;
         listNames_.push_back(name);
@@ -541,8 +546,9 @@ void DesktopHost::BuildOverlay(Engine& e) {
     Object* bb = Box(e, banner, "BannerBadge", {0, 0.5f}, {30, 0}, {44, 26});
     Fill(bb, kSignal, 6, false);
     Text(e, bb, "Caption", "AD", {0.5f, 0.5f}, {0, 0}, {44, 26}, 15, kCardText, true);
-    Text(e, banner, "BannerText", "Stand-in banner of the desktop host", {0.5f, 0.5f}, {36, 0}, {330, 40}, 17,
-         Color(1, 1, 1, 0.9f));
+    UILabel* bannerText = Text(e, banner, "BannerText", "Stand-in banner of the desktop host", {0.5f, 0.5f},
+                               {36, 0}, {330, 40}, 17, Color(1, 1, 1, 0.9f));
+    bannerText->wrap = false;  // one line, shrunk to fit rather than broken at some sizes
     banner_ = banner;
 
     // Notes sit just above the banner, clear of the lists' rows and the menus' titles.
