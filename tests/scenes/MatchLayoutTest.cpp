@@ -129,7 +129,13 @@ TEST_F(MatchLayoutTest, EverythingTheDuelDrawsStaysInThePlayField) {
         const float fighterWithBar = 3.0f;
         EXPECT_LT(screenY(PlatformController::kPlatformTurnTop + fighterWithBar), fieldTop);
         EXPECT_LT(screenY(PlatformController::kObstacleTurnTop + 1.6f), fieldTop);
-        // The fighters stand inside the side walls.
-        for (eng::Object* f : {&ui->player->object()}) EXPECT_GT(cam->WorldToScreenPoint(f->position()).x, 0);
+        // Both fighters stand inside the side walls.
+        EnemyControl* enemy = engine->FindComponent<EnemyControl>();
+        ASSERT_TRUE(enemy);
+        for (eng::Object* f : {&ui->player->object(), &enemy->object()}) {
+            float x = cam->WorldToScreenPoint(f->position()).x;
+            EXPECT_GT(x, 0) << f->name;
+            EXPECT_LT(x, s.w) << f->name;
+        }
     }
 }
