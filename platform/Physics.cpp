@@ -92,6 +92,22 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     std::vector<Collider*> ownBodyColliders;
     std::vector<HingeJoint*> joints;
     std::vector<Collider*> pendingBuild;  // switched on since the last step
+    // What scripts did to bodies since the last step, handed to the library just before it steps,
+    // so that the time of the library's own work (moving proxies in its broad phase, waking
+    // islands) is measured with the step it belongs to.
+    struct Push {
+        b2Body* body;
+        b2Vec2 pos;
+        float angle;
+        b2Vec2 velocity;
+        float omega;
+        bool teleport;     // place at pos and angle
+        bool setVelocity;  // set velocity
+        bool setOmega;     // set omega
+        bool wake;
+    };
+    std::vector<Push> pushes;
+    std::vector<RigidBody*> sweepers;  // enabled dynamic bodies whose triggers sweep, this step
     std::set<std::pair<Collider*, Collider*>> touching;
     std::map<std::pair<Collider*, Collider*>, long> swept;  // pair -> step of the swept hit
     std::set<std::string> refused;                          // kinds of refused calls already logged
@@ -181,6 +197,27 @@ void RebuildShapesIfScaled(RigidBody* rb, Vec2& bodyScale, Vec2 now) {
     for (auto* c : rb->object().GetAll<Collider>())
         if (c->isActiveAndEnabled()) c->Rebuild();
 }
+// Where an object stands in the world, for handing to its body. A top-level object that is not
+// mirrored is read off its own fields; anything else goes through its world matrix.
+struct WorldPose {
+    Vec2 pos;
+    float deg;
+    Vec2 scale;
+    bool sane;
+};
+WorldPose PoseOf(const Object& o) {
+    Vec3 s = o.localScale();
+    if (!o.parent() && s.x > 0 && s.y > 0) {
+        Vec3 p = o.localPosition();
+        float deg = o.localRotation();
+        bool sane = PhysicsWorld::Sane(p.x) && PhysicsWorld::Sane(p.y) && PhysicsWorld::Sane(deg) &&
+                    PhysicsWorld::Sane(s.x) && PhysicsWorld::Sane(s.y);
+        return {p.xy(), sane ? std::remainder(deg, 360.0f) : 0, {s.x, s.y}, sane};
+    }
+    Affine w = o.WorldMatrix();
+    bool sane = PhysicsWorld::Sane(w);
+    return {{w.tx, w.ty}, sane ? w.RotationDeg() : 0, w.ScaleXY(), sane};
+}
 }  // namespace
 
 void PhysicsWorld::Step(float dt) {
@@ -188,6 +225,7 @@ void PhysicsWorld::Step(float dt) {
     ++im.step;
     BuildPending();
     // Bodies follow what scripts did to their objects.
+    im.pushes.clear();
     for (RigidBody* rb : im.bodies) {
         b2Body* b = rb->body_;
         if (!b || !b->IsEnabled()) continue;
@@ -199,50 +237,57 @@ void PhysicsWorld::Step(float dt) {
         Object& o = rb->object();
         unsigned v = o.TransformVersion();
         bool targets = rb->hasMoveTarget_ || rb->hasRotTarget_;
-        if (v != rb->syncedVersion_ || targets) {
-            Affine w = o.WorldMatrix();
-            if (!Sane(w) || (rb->hasMoveTarget_ && !Sane(rb->moveTarget_)) ||
-                (rb->hasRotTarget_ && !Sane(rb->rotTarget_ * kDeg2Rad))) {
-                // The body stays where it was; the object is put back on it after the step.
-                Refuse("a body position", o);
-                rb->hasMoveTarget_ = rb->hasRotTarget_ = false;
-                rb->syncedVersion_ = ~v;
-                rb->lastPos_ = {b->GetPosition().x, b->GetPosition().y};
-                rb->lastAngle_ = b->GetAngle();
-                continue;
-            }
-            RebuildShapesIfScaled(rb, rb->bodyScale_, w.ScaleXY());
-            if (rb->type == BodyType::Kinematic && targets) {
-                b2Vec2 p = b->GetPosition();
-                if (rb->hasMoveTarget_)
-                    b->SetLinearVelocity(
-                        b2Vec2((rb->moveTarget_.x - p.x) / dt, (rb->moveTarget_.y - p.y) / dt));
-                if (rb->hasRotTarget_)
-                    b->SetAngularVelocity((rb->rotTarget_ * kDeg2Rad - b->GetAngle()) / dt);
-            } else if (v != rb->syncedVersion_) {
-                float angle = w.RotationDeg() * kDeg2Rad;
-                b2Vec2 p = b->GetPosition();
-                bool samePlace = std::fabs(p.x - w.tx) < 1e-5f && std::fabs(p.y - w.ty) < 1e-5f;
-                if (samePlace && rb->type == BodyType::Dynamic && rb->onlyTriggers()) {
-                    // A trigger turned in place (a projectile along its path): turn it during the
-                    // step instead of teleporting, which would move it in the broad phase twice.
-                    float d = std::remainder(angle - b->GetAngle(), 2 * 3.14159265f);
-                    rb->savedOmega_ = b->GetAngularVelocity();
-                    b->SetAngularVelocity(d / dt);
-                    rb->turning_ = true;
-                } else {
-                    b->SetTransform(b2Vec2(w.tx, w.ty), angle);
-                    if (rb->type == BodyType::Kinematic) {
-                        b->SetLinearVelocity(b2Vec2(0, 0));
-                        b->SetAngularVelocity(0);
-                    }
-                }
-                b->SetAwake(true);
-                rb->syncedVersion_ = v;
-            }
-        }
         rb->lastPos_ = {b->GetPosition().x, b->GetPosition().y};
         rb->lastAngle_ = b->GetAngle();
+        if (v == rb->syncedVersion_ && !targets) continue;
+        WorldPose w = PoseOf(o);
+        if (!w.sane || (rb->hasMoveTarget_ && !Sane(rb->moveTarget_)) ||
+            (rb->hasRotTarget_ && !Sane(rb->rotTarget_ * kDeg2Rad))) {
+            // The body stays where it was; the object is put back on it after the step.
+            Refuse("a body position", o);
+            rb->hasMoveTarget_ = rb->hasRotTarget_ = false;
+            rb->syncedVersion_ = ~v;
+            continue;
+        }
+        RebuildShapesIfScaled(rb, rb->bodyScale_, w.scale);
+        Impl::Push push{b, b->GetPosition(), b->GetAngle(), {0, 0}, 0, false, false, false, false};
+        if (rb->type == BodyType::Kinematic && targets) {
+            b2Vec2 p = b->GetPosition();
+            if (rb->hasMoveTarget_) {
+                push.setVelocity = true;
+                push.velocity = {(rb->moveTarget_.x - p.x) / dt, (rb->moveTarget_.y - p.y) / dt};
+            }
+            if (rb->hasRotTarget_) {
+                push.setOmega = true;
+                push.omega = (rb->rotTarget_ * kDeg2Rad - b->GetAngle()) / dt;
+            }
+        } else if (v != rb->syncedVersion_) {
+            float angle = w.deg * kDeg2Rad;
+            b2Vec2 p = b->GetPosition();
+            bool samePlace = std::fabs(p.x - w.pos.x) < 1e-5f && std::fabs(p.y - w.pos.y) < 1e-5f;
+            if (samePlace && rb->type == BodyType::Dynamic && rb->onlyTriggers()) {
+                // A trigger turned in place (a projectile along its path): turn it during the
+                // step instead of teleporting, which would move it in the broad phase twice.
+                float d = std::remainder(angle - b->GetAngle(), 2 * 3.14159265f);
+                rb->savedOmega_ = b->GetAngularVelocity();
+                push.setOmega = true;
+                push.omega = d / dt;
+                rb->turning_ = true;
+            } else {
+                push.teleport = true;
+                push.pos = {w.pos.x, w.pos.y};
+                push.angle = angle;
+                // The library keeps the position and angle it is given as they are.
+                rb->lastPos_ = w.pos;
+                rb->lastAngle_ = angle;
+                if (rb->type == BodyType::Kinematic) push.setVelocity = push.setOmega = true;
+            }
+            push.wake = true;
+            rb->syncedVersion_ = v;
+        } else {
+            continue;
+        }
+        im.pushes.push_back(push);
     }
     for (Collider* c : im.ownBodyColliders) {
         if (!c->ownBody_ || c->fixtures_.empty()) continue;
@@ -259,17 +304,25 @@ void PhysicsWorld::Step(float dt) {
             c->ownScale_ = w.ScaleXY();
             c->Rebuild();
         }
-        c->ownBody_->SetTransform(b2Vec2(w.tx, w.ty), w.RotationDeg() * kDeg2Rad);
+        im.pushes.push_back(
+            {c->ownBody_, {w.tx, w.ty}, w.RotationDeg() * kDeg2Rad, {0, 0}, 0, true, false, false, false});
         c->ownSynced_ = v;
     }
 
     im.events.clear();
     auto t0 = std::chrono::steady_clock::now();
+    for (const Impl::Push& p : im.pushes) {
+        if (p.teleport) p.body->SetTransform(p.pos, p.angle);
+        if (p.setVelocity) p.body->SetLinearVelocity(p.velocity);
+        if (p.setOmega) p.body->SetAngularVelocity(p.omega);
+        if (p.wake) p.body->SetAwake(true);
+    }
     world_->Step(dt, velocityIterations, positionIterations);
     libraryStepMs_ +=
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 
     // Objects follow their simulated bodies.
+    im.sweepers.clear();
     for (RigidBody* rb : im.bodies) {
         b2Body* b = rb->body_;
         if (!b || !b->IsEnabled()) continue;
@@ -285,6 +338,7 @@ void PhysicsWorld::Step(float dt) {
             b->SetAngularVelocity(0);
             rb->hasMoveTarget_ = rb->hasRotTarget_ = false;
         }
+        if (rb->sweepTriggers && rb->type == BodyType::Dynamic) im.sweepers.push_back(rb);
         if (!moved) continue;
         Object& o = rb->object();
         Vec2 p{b->GetPosition().x, b->GetPosition().y};
@@ -308,9 +362,7 @@ void PhysicsWorld::Step(float dt) {
         RigidBody* rb;
     };
     std::vector<Hit> hits;
-    for (RigidBody* rb : im.bodies) {
-        if (!rb->sweepTriggers || rb->type != BodyType::Dynamic || !rb->body_ || !rb->body_->IsEnabled())
-            continue;
+    for (RigidBody* rb : im.sweepers) {
         b2Body* b = rb->body_;
         Vec2 now{b->GetPosition().x, b->GetPosition().y};
         if (Distance(now, rb->lastPos_) < 0.02f) continue;
