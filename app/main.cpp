@@ -297,8 +297,9 @@ int main(int argc, char** argv) {
             }
             if (cl.stats) {
                 double wall = std::chrono::duration<double, std::milli>(Clock::now() - startClock).count();
-                // physics_ms is the physics library's step alone; step_ms adds the engine's syncing,
-                // sweeps and contact dispatch around it.
+                // physics_ms is the physics library's work for a step: placing the bodies scripts
+                // moved, then stepping; step_ms adds the engine's syncing, sweeps and contact
+                // dispatch around it.
                 std::printf(
                     "frames %ld frame_ms %.4f physics_ms %.4f step_ms %.4f bodies %zu process_ms %.1f\n",
                     frame, frame ? frameMsTotal / frame : 0.0,

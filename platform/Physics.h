@@ -199,7 +199,8 @@ public:
     void Step(float dt);
     std::vector<RaycastHit> RaycastAll(Vec2 from, Vec2 to) const;
     size_t BodyCount() const;
-    // Time spent inside the physics library's own step, accumulated (milliseconds).
+    // Time spent in the physics library for its steps, accumulated (milliseconds): placing the
+    // bodies scripts moved, then the step itself.
     double libraryStepMs() const { return libraryStepMs_; }
     // The library's own profile of its last step (its stage timers); off by default, as the clock
     // reads cost more than the game ever needed from it.

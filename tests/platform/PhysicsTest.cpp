@@ -48,3 +48,48 @@ TEST_F(EngineTest, LibraryStepTimersReadTheClockOnlyWhenAskedTo) {
     PhysicsWorld::SetLibraryTiming(false);
     EXPECT_GT(timed, 0);
 }
+
+// Bodies are placed where scripts put their objects, whatever the object's frame: top level,
+// turned past a full turn, mirrored, or under a moved and turned parent.
+TEST_F(EngineTest, PlacedObjectPutsItsBodyWhereItStands) {
+    struct Case {
+        const char* name;
+        Vec2 pos;
+        float deg;
+        Vec2 scale;
+        bool underParent;
+    };
+    const Case cases[] = {
+        {"top level", {2, -1}, 30, {1, 1}, false},
+        {"past a full turn", {-3, 4}, 370, {1, 1}, false},
+        {"turned backwards", {0.5f, 0.25f}, -200, {2, 1}, false},
+        {"mirrored", {1, 1}, 30, {-1, 1}, false},
+        {"under a parent", {1, 0}, 45, {1, 1}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RigidBody* rb = nullptr;
+        Scene("S", [&](Engine& e) {
+            Object* parent = e.CreateObject("Parent");
+            parent->SetLocalPose({5, 2, 0}, 90);
+            Object* o = e.CreateObject("Box");
+            if (c.underParent) o->SetParent(parent);
+            rb = o->Add<RigidBody>();
+            rb->type = BodyType::Kinematic;
+            o->Add<BoxCollider>()->size = {1, 0.5f};
+        });
+        engine->Frame();
+        Object& o = rb->object();
+        o.SetLocalScale({c.scale.x, c.scale.y, 1});
+        o.SetLocalPose({c.pos.x, c.pos.y, 0}, c.deg);
+        Vec3 want = o.position();
+        float wantDeg = o.rotation();
+        engine->Frames(3);
+        EXPECT_NEAR(rb->bodyPosition().x, want.x, 1e-4f);
+        EXPECT_NEAR(rb->bodyPosition().y, want.y, 1e-4f);
+        EXPECT_NEAR(std::remainder(rb->bodyRotation() - wantDeg, 360.0f), 0, 1e-2f);
+        // Placed, not thrown: the object stays where it was put.
+        EXPECT_NEAR(o.position().x, want.x, 1e-4f);
+        EXPECT_NEAR(o.position().y, want.y, 1e-4f);
+    }
+}
