@@ -231,9 +231,11 @@ void PhysicsWorld::Step(float dt) {
         if (!b || !b->IsEnabled()) continue;
         rb->turning_ = false;
         // Settings changed on the fields themselves take effect at the next step.
-        if (b->GetType() != ToB2(rb->type)) rb->SetType(rb->type);
-        if (b->GetGravityScale() != rb->gravityScale && Sane(rb->gravityScale))
+        if (rb->type != rb->appliedType_) rb->SetType(rb->type);
+        if (rb->gravityScale != rb->appliedGravity_ && Sane(rb->gravityScale)) {
             b->SetGravityScale(rb->gravityScale);
+            rb->appliedGravity_ = rb->gravityScale;
+        }
         Object& o = rb->object();
         unsigned v = o.TransformVersion();
         bool targets = rb->hasMoveTarget_ || rb->hasRotTarget_;
@@ -517,6 +519,8 @@ void RigidBody::Awake() {
     def.enabled = false;  // switched on by OnEnable
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     body_ = PhysicsAccess::World(pw).CreateBody(&def);
+    appliedType_ = type;
+    appliedGravity_ = def.gravityScale;
     bodyScale_ = w.ScaleXY();
     syncedVersion_ = object().TransformVersion();
     pw.impl_->bodies.push_back(this);
@@ -566,6 +570,7 @@ void RigidBody::OnDestroy() {
 
 void RigidBody::SetType(BodyType t) {
     type = t;
+    appliedType_ = t;
     if (body_ && body_->GetType() != ToB2(t)) {
         body_->SetType(ToB2(t));
         if (t == BodyType::Dynamic) UpdateMassData();
@@ -589,6 +594,7 @@ void RigidBody::SetGravityScale(float g) {
     gravityScale = g;
     if (body_) {
         body_->SetGravityScale(g);
+        appliedGravity_ = g;
         body_->SetAwake(true);
     }
 }

@@ -77,6 +77,10 @@ private:
     float rotTarget_ = 0;
     Vec2 bodyScale_{1, 1};  // signed world scale when the shapes were built
     unsigned syncedVersion_ = 0;
+    // The type and gravity scale the body has now, kept here so that noticing a change of the
+    // public fields does not read the library's body every step.
+    BodyType appliedType_ = BodyType::Dynamic;
+    float appliedGravity_ = 1;
     Vec2 lastPos_;  // for the trigger sweep
     float lastAngle_ = 0;
 };

@@ -93,3 +93,33 @@ TEST_F(EngineTest, PlacedObjectPutsItsBodyWhereItStands) {
         EXPECT_NEAR(o.position().y, want.y, 1e-4f);
     }
 }
+
+// The body's type and gravity scale are public fields: set on a live body, they take effect at the
+// next step, and setting them back works too.
+TEST_F(EngineTest, TypeAndGravityFieldsSetOnALiveBodyTakeEffect) {
+    RigidBody* rb = nullptr;
+    Scene("S", [&](Engine& e) {
+        Object* o = e.CreateObject("Crate");
+        rb = o->Add<RigidBody>();
+        o->Add<BoxCollider>();
+    });
+    engine->Frames(10);
+    rb->gravityScale = 0;
+    rb->SetVelocity({});
+    engine->Frames(2);
+    float y = rb->bodyPosition().y;
+    engine->Frames(10);
+    EXPECT_NEAR(rb->bodyPosition().y, y, 1e-4f) << "no gravity, no fall";
+    rb->gravityScale = 1;
+    engine->Frames(10);
+    EXPECT_LT(rb->bodyPosition().y, y - 0.01f) << "gravity back";
+    rb->type = BodyType::Kinematic;
+    rb->SetVelocity({});
+    engine->Frames(2);
+    y = rb->bodyPosition().y;
+    engine->Frames(10);
+    EXPECT_NEAR(rb->bodyPosition().y, y, 1e-4f) << "kinematic, held";
+    rb->type = BodyType::Dynamic;
+    engine->Frames(10);
+    EXPECT_LT(rb->bodyPosition().y, y - 0.01f) << "dynamic again, falls";
+}
