@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace eng {
 
@@ -50,12 +51,44 @@ const std::vector<Vec2>& QuarterCircle(int n) {
 
 }  // namespace
 
+bool DrawKey::operator==(const DrawKey& o) const {
+    return std::memcmp(&transform, &o.transform, sizeof transform) == 0 &&
+           std::memcmp(&tint, &o.tint, sizeof tint) == 0 && source == o.source && detail == o.detail;
+}
+
+DrawList::FrameNumber::FrameNumber() {
+    static uint64_t last = 0;
+    value = ++last;
+}
+
 void DrawList::Clear() {
     verts_.clear();
     indices_.clear();
     cmds_.clear();
     xf_ = Affine{};
     ClearClip();
+    previous_ = frame_.value;
+    frame_ = FrameNumber();
+    unchanged_ = 0;
+}
+
+void DrawList::KeepStart(size_t vertexCount, size_t indexCount) {
+    const bool fits = !cmds_.empty() && !cmds_[0].isText && !cmds_[0].image && cmds_[0].clip[2] < 0 &&
+                      cmds_[0].firstIndex == 0 && indexCount <= cmds_[0].indexCount &&
+                      vertexCount <= verts_.size();
+    if (!fits || indexCount == 0) {
+        Clear();
+        return;
+    }
+    verts_.resize(vertexCount);
+    indices_.resize(indexCount);
+    cmds_.resize(1);
+    cmds_[0].indexCount = indexCount;
+    xf_ = Affine{};
+    ClearClip();
+    previous_ = frame_.value;
+    frame_ = FrameNumber();
+    unchanged_ = indexCount;
 }
 
 void DrawList::SetClip(float x, float y, float w, float h) {

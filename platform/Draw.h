@@ -35,6 +35,16 @@ struct Mesh {
     std::vector<int> runEnds;  // one past the last vertex of each run
 };
 
+// What a drawing depends on, when its maker can tell without drawing: two drawings with equal keys
+// are the same triangles (compared bit for bit, so a NaN is equal to itself and -0 is not 0).
+struct DrawKey {
+    Affine transform;
+    Color tint;
+    std::shared_ptr<const void> source;  // held, so no other source can take its address
+    size_t detail = 0;
+    bool operator==(const DrawKey& o) const;
+};
+
 enum class TextAlign { Left, Center, Right };
 
 struct TextItem {
@@ -64,6 +74,17 @@ public:
     };
 
     void Clear();
+    // Starts the next frame like Clear but keeps the first vertexCount vertices and indexCount
+    // indices as they are, for drawings known to be the same as last frame's. They must be the
+    // start of the first command, triangles without a clip; otherwise the list is simply cleared.
+    void KeepStart(size_t vertexCount, size_t indexCount);
+    // Every frame of every list has a number of its own (Clear and KeepStart begin a frame, a copy
+    // is one). The first unchangedIndices() indices, with every vertex they use, are what they
+    // were in frame previousFrame(): a backend that kept pixels of that frame's start can trust
+    // them without comparing.
+    uint64_t frame() const { return frame_.value; }
+    uint64_t previousFrame() const { return previous_; }
+    size_t unchangedIndices() const { return unchanged_; }
     void SetTransform(const Affine& t) { xf_ = t; }
     const Affine& transform() const { return xf_; }
     // The clip goes through the current transform too (its bounding box, if rotated). Changing it
@@ -114,7 +135,21 @@ private:
     void Close(Command& g);
     void FanPx(int centerIndex, Vec2 centerPx, Vec2 fromOffset, float sweepRad, Color col);
     void StrokePx(const Vec2* px, size_t n, float half, Color col, bool roundCaps);
+    // A number no other frame has: copies and assignments take a new one.
+    struct FrameNumber {
+        uint64_t value;
+        FrameNumber();
+        FrameNumber(const FrameNumber&) : FrameNumber() {}
+        FrameNumber& operator=(const FrameNumber&) {
+            *this = FrameNumber();
+            return *this;
+        }
+        FrameNumber& operator=(FrameNumber&&) = default;
+    };
     std::vector<Vec2> scratch_;
+    FrameNumber frame_;
+    uint64_t previous_ = 0;
+    size_t unchanged_ = 0;
     std::vector<Vertex> verts_;
     std::vector<int> indices_;
     std::vector<Command> cmds_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 
 #include "platform/Draw.h"
@@ -33,6 +34,7 @@ Engine::Engine(Options opts) : opts_(opts), width_(opts.width), height_(opts.hei
     g_engine = this;
     physics_ = std::make_unique<PhysicsWorld>(*this);
     drawList_ = std::make_unique<DrawList>();
+    scratchList_ = std::make_unique<DrawList>();
     lastRealClock_ = RealSeconds();
 }
 
@@ -655,9 +657,43 @@ void Engine::RunSeconds(double seconds) {
     Frames(std::max(1, frames));
 }
 
+// How many of the renderers, from the first on, draw what they drew into the list last frame, their
+// triangles still in place at the list's start. A renderer with a key is known by it; one without
+// draws into scratch and is compared with what it drew.
+size_t Engine::RenderersDrawingTheSame(const Affine& w2s) {
+    const DrawList& last = *drawList_;
+    const auto& cmds = last.commands();
+    if (cmds.empty() || cmds[0].isText || cmds[0].image || cmds[0].clip[2] >= 0) return 0;
+    const size_t n = std::min(renderers_.size(), drawn_.size());
+    size_t kept = 0, verts = 0, indices = 0;
+    DrawKey key;
+    for (; kept < n; ++kept) {
+        Renderer* r = renderers_[kept];
+        const DrawnRenderer& d = drawn_[kept];
+        if (d.renderer != r || d.commands > 1 || d.indices > cmds[0].indexCount) break;
+        if (d.keyed) {
+            if (!r->GetDrawKey(w2s, key) || !(key == d.key)) break;
+        } else {
+            DrawList& s = *scratchList_;
+            s.Clear();
+            r->Draw(s, w2s);
+            const size_t nv = d.verts - verts, ni = d.indices - indices;
+            const auto& sc = s.commands();
+            bool same =
+                s.vertices().size() == nv && s.indices().size() == ni &&
+                (sc.empty() || (sc.size() == 1 && !sc[0].isText && !sc[0].image && sc[0].clip[2] < 0)) &&
+                std::memcmp(s.vertices().data(), last.vertices().data() + verts, nv * sizeof(Vertex)) == 0;
+            for (size_t i = 0; same && i < ni; ++i)
+                same = s.indices()[i] + static_cast<int>(verts) == last.indices()[indices + i];
+            if (!same) break;
+        }
+        verts = d.verts, indices = d.indices;
+    }
+    return kept;
+}
+
 Color Engine::BuildDrawList() {
     DrawList& dl = *drawList_;
-    dl.Clear();
     Camera* cam = mainCamera_;
     Color clear = cam ? cam->background : Color(0, 0, 0);
     if (cam) {
@@ -684,7 +720,26 @@ Color Engine::BuildDrawList() {
             sortedOrders_.clear();
             for (auto* r : renderers_) sortedOrders_.push_back(r->sortingOrder);
         }
-        for (auto* r : renderers_) r->Draw(dl, w2s);
+        const size_t kept = RenderersDrawingTheSame(w2s);
+        if (kept > 0)
+            dl.KeepStart(drawn_[kept - 1].verts, drawn_[kept - 1].indices);
+        else
+            dl.Clear();
+        drawn_.resize(renderers_.size());
+        for (size_t i = kept; i < renderers_.size(); ++i) {
+            Renderer* r = renderers_[i];
+            DrawnRenderer& d = drawn_[i];
+            d.renderer = r;
+            d.keyed = r->GetDrawKey(w2s, d.key);
+            if (!d.keyed) d.key = DrawKey{};
+            r->Draw(dl, w2s);
+            d.verts = dl.vertices().size();
+            d.indices = dl.indices().size();
+            d.commands = dl.commands().size();
+        }
+    } else {
+        dl.Clear();
+        drawn_.clear();
     }
     Canvas::DrawAll(*this, dl);
     return clear;

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/Draw.h"
 #include "platform/Input.h"
 #include "platform/Object.h"
 #include "platform/Random.h"
@@ -256,6 +257,17 @@ private:
     std::vector<Renderer*> renderers_, renderersInObjectOrder_;
     std::vector<int> sortedOrders_;
     unsigned renderersVersion_ = ~0u;
+    // What each renderer drew into the list last frame: the list's sizes after it. The renderer
+    // is only compared with this frame's, never followed.
+    struct DrawnRenderer {
+        const Renderer* renderer = nullptr;
+        bool keyed = false;
+        DrawKey key;
+        size_t verts = 0, indices = 0, commands = 0;
+    };
+    std::vector<DrawnRenderer> drawn_;
+    std::unique_ptr<DrawList> scratchList_;
+    size_t RenderersDrawingTheSame(const Affine& worldToScreen);
     double lastRealClock_ = 0;
 };
 

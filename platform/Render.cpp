@@ -190,6 +190,14 @@ void PictureRenderer::Draw(DrawList& dl, const Affine& w2s) {
     picture->Draw(dl, material ? material->color * color : color);
 }
 
+bool PictureRenderer::GetDrawKey(const Affine& w2s, DrawKey& key) const {
+    key.transform = picture ? w2s * object().WorldMatrix() : Affine{};
+    key.tint = picture ? (material ? material->color * color : color) : Color();
+    key.source = picture;
+    key.detail = picture ? picture->shapes.size() : 0;
+    return true;
+}
+
 void CustomRenderer::Draw(DrawList& dl, const Affine& w2s) {
     if (!draw) return;
     dl.SetTransform(w2s * object().WorldMatrix());

@@ -102,6 +102,9 @@ class Renderer : public Component {
 public:
     int sortingOrder = 0;
     virtual void Draw(DrawList& dl, const Affine& worldToScreen) = 0;
+    // What Draw would draw depends on, when a key can say it all; false when it cannot (the
+    // engine then compares what is drawn to keep last frame's triangles).
+    virtual bool GetDrawKey(const Affine& /*worldToScreen*/, DrawKey& /*key*/) const { return false; }
 };
 
 // Draws a picture with a tint colour; the picture can be swapped at run time.
@@ -111,6 +114,9 @@ public:
     Color color;
     const Material* material = nullptr;  // when set, its colour is the tint
     void Draw(DrawList& dl, const Affine& worldToScreen) override;
+    // The picture, its place on screen and its tint: like its meshes, a picture is expected to
+    // keep its shapes once drawn (a change in their number is noticed).
+    bool GetDrawKey(const Affine& worldToScreen, DrawKey& key) const override;
 };
 
 // Free drawing in the object's frame, for art that is easier as code than as shapes.

@@ -429,14 +429,6 @@ public:
                 lastIndices_ = list.indices();
                 background_.clear = clearPx;
             }
-            rasterVerts_.resize(verts.size());
-            for (size_t i = 0; i < verts.size(); ++i) {
-                const Vertex& v = verts[i];
-                rasterVerts_[i] = {v.pos.x,
-                                   H - v.pos.y,
-                                   {Clamp(v.color.r, 0, 1) * 255, Clamp(v.color.g, 0, 1) * 255,
-                                    Clamp(v.color.b, 0, 1) * 255, Clamp(v.color.a, 0, 1) * 255}};
-            }
         } else {
             Uint32 clearKey = (Uint32{cc.r} << 16) | (Uint32{cc.g} << 8) | cc.b;
             if (target_ && backgroundTex_ && BackgroundStands(list, clearKey)) {
@@ -452,15 +444,41 @@ public:
                     background_.clear = clearKey;
                 }
             }
-            // Kept triangles need no vertices of their own: they come first in the list.
-            size_t firstNeeded = resumeAt > 0 ? background_.verts.size() : 0;
-            for (size_t i = resumeAt; i < list.indices().size() && firstNeeded > 0; ++i)
-                firstNeeded = std::min(firstNeeded, static_cast<size_t>(std::max(0, list.indices()[i])));
-            sdlVerts_.resize(verts.size());
+        }
+        // Kept triangles need no vertices of their own: they come first in the list.
+        size_t firstNeeded = resumeAt > 0 ? background_.verts.size() : 0;
+        for (size_t i = resumeAt; i < list.indices().size() && firstNeeded > 0; ++i)
+            firstNeeded = std::min(firstNeeded, static_cast<size_t>(std::max(0, list.indices()[i])));
+        // Neighbouring vertices mostly share a colour (a picture's shape is one run of them), so
+        // each colour is converted once per run.
+        Color last(-1, -1, -1, -1);
+        auto newColour = [&last](const Color& c) {
+            if (std::memcmp(&c, &last, sizeof last) == 0) return false;
+            last = c;
+            return true;
+        };
+        if (headless_) {
+            rasterVerts_.resize(verts.size());
+            RasterVertex rv{};
             for (size_t i = firstNeeded; i < verts.size(); ++i) {
-                sdlVerts_[i].position = {verts[i].pos.x, H - verts[i].pos.y};
-                sdlVerts_[i].color = ToSdl(verts[i].color);
-                sdlVerts_[i].tex_coord = {0, 0};
+                const Vertex& v = verts[i];
+                if (newColour(v.color)) {
+                    const Color& c = v.color;
+                    rv = {0,
+                          0,
+                          {Clamp(c.r, 0, 1) * 255, Clamp(c.g, 0, 1) * 255, Clamp(c.b, 0, 1) * 255,
+                           Clamp(c.a, 0, 1) * 255}};
+                }
+                rv.x = v.pos.x, rv.y = H - v.pos.y;
+                rasterVerts_[i] = rv;
+            }
+        } else {
+            sdlVerts_.resize(verts.size());
+            SDL_Color sc{0, 0, 0, 0};
+            for (size_t i = firstNeeded; i < verts.size(); ++i) {
+                const Vertex& v = verts[i];
+                if (newColour(v.color)) sc = ToSdl(v.color);
+                sdlVerts_[i] = {{v.pos.x, H - v.pos.y}, sc, {0, 0}};
             }
         }
         const std::vector<int>& indices = list.indices();
@@ -596,6 +614,7 @@ private:
         std::vector<Uint32> pixels;
         std::vector<Vertex> verts;  // every vertex the kept triangles use
         std::vector<int> indices;   // the kept triangles
+        uint64_t frame = 0;         // the list's last frame known to start with them
         Uint32 clear = 0;
         int w = 0, h = 0;
     };
@@ -607,15 +626,20 @@ private:
                cmds[0].firstIndex == 0;
     }
 
-    bool BackgroundStands(const DrawList& list, Uint32 clearPx) const {
-        const Background& b = background_;
+    // The list's word that its start did not change since the frame whose pixels are kept saves
+    // comparing it; without that word the triangles are compared.
+    bool BackgroundStands(const DrawList& list, Uint32 clearPx) {
+        Background& b = background_;
         if (b.indices.empty() || b.w != w_ || b.h != h_ || b.clear != clearPx || !FirstCommandCanKeep(list))
             return false;
         const auto& verts = list.vertices();
         const auto& indices = list.indices();
-        return list.commands()[0].indexCount >= b.indices.size() && verts.size() >= b.verts.size() &&
-               std::memcmp(indices.data(), b.indices.data(), b.indices.size() * sizeof(int)) == 0 &&
-               std::memcmp(verts.data(), b.verts.data(), b.verts.size() * sizeof(Vertex)) == 0;
+        if (list.commands()[0].indexCount < b.indices.size() || verts.size() < b.verts.size()) return false;
+        bool stands = (list.previousFrame() == b.frame && list.unchangedIndices() >= b.indices.size()) ||
+                      (std::memcmp(indices.data(), b.indices.data(), b.indices.size() * sizeof(int)) == 0 &&
+                       std::memcmp(verts.data(), b.verts.data(), b.verts.size() * sizeof(Vertex)) == 0);
+        if (stands) b.frame = list.frame();
+        return stands;
     }
 
     // How many of the first command's indices draw what they drew last frame.
@@ -667,6 +691,7 @@ private:
         b.indices.assign(indices.begin(), indices.begin() + static_cast<long>(indexCount));
         b.verts.assign(list.vertices().begin(), list.vertices().begin() + last + 1);
         b.w = w_, b.h = h_;
+        b.frame = list.frame();
     }
 
     // Between the memory screen and a tightly packed copy of it.

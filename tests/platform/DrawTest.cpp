@@ -3,12 +3,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "platform/Draw.h"
+#include "platform/Engine.h"
 #include "platform/Render.h"
 #include "platform/RenderBackend.h"
 
@@ -621,6 +624,179 @@ TEST_F(HeadlessRender, AKeptBackdropShowsWhatDrawingItAgainShows) {
         auto fresh = RenderBackend::Create(true, backend->width(), backend->height(), "fresh", error);
         ASSERT_TRUE(fresh) << error;
         fresh->Render(c.list, Color(0, 0, 0));
+        EXPECT_EQ(Differing(pixels(*backend), pixels(*fresh), 0.002f), 0) << c.what;
+    }
+}
+
+// A small world for the frame-to-frame keeping of drawn renderers: a sky drawn by code, hills and
+// a sun as pictures, and a hero in front. Stage says how it stands; Apply puts that on the objects.
+struct Stage {
+    Color sky{0.3f, 0.5f, 0.9f};
+    Vec3 hillsAt{0, -2, 0};
+    Color hillsTint{1, 1, 1};
+    const Material* hillsMaterial = nullptr;
+    bool otherHills = false;  // the same number of shapes, another picture
+    bool noHills = false;
+    bool sunShown = true, sunEnabled = true;
+    int sunOrder = -5;
+    float sunTurn = 0;
+    Vec3 cameraAt{0, 0, -10};
+    float heroX = 0;
+};
+
+PictureRef Hills(Color c) {
+    auto p = std::make_shared<Picture>();
+    for (int i = 0; i < 30; ++i) p->Disc({-8 + 0.55f * i, 0.4f * (i % 4)}, 1, c);
+    return p;
+}
+
+struct World {
+    Stage stage;
+    std::unique_ptr<Engine> engine;
+    Object *camera = nullptr, *hills = nullptr, *sun = nullptr, *hero = nullptr;
+    PictureRef hillsA = Hills(Color(0.2f, 0.6f, 0.2f)), hillsB = Hills(Color(0.3f, 0.5f, 0.2f));
+
+    explicit World(const Stage& s) : stage(s) {
+        Engine::Options o;
+        o.width = 320, o.height = 240;
+        engine = std::make_unique<Engine>(o);
+        engine->RegisterScene("S", [this](Engine& e) {
+            camera = e.CreateObject("Camera");
+            camera->Add<Camera>();
+            auto* sky = e.CreateObject("Sky")->Add<CustomRenderer>();
+            sky->sortingOrder = -10;
+            sky->draw = [this](DrawList& dl) {
+                dl.GradientRect({-20, -8}, {20, 8}, stage.sky, Color(1, 1, 1));
+            };
+            hills = e.CreateObject("Hills");
+            hills->Add<PictureRenderer>()->sortingOrder = -6;
+            sun = e.CreateObject("Sun");
+            auto* sr = sun->Add<PictureRenderer>();
+            auto disc = std::make_shared<Picture>();
+            disc->Disc({0, 0}, 1.5f, Color(1, 0.9f, 0.4f, 0.7f))
+                .Box({-1, -0.2f}, {1, 0.2f}, 0.1f, Color(1, 1, 1));
+            sr->picture = disc;
+            hero = e.CreateObject("Hero");
+            auto* hr = hero->Add<PictureRenderer>();
+            hr->picture = disc;
+            hr->color = Color(0.8f, 0.1f, 0.1f);
+        });
+        engine->LoadScene("S");
+        engine->ApplyPendingScene();
+        Apply();
+    }
+    void Apply() {
+        camera->SetPosition(stage.cameraAt);
+        hills->SetPosition(stage.hillsAt);
+        auto* hr = hills->Get<PictureRenderer>();
+        hr->picture = stage.noHills ? nullptr : stage.otherHills ? hillsB : hillsA;
+        hr->color = stage.hillsTint;
+        hr->material = stage.hillsMaterial;
+        sun->SetActive(stage.sunShown);
+        sun->Get<PictureRenderer>()->SetEnabled(stage.sunEnabled);
+        sun->Get<PictureRenderer>()->sortingOrder = stage.sunOrder;
+        sun->SetPosition({3, 3, 0});
+        sun->SetRotation(stage.sunTurn);
+        hero->SetPosition({stage.heroX, -1, 0});
+    }
+    const DrawList& Build() {
+        engine->BuildDrawList();
+        return *engine->lastDrawList();
+    }
+};
+
+bool SameList(const DrawList& a, const DrawList& b) {
+    if (a.vertices().size() != b.vertices().size() || a.indices() != b.indices() ||
+        a.commands().size() != b.commands().size())
+        return false;
+    for (size_t i = 0; i < a.commands().size(); ++i)
+        if (a.commands()[i].indexCount != b.commands()[i].indexCount ||
+            a.commands()[i].isText != b.commands()[i].isText)
+            return false;
+    return std::memcmp(a.vertices().data(), b.vertices().data(), a.vertices().size() * sizeof(Vertex)) == 0;
+}
+
+// Whatever changed since last frame, the list that keeps last frame's triangles is the one built
+// from nothing.
+TEST(KeptRenderers, AFrameBuiltOnTheLastOneIsTheFrameBuiltAfresh) {
+    static const Material warm{"warm", Color(1, 0.8f, 0.6f)};
+    struct Case {
+        const char* what;
+        std::function<void(Stage&)> change;
+    };
+    const Case cases[] = {
+        {"nothing but the hero", [](Stage& s) { s.heroX = 1; }},
+        {"the sky's colour", [](Stage& s) { s.sky = Color(0.3f, 0.5f, 0.8f); }},
+        {"hills moved a little", [](Stage& s) { s.hillsAt.x += 0.01f; }},
+        {"hills tinted", [](Stage& s) { s.hillsTint = Color(1, 1, 1, 0.5f); }},
+        {"hills given a material", [](Stage& s) { s.hillsMaterial = &warm; }},
+        {"hills swapped for a picture of as many shapes", [](Stage& s) { s.otherHills = true; }},
+        {"hills' picture taken away", [](Stage& s) { s.noHills = true; }},
+        {"sun hidden", [](Stage& s) { s.sunShown = false; }},
+        {"sun's renderer switched off", [](Stage& s) { s.sunEnabled = false; }},
+        {"sun drawn before the hills", [](Stage& s) { s.sunOrder = -7; }},
+        {"sun turned", [](Stage& s) { s.sunTurn = 10; }},
+        {"camera moved", [](Stage& s) { s.cameraAt.y = 0.5f; }},
+    };
+    for (const Case& c : cases) {
+        World kept{Stage{}};
+        kept.Build();
+        const DrawList& before = kept.Build();
+        ASSERT_GT(before.unchangedIndices(), 0u) << "the backdrop is kept from frame to frame";
+        Stage changed;
+        c.change(changed);
+        kept.stage = changed;
+        kept.Apply();
+        const DrawList& after = kept.Build();
+        World fresh{changed};
+        EXPECT_TRUE(SameList(after, fresh.Build())) << c.what;
+        if (std::string(c.what) == "nothing but the hero") {
+            EXPECT_EQ(after.unchangedIndices(), before.unchangedIndices()) << "sky, hills and sun are kept";
+        }
+    }
+}
+
+// The headless screen trusts a list's word that its start is unchanged: the pixels must still be
+// those of drawing the whole list, whatever changed behind the hero.
+TEST_F(HeadlessRender, AKeptBackdropTrustedFromTheEngineShowsTheFrame) {
+    auto pixels = [](RenderBackend& b) {
+        std::vector<Color> px;
+        for (int y = 0; y < b.height(); y += 2)
+            for (int x = 0; x < b.width(); x += 2) {
+                Color c;
+                b.ReadPixel(x, y, c);
+                px.push_back(c);
+            }
+        return px;
+    };
+    World w{Stage{}};
+    const Color clear(0, 0, 0);
+    for (int f = 0; f < 3; ++f) {
+        w.stage.heroX = 0.5f * f;
+        w.Apply();
+        backend->Render(w.Build(), clear);
+    }
+    struct Case {
+        const char* what;
+        std::function<void(Stage&)> change;
+    };
+    const Case cases[] = {
+        {"the hero moved", [](Stage& s) { s.heroX += 0.5f; }},
+        {"the hero moved again", [](Stage& s) { s.heroX += 0.5f; }},
+        {"the sun moved half a pixel", [](Stage& s) { s.sunTurn = 0.5f; }},
+        {"the hills moved", [](Stage& s) { s.hillsAt.x += 0.05f; }},
+        {"the same again", [](Stage&) {}},
+        {"another sky", [](Stage& s) { s.sky = Color(0.4f, 0.5f, 0.9f); }},
+    };
+    for (const Case& c : cases) {
+        c.change(w.stage);
+        w.Apply();
+        const DrawList& list = w.Build();
+        backend->Render(list, clear);
+        std::string error;
+        auto fresh = RenderBackend::Create(true, backend->width(), backend->height(), "fresh", error);
+        ASSERT_TRUE(fresh) << error;
+        fresh->Render(list, clear);
         EXPECT_EQ(Differing(pixels(*backend), pixels(*fresh), 0.002f), 0) << c.what;
     }
 }
