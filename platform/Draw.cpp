@@ -49,6 +49,21 @@ const std::vector<Vec2>& QuarterCircle(int n) {
     return t;
 }
 
+// cos and sin of the n angles a disc of n segments is drawn at (computed as Pie computes them).
+const std::vector<Vec2>& FullCircle(int n) {
+    static std::vector<std::vector<Vec2>> tables;
+    if (static_cast<size_t>(n) >= tables.size()) tables.resize(n + 1);
+    std::vector<Vec2>& t = tables[n];
+    if (t.empty()) {
+        const float a0 = 0 * kDeg2Rad, step = 360.0f * kDeg2Rad / n;
+        for (int s = 0; s < n; ++s) {
+            float a = a0 + step * s;
+            t.push_back({std::cos(a), std::sin(a)});
+        }
+    }
+    return t;
+}
+
 }  // namespace
 
 bool DrawKey::operator==(const DrawKey& o) const {
@@ -223,10 +238,17 @@ void DrawList::Pie(Vec2 center, float radius, float fromDeg, float toDeg, Color 
     int ci = AddVertex(c, col);
     int rim = full ? n : n + 1;
     float a0 = fromDeg * kDeg2Rad, step = sweep * kDeg2Rad / n;
-    for (int s = 0; s < rim; ++s) {
-        float a = a0 + step * s;
-        AddVertex(c + ax * std::cos(a) + ay * std::sin(a), col);
+    if (fromDeg == 0 && sweep == 360) {
+        // Whole discs (particles, every frame) from a table of the very same angles.
+        const std::vector<Vec2>& dirs = FullCircle(n);
+        for (int s = 0; s < rim; ++s) AddVertex(c + ax * dirs[s].x + ay * dirs[s].y, col);
+    } else {
+        for (int s = 0; s < rim; ++s) {
+            float a = a0 + step * s;
+            AddVertex(c + ax * std::cos(a) + ay * std::sin(a), col);
+        }
     }
+    indices_.reserve(indices_.size() + 3 * static_cast<size_t>(n));
     for (int s = 0; s < n; ++s) AddTriangle(ci, ci + 1 + s, ci + 1 + (s + 1) % rim);
     Close(g);
 }
