@@ -198,24 +198,26 @@ void DrawList::RoundedRect(Vec2 mn, Vec2 mx, float radius, Color col) {
     if (mn.x > mx.x) std::swap(mn.x, mx.x);
     if (mn.y > mx.y) std::swap(mn.y, mx.y);
     float r = std::min(radius, std::min(mx.x - mn.x, mx.y - mn.y) / 2);
-    if (!(r > 0) || RadiusPx(r) < 0.5f) {
+    const float rpx = r > 0 ? RadiusPx(r) : 0;
+    if (!(r > 0) || rpx < 0.5f) {
         Rect(mn, mx, col);
         return;
     }
-    int per = std::max(2, SegmentsFor(RadiusPx(r)) / 4);
+    int per = std::max(2, SegmentsFor(rpx) / 4);
     const std::vector<Vec2>& quarter = QuarterCircle(per);
     Command& g = Geometry();
+    const size_t rim = 4 * quarter.size();
+    verts_.reserve(verts_.size() + 1 + rim);
+    indices_.reserve(indices_.size() + 3 * rim);
     int center = AddVertex(P((mn + mx) * 0.5f), col);
     const Vec2 corners[4] = {
         {mx.x - r, mn.y + r}, {mx.x - r, mx.y - r}, {mn.x + r, mx.y - r}, {mn.x + r, mn.y + r}};
     int first = static_cast<int>(verts_.size());
     // Each corner is the quarter from its start angle (-90, 0, 90, 180 degrees).
-    for (int k = 0; k < 4; ++k) {
-        for (Vec2 q : quarter) {
-            Vec2 u = k == 0 ? Vec2{q.y, -q.x} : k == 1 ? q : k == 2 ? Vec2{-q.y, q.x} : Vec2{-q.x, -q.y};
-            AddVertex(P(corners[k] + u * r), col);
-        }
-    }
+    for (Vec2 q : quarter) AddVertex(P(corners[0] + Vec2{q.y, -q.x} * r), col);
+    for (Vec2 q : quarter) AddVertex(P(corners[1] + q * r), col);
+    for (Vec2 q : quarter) AddVertex(P(corners[2] + Vec2{-q.y, q.x} * r), col);
+    for (Vec2 q : quarter) AddVertex(P(corners[3] + Vec2{-q.x, -q.y} * r), col);
     int last = static_cast<int>(verts_.size()) - 1;
     for (int i = first; i < last; ++i) AddTriangle(center, i, i + 1);
     AddTriangle(center, last, first);
@@ -544,17 +546,20 @@ void DrawList::AddMesh(const Mesh& m, const Affine& meshToSource, const Color* r
     Command& g = Geometry();
     const Affine t = xf_ * meshToSource;
     const size_t base = verts_.size();
-    verts_.reserve(base + m.positions.size());
+    verts_.resize(base + m.positions.size());
     const Vec2* in = m.positions.data();
+    Vertex* out = verts_.data() + base;
     int v = 0;
     for (size_t r = 0; r < m.runEnds.size(); ++r) {
         const Color c = runColors[r];
-        for (const int end = m.runEnds[r]; v < end; ++v) verts_.push_back({t.Apply(in[v]), c});
+        for (const int end = m.runEnds[r]; v < end; ++v) out[v] = {t.Apply(in[v]), c};
     }
-    const size_t first = indices_.size();
-    indices_.insert(indices_.end(), m.indices.begin(), m.indices.end());
+    const size_t first = indices_.size(), n = m.indices.size();
+    indices_.resize(first + n);
     const int offset = static_cast<int>(base);
-    for (size_t i = first; i < indices_.size(); ++i) indices_[i] += offset;
+    const int* from = m.indices.data();
+    int* to = indices_.data() + first;
+    for (size_t i = 0; i < n; ++i) to[i] = from[i] + offset;
     Close(g);
 }
 
