@@ -26,15 +26,42 @@ void BM_HeavyStageDrawList(benchmark::State& state) {
     bench::HeavyStage stage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     eng::Engine& e = stage.engine();
     e.SetRender(false);
-    size_t triangles = 0;
+    size_t triangles = 0, kept = 0;
     for (auto _ : state) {
         state.PauseTiming();
         stage.Frame();
         state.ResumeTiming();
         e.BuildDrawList();
         triangles = e.lastDrawList()->indices().size() / 3;
+        kept += e.lastDrawList()->unchangedIndices();
     }
     state.counters["triangles"] = static_cast<double>(triangles);
+    // Indices a frame keeps in place from the frame before (the backdrop).
+    state.counters["kept_indices"] =
+        benchmark::Counter(static_cast<double>(kept), benchmark::Counter::kAvgIterations);
+}
+
+// The same, with the camera swaying a hundredth of a pixel every frame: no renderer draws what it
+// drew last frame, so nothing of the backdrop is kept (a shaking camera, a resized window).
+void BM_HeavyStageDrawListCameraMoving(benchmark::State& state) {
+    bench::HeavyStage stage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
+    eng::Engine& e = stage.engine();
+    e.SetRender(false);
+    eng::Object& camera = e.mainCamera()->object();
+    const eng::Vec3 home = camera.position();
+    const float sway = 0.01f / e.mainCamera()->pixelsPerUnit();
+    size_t kept = 0;
+    long frame = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        stage.Frame();
+        camera.SetPosition(home + eng::Vec3((frame++ % 2) ? sway : -sway, 0, 0));
+        state.ResumeTiming();
+        e.BuildDrawList();
+        kept += e.lastDrawList()->unchangedIndices();
+    }
+    state.counters["kept_indices"] =
+        benchmark::Counter(static_cast<double>(kept), benchmark::Counter::kAvgIterations);
 }
 
 // Building the draw list and drawing it into the memory screen, as a screenshot frame does.
@@ -59,6 +86,7 @@ BENCHMARK(BM_HeavyStageDrawList)
     ->Args({1280, 720})
     ->Unit(benchmark::kMillisecond)
     ->MinTime(1.0);
+BENCHMARK(BM_HeavyStageDrawListCameraMoving)->Args({2340, 1080})->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_HeavyStageHeadlessFrame)
     ->Args({1280, 720})
     ->Args({2340, 1080})
