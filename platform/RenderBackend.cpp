@@ -420,10 +420,11 @@ public:
             SDL_RenderFlush(renderer_);
             Uint32 clearPx = SDL_MapRGBA(surface_->format, cc.r, cc.g, cc.b, 255);
             if (BackgroundStands(list, clearPx)) {
-                CopyPixels(background_.pixels.data(), true);
+                RestoreBackground();
                 resumeAt = background_.indices.size();
             } else {
                 SDL_FillRect(surface_, nullptr, clearPx);
+                touchedKnown_ = false;
                 snapshotAt = LastingPrefix(list);
                 lastVerts_ = verts;
                 lastIndices_ = list.indices();
@@ -502,10 +503,15 @@ public:
             }
             if (box.x1 <= box.x0 || box.y1 <= box.y0) continue;
             if (cmd.isText) {
-                DrawText(cmd.text);
+                DrawText(cmd.text, box);
                 queued = true;
             } else if (cmd.image) {
                 DrawImage(cmd);
+                const Vec2* q = cmd.corners;
+                Touch(box, std::min({q[0].x, q[1].x, q[2].x, q[3].x}),
+                      h_ - std::max({q[0].y, q[1].y, q[2].y, q[3].y}),
+                      std::max({q[0].x, q[1].x, q[2].x, q[3].x}),
+                      h_ - std::min({q[0].y, q[1].y, q[2].y, q[3].y}));
                 queued = true;
             } else if (cmd.indexCount > 0 && headless_) {
                 if (queued) SDL_RenderFlush(renderer_);
@@ -515,7 +521,11 @@ public:
                     for (size_t i = from; i + 3 <= to; i += 3) {
                         int a = indices[i], b = indices[i + 1], c = indices[i + 2];
                         if (a < 0 || b < 0 || c < 0 || a >= nverts || b >= nverts || c >= nverts) continue;
-                        FillTriangle(surface_, box, rasterVerts_[a], rasterVerts_[b], rasterVerts_[c]);
+                        const RasterVertex &va = rasterVerts_[a], &vb = rasterVerts_[b],
+                                           &vc = rasterVerts_[c];
+                        Touch(box, std::min({va.x, vb.x, vc.x}), std::min({va.y, vb.y, vc.y}),
+                              std::max({va.x, vb.x, vc.x}), std::max({va.y, vb.y, vc.y}));
+                        FillTriangle(surface_, box, va, vb, vc);
                     }
                 };
                 size_t from = std::max(cmd.firstIndex, resumeAt);
@@ -668,6 +678,7 @@ private:
         if (headless_) {
             b.pixels.resize(static_cast<size_t>(w_) * h_);
             CopyPixels(b.pixels.data(), false);
+            ForgetTouched(true);
         } else {
             // In a window the kept pixels are a texture, copied from the frame's own.
             if (backgroundTex_ && (b.w != w_ || b.h != h_)) {
@@ -692,6 +703,71 @@ private:
         b.verts.assign(list.vertices().begin(), list.vertices().begin() + last + 1);
         b.w = w_, b.h = h_;
         b.frame = list.frame();
+    }
+
+    // ---- what a headless frame drew over the kept background ----
+    // The screen is divided into tiles; each drawing after the kept background marks the tiles its
+    // bounding box meets. While that is known, a frame on the same background restores only those
+    // tiles from the kept pixels: the others still hold them.
+
+    static constexpr int kTile = 64;
+
+    void ForgetTouched(bool known) {
+        tilesX_ = (w_ + kTile - 1) / kTile, tilesY_ = (h_ + kTile - 1) / kTile;
+        touched_.assign(static_cast<size_t>(tilesX_) * tilesY_, 0);
+        touchedKnown_ = known;
+    }
+
+    // A drawing's bounding box in top-down pixels, within the clip box.
+    void Touch(const ClipBox& box, float x0, float y0, float x1, float y1) {
+        if (!headless_ || !touchedKnown_) return;
+        if (!(x0 <= x1 && y0 <= y1)) {  // not finite: the whole clip box
+            x0 = static_cast<float>(box.x0), y0 = static_cast<float>(box.y0);
+            x1 = static_cast<float>(box.x1), y1 = static_cast<float>(box.y1);
+        }
+        const int tx0 = static_cast<int>(
+                            std::clamp(x0 - 1, static_cast<float>(box.x0), static_cast<float>(box.x1))) /
+                        kTile,
+                  tx1 = static_cast<int>(
+                            std::clamp(x1 + 1, static_cast<float>(box.x0), static_cast<float>(box.x1 - 1))) /
+                        kTile,
+                  ty0 = static_cast<int>(
+                            std::clamp(y0 - 1, static_cast<float>(box.y0), static_cast<float>(box.y1))) /
+                        kTile,
+                  ty1 = static_cast<int>(
+                            std::clamp(y1 + 1, static_cast<float>(box.y0), static_cast<float>(box.y1 - 1))) /
+                        kTile;
+        for (int ty = std::max(0, ty0); ty <= std::min(tilesY_ - 1, ty1); ++ty)
+            for (int tx = std::max(0, tx0); tx <= std::min(tilesX_ - 1, tx1); ++tx)
+                touched_[static_cast<size_t>(ty) * tilesX_ + tx] = 1;
+    }
+
+    void RestoreBackground() {
+        Uint32* kept = background_.pixels.data();
+        if (!touchedKnown_ || touched_.size() != static_cast<size_t>(tilesX_) * tilesY_ ||
+            tilesX_ != (w_ + kTile - 1) / kTile || tilesY_ != (h_ + kTile - 1) / kTile) {
+            CopyPixels(kept, true);
+            ForgetTouched(true);
+            return;
+        }
+        auto* rows = static_cast<Uint8*>(surface_->pixels);
+        for (int ty = 0; ty < tilesY_; ++ty) {
+            const Uint8* t = touched_.data() + static_cast<size_t>(ty) * tilesX_;
+            for (int tx = 0; tx < tilesX_;) {
+                if (!t[tx]) {
+                    ++tx;
+                    continue;
+                }
+                int end = tx;
+                while (end < tilesX_ && t[end]) ++end;  // a run of touched tiles, copied row by row
+                const int x0 = tx * kTile, x1 = std::min(w_, end * kTile);
+                for (int y = ty * kTile; y < std::min(h_, (ty + 1) * kTile); ++y)
+                    std::memcpy(rows + static_cast<size_t>(y) * surface_->pitch + static_cast<size_t>(x0) * 4,
+                                kept + static_cast<size_t>(y) * w_ + x0, static_cast<size_t>(x1 - x0) * 4);
+                tx = end;
+            }
+        }
+        std::fill(touched_.begin(), touched_.end(), 0);
     }
 
     // Between the memory screen and a tightly packed copy of it.
@@ -934,7 +1010,7 @@ private:
         return lt;
     }
 
-    void DrawText(const TextItem& item) {
+    void DrawText(const TextItem& item, const ClipBox& box) {
         int size = PixelSize(item.sizePx);
         TTF_Font* latin = Font(item.bold ? 1 : 0, size);
         if (!latin) return;
@@ -960,6 +1036,8 @@ private:
             SDL_SetTextureColorMod(lt->tex, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(lt->tex, c.a);
             SDL_RenderCopy(renderer_, lt->tex, nullptr, &dst);
+            Touch(box, static_cast<float>(dst.x), static_cast<float>(dst.y),
+                  static_cast<float>(dst.x + dst.w), static_cast<float>(dst.y + dst.h));
         }
     }
 
@@ -1044,6 +1122,9 @@ private:
     SDL_Texture* backgroundTex_ = nullptr;  // a window's kept background
     std::vector<Vertex> lastVerts_;         // the last frame drawn without the kept background
     std::vector<int> lastIndices_;
+    std::vector<Uint8> touched_;  // per tile of the memory screen, see Touch
+    int tilesX_ = 0, tilesY_ = 0;
+    bool touchedKnown_ = false;  // the screen is the kept background but for the touched tiles
 };
 
 }  // namespace

@@ -590,7 +590,7 @@ TEST_F(HeadlessRender, AKeptBackdropShowsWhatDrawingItAgainShows) {
         for (int i = 0; i < 40; ++i)
             dl.Circle({8.0f * i, 60 + 3.0f * (i % 5)}, 14, Color(0.2f, 0.6f, 0.2f, 0.8f));
         dl.Circle({sunX, 200}, 25, Color(1, 0.9f, 0.4f, 0.7f));
-        dl.Text({"7", {30, 220}, 20, Color(1, 1, 1)});
+        dl.Text({"7", {heroX - 60, 220}, 20, Color(1, 1, 1)});  // moves with the hero
         dl.Rect({heroX, 80}, {heroX + 30, 150}, Color(0.8f, 0.1f, 0.1f));
         return dl;
     };
