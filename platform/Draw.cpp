@@ -87,13 +87,13 @@ void DrawList::Clear() {
     unchanged_ = 0;
 }
 
-void DrawList::KeepStart(size_t vertexCount, size_t indexCount) {
+bool DrawList::KeepStart(size_t vertexCount, size_t indexCount) {
     const bool fits = !cmds_.empty() && !cmds_[0].isText && !cmds_[0].image && cmds_[0].clip[2] < 0 &&
                       cmds_[0].firstIndex == 0 && indexCount <= cmds_[0].indexCount &&
                       vertexCount <= verts_.size();
     if (!fits || indexCount == 0) {
         Clear();
-        return;
+        return false;
     }
     verts_.resize(vertexCount);
     indices_.resize(indexCount);
@@ -104,6 +104,7 @@ void DrawList::KeepStart(size_t vertexCount, size_t indexCount) {
     previous_ = frame_.value;
     frame_ = FrameNumber();
     unchanged_ = indexCount;
+    return true;
 }
 
 void DrawList::SetClip(float x, float y, float w, float h) {

@@ -76,8 +76,9 @@ public:
     void Clear();
     // Starts the next frame like Clear but keeps the first vertexCount vertices and indexCount
     // indices as they are, for drawings known to be the same as last frame's. They must be the
-    // start of the first command, triangles without a clip; otherwise the list is simply cleared.
-    void KeepStart(size_t vertexCount, size_t indexCount);
+    // start of the first command, triangles without a clip, at least one of them; otherwise the
+    // list is simply cleared and false returned.
+    bool KeepStart(size_t vertexCount, size_t indexCount);
     // Every frame of every list has a number of its own (Clear and KeepStart begin a frame, a copy
     // is one). The first unchangedIndices() indices, with every vertex they use, are what they
     // were in frame previousFrame(): a backend that kept pixels of that frame's start can trust

@@ -670,7 +670,9 @@ size_t Engine::RenderersDrawingTheSame(const Affine& w2s) {
     for (; kept < n; ++kept) {
         Renderer* r = renderers_[kept];
         const DrawnRenderer& d = drawn_[kept];
-        if (d.renderer != r || d.commands > 1 || d.indices > cmds[0].indexCount) break;
+        if (d.renderer != r || d.commands > 1 || d.indices > cmds[0].indexCount ||
+            d.verts > last.vertices().size())
+            break;
         if (d.keyed) {
             if (!r->GetDrawKey(w2s, key) || !(key == d.key)) break;
         } else {
@@ -720,11 +722,11 @@ Color Engine::BuildDrawList() {
             sortedOrders_.clear();
             for (auto* r : renderers_) sortedOrders_.push_back(r->sortingOrder);
         }
-        const size_t kept = RenderersDrawingTheSame(w2s);
-        if (kept > 0)
-            dl.KeepStart(drawn_[kept - 1].verts, drawn_[kept - 1].indices);
-        else
+        size_t kept = RenderersDrawingTheSame(w2s);
+        if (kept == 0 || !dl.KeepStart(drawn_[kept - 1].verts, drawn_[kept - 1].indices)) {
+            kept = 0;
             dl.Clear();
+        }
         drawn_.resize(renderers_.size());
         for (size_t i = kept; i < renderers_.size(); ++i) {
             Renderer* r = renderers_[i];
