@@ -21,15 +21,22 @@ void BM_HeavyStageSimulation(benchmark::State& state) {
     state.counters["arrows"] = stage.Arrows();
 }
 
-// Building the draw list of one frame, the frame itself already simulated.
-void BM_HeavyStageDrawList(benchmark::State& state) {
+// Building the draw list of one frame, the frame itself already simulated. With a swaying
+// camera (a hundredth of a pixel each way, every frame) no renderer draws what it drew last
+// frame, so nothing of the backdrop is kept: a shaking camera, a resized window.
+void DrawListFrames(benchmark::State& state, bool swayCamera) {
     bench::HeavyStage stage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
     eng::Engine& e = stage.engine();
     e.SetRender(false);
+    eng::Object& camera = e.mainCamera()->object();
+    const eng::Vec3 home = camera.position();
+    const float sway = 0.01f / e.mainCamera()->pixelsPerUnit();
     size_t triangles = 0, kept = 0;
+    long frame = 0;
     for (auto _ : state) {
         state.PauseTiming();
         stage.Frame();
+        if (swayCamera) camera.SetPosition(home + eng::Vec3((frame++ % 2) ? sway : -sway, 0, 0));
         state.ResumeTiming();
         e.BuildDrawList();
         triangles = e.lastDrawList()->indices().size() / 3;
@@ -41,27 +48,12 @@ void BM_HeavyStageDrawList(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(kept), benchmark::Counter::kAvgIterations);
 }
 
-// The same, with the camera swaying a hundredth of a pixel every frame: no renderer draws what it
-// drew last frame, so nothing of the backdrop is kept (a shaking camera, a resized window).
+void BM_HeavyStageDrawList(benchmark::State& state) {
+    DrawListFrames(state, false);
+}
+
 void BM_HeavyStageDrawListCameraMoving(benchmark::State& state) {
-    bench::HeavyStage stage(static_cast<int>(state.range(0)), static_cast<int>(state.range(1)));
-    eng::Engine& e = stage.engine();
-    e.SetRender(false);
-    eng::Object& camera = e.mainCamera()->object();
-    const eng::Vec3 home = camera.position();
-    const float sway = 0.01f / e.mainCamera()->pixelsPerUnit();
-    size_t kept = 0;
-    long frame = 0;
-    for (auto _ : state) {
-        state.PauseTiming();
-        stage.Frame();
-        camera.SetPosition(home + eng::Vec3((frame++ % 2) ? sway : -sway, 0, 0));
-        state.ResumeTiming();
-        e.BuildDrawList();
-        kept += e.lastDrawList()->unchangedIndices();
-    }
-    state.counters["kept_indices"] =
-        benchmark::Counter(static_cast<double>(kept), benchmark::Counter::kAvgIterations);
+    DrawListFrames(state, true);
 }
 
 // Building the draw list and drawing it into the memory screen, as a screenshot frame does.

@@ -252,7 +252,8 @@ void PhysicsWorld::Step(float dt) {
             continue;
         }
         RebuildShapesIfScaled(rb, rb->bodyScale_, w.scale);
-        Impl::Push push{b, b->GetPosition(), b->GetAngle(), {0, 0}, 0, false, false, false, false};
+        Impl::Push push{};
+        push.body = b;
         if (rb->type == BodyType::Kinematic && targets) {
             b2Vec2 p = b->GetPosition();
             if (rb->hasMoveTarget_) {

@@ -513,11 +513,17 @@ public:
                       std::max({q[0].x, q[1].x, q[2].x, q[3].x}),
                       h_ - std::min({q[0].y, q[1].y, q[2].y, q[3].y}));
                 queued = true;
-            } else if (cmd.indexCount > 0 && headless_) {
-                if (queued) SDL_RenderFlush(renderer_);
+            } else if (cmd.indexCount > 0) {
+                if (headless_ && queued) SDL_RenderFlush(renderer_);
                 queued = false;
-                size_t end = std::min(indices.size(), cmd.firstIndex + cmd.indexCount);
-                auto fill = [&](size_t from, size_t to) {
+                // Triangles from..to: into the memory screen, or handed to SDL in one call.
+                auto draw = [&](size_t from, size_t to) {
+                    if (!headless_) {
+                        if (to > from)
+                            SDL_RenderGeometry(renderer_, nullptr, sdlVerts_.data(), nverts,
+                                               indices.data() + from, static_cast<int>(to - from));
+                        return;
+                    }
                     for (size_t i = from; i + 3 <= to; i += 3) {
                         int a = indices[i], b = indices[i + 1], c = indices[i + 2];
                         if (a < 0 || b < 0 || c < 0 || a >= nverts || b >= nverts || c >= nverts) continue;
@@ -528,28 +534,15 @@ public:
                         FillTriangle(surface_, box, va, vb, vc);
                     }
                 };
-                size_t from = std::max(cmd.firstIndex, resumeAt);
-                if (snapshotAt > from && snapshotAt <= end) {
-                    fill(from, snapshotAt);
-                    KeepBackground(list, snapshotAt);
-                    from = snapshotAt;
-                }
-                fill(from, end);
-                resumeAt = snapshotAt = 0;
-            } else if (cmd.indexCount > 0) {
+                // Kept triangles are skipped; where the lasting ones end, the picture so far is kept.
                 size_t end = std::min(indices.size(), cmd.firstIndex + cmd.indexCount);
-                auto submit = [&](size_t from, size_t to) {
-                    if (to > from)
-                        SDL_RenderGeometry(renderer_, nullptr, sdlVerts_.data(), nverts,
-                                           indices.data() + from, static_cast<int>(to - from));
-                };
                 size_t from = std::max(cmd.firstIndex, resumeAt);
                 if (snapshotAt > from && snapshotAt <= end) {
-                    submit(from, snapshotAt);
+                    draw(from, snapshotAt);
                     KeepBackground(list, snapshotAt);
                     from = snapshotAt;
                 }
-                submit(from, end);
+                draw(from, end);
                 resumeAt = snapshotAt = 0;
             }
         }
