@@ -1,6 +1,5 @@
 #include "economy/SpinWheel.h"
 
-#include <algorithm>
 #include <cstdlib>
 
 #include "economy/PlayerRewards.h"
@@ -61,10 +60,24 @@ bool SpinWheel::InitSpinValues() {
     oldSpinTime = *stored.time;
     oldSpinTimeKnown = true;
     timeDiferenceSinceLastSpin = DateTimeCode::NowLocal() - oldSpinTime;
-    // A clock set back before the last spin must not hand out another free spin, nor show a
-    // countdown longer than a day.
-    if (timeDiferenceSinceLastSpin.ticks < 0) timeDiferenceSinceLastSpin = {};
+    RestartIfAhead();
     return timeDiferenceSinceLastSpin > oneDay;
+}
+
+bool SpinWheel::RestartIfAhead() {
+    if (timeDiferenceSinceLastSpin.ticks >= 0) return false;
+    // A last spin ahead of the clock (the clock was set back, or ran ahead when it was stored) is
+    // taken as a spin made now, and kept so: no second free spin, and a countdown that runs from
+    // here instead of standing at a full day until the clock reaches the stored time.
+    const DateTimeCode::LocalDateTime now = DateTimeCode::NowLocal();
+    if (auto code = DateTimeCode::EncodeLocal(now)) {
+        eng::Log::Line("lastSpinTime was ahead of the clock; restarted from now");
+        Store().SetString(SaveKeys::lastSpinTime, *code);
+        Store().Flush();
+    }
+    oldSpinTime = now;
+    timeDiferenceSinceLastSpin = {};
+    return true;
 }
 
 std::string SpinWheel::SpinTimerTick() {
@@ -73,8 +86,10 @@ std::string SpinWheel::SpinTimerTick() {
     // ticking together, show the same time and each runs at one second per second.
     if (oldSpinTimeKnown) {
         const DateTimeCode::TimeSpan since = DateTimeCode::NowLocal() - oldSpinTime;
-        timeDiferenceSinceLastSpin = DateTimeCode::TimeSpan::FromSeconds(
-            std::max<int64_t>(0, since.ticks / DateTimeCode::ticksPerSecond));
+        timeDiferenceSinceLastSpin =
+            DateTimeCode::TimeSpan::FromSeconds(since.ticks / DateTimeCode::ticksPerSecond);
+        // The clock set back while the countdown shows.
+        RestartIfAhead();
     }
     if (timeDiferenceSinceLastSpin >= oneDay) {
         canSpin = true;

@@ -29,7 +29,7 @@ public:
 
     // Whether a free spin is due: no spin stored, or more than 24 hours since the last one. Re-reads
     // the elapsed time from the stored "lastSpinTime". A stored value that does not decode counts as
-    // no spin stored; one from the future counts as a spin made just now.
+    // no spin stored; one ahead of the clock is rewritten as a spin made now.
     static bool InitSpinValues();
     // The countdown text "hh:mm:ss" of the time left, advancing the elapsed time by one second per
     // call; the translated "SPIN" once 24 hours are reached.
@@ -73,6 +73,8 @@ public:
     static void SettleInterruptedSpin();
 
 private:
+    // A last spin ahead of the clock counts, and is stored, as a spin made now; true when it was.
+    static bool RestartIfAhead();
     eng::Task SpinTheWheel(WheelPrizes::Spin spin);
     // Pays the spin in flight's prize once: stored, the pending record cleared, flushed together.
     bool PayPendingPrize();

@@ -84,8 +84,32 @@ TEST_F(SpinClockTest, AStoredTimeThatDoesNotDecodeMeansNoSpinStoredAndIsLoggedOn
         for (auto& l : eng::Log::History()) lines += l.find("lastSpinTime") != std::string::npos;
         EXPECT_EQ(lines, 1);
     }
-    // A spin stored in the future (the clock was set back) gives no free spin and a day to wait.
-    SpunAgo(HMS(-5, 0, 0));
-    EXPECT_FALSE(SpinWheel::InitSpinValues());
+}
+
+// A last spin ahead of the clock (set back, or run ahead when the spin was stored) counts as a
+// spin made now: no free spin, a day to wait, and a countdown that runs from the moment it was seen
+// instead of standing at 23:59:59 until the clock reaches the stored time.
+TEST_F(SpinClockTest, ALastSpinAheadOfTheClockIsStoredAsNowAndTheCountdownRuns) {
+    const std::string nowCode = *DateTimeCode::EncodeLocal(now);
+    for (TimeSpan ahead : {HMS(0, 0, 1), HMS(5, 0, 0), HMS(4 * 365 * 24, 0, 0)}) {
+        SCOPED_TRACE(ahead.ticks);
+        elapsed = 0;
+        SpunAgo(TimeSpan{-ahead.ticks});
+        EXPECT_FALSE(SpinWheel::InitSpinValues());
+        EXPECT_EQ(settings->GetString(SaveKeys::lastSpinTime), nowCode);
+        EXPECT_EQ(SpinWheel::SpinTimerTick(), "23:59:59");
+        elapsed = 2;
+        EXPECT_EQ(SpinWheel::SpinTimerTick(), "23:59:57");
+    }
+    // The clock set back an hour while the countdown shows: it starts again from there.
+    elapsed = 0;
+    SpinWheel::SetLastSpinTime();
     EXPECT_EQ(SpinWheel::SpinTimerTick(), "23:59:59");
+    auto earlier = DateTimeCode::FromWallTicks(DateTimeCode::WallTicks(now) - DateTimeCode::ticksPerHour);
+    DateTimeCode::StartClockAt(*earlier, [this] { return elapsed; });
+    EXPECT_EQ(SpinWheel::SpinTimerTick(), "23:59:59");
+    EXPECT_EQ(settings->GetString(SaveKeys::lastSpinTime), *DateTimeCode::EncodeLocal(*earlier));
+    elapsed = 10;
+    EXPECT_EQ(SpinWheel::SpinTimerTick(), "23:59:49");
+    EXPECT_FALSE(SpinWheel::InitSpinValues());
 }
