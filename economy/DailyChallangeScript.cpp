@@ -36,10 +36,23 @@ void DailyChallangeScript::OnEnable() {
     CheckDaily();
 }
 
-bool DailyChallangeScript::ClockBeforeLastCollection() const {
+bool DailyChallangeScript::ClockBeforeLastCollection() {
     if (!Store().HasKey(SaveKeys::lastCollectTime)) return false;
     DateTimeCode::DecodeResult at = DateTimeCode::Decode(Store().GetString(SaveKeys::lastCollectTime));
-    return at && DateTimeCode::NowLocal() - *at.time < DateTimeCode::TimeSpan{};
+    if (!at) return false;
+    const DateTimeCode::LocalDateTime now = DateTimeCode::NowLocal();
+    const DateTimeCode::TimeSpan ahead = *at.time - now;
+    if (ahead <= DateTimeCode::TimeSpan{}) return false;
+    if (ahead <= DateTimeCode::TimeSpan::FromHours(24)) return true;
+    // More than a day ahead: the clock ran ahead when that collection was made (say to a year to
+    // come), and waiting for it would shut the calendar until then. It counts as made now; the
+    // weekday names decide the rest.
+    if (auto code = DateTimeCode::EncodeLocal(now)) {
+        eng::Log::Line("lastCollectTime was more than a day ahead of the clock; rewritten to now");
+        Store().SetString(SaveKeys::lastCollectTime, *code);
+        Store().Flush();
+    }
+    return false;
 }
 
 void DailyChallangeScript::CheckDaily() {

@@ -36,6 +36,7 @@ public:
     void ShowPanel(bool reset);
 
 private:
-    // The clock was set back before the last collection.
-    bool ClockBeforeLastCollection() const;
+    // The clock was set back before the last collection, by a day at most; a collection stored
+    // further ahead is rewritten to now.
+    bool ClockBeforeLastCollection();
 };

@@ -162,18 +162,59 @@ TEST_F(DailyTest, StreakAcrossRunsFollowsWeekdayNames) {
     EXPECT_EQ(settings->GetInt(usedFreeHealth), 2 + 2);
 }
 
-// A clock set back never hands out a second reward on one real day.
+// A clock set back by up to a day never hands out a second reward on one real day.
 TEST_F(DailyTest, ClockSetBackGivesNothingUntilItCatchesUp) {
     settings->SetString(lastCollect, "Monday");
     settings->SetInt(currentReward, 1);
     OpenOn(March(3, 10));  // Tuesday 10:00: collect day 1
     panel->CollectReward();
-    for (auto back : {March(2, 10), March(1, 12), March(3, 9)}) {  // Monday, Sunday, Tuesday earlier
+    const std::string collectedAt = settings->GetString(lastCollectTime);
+    for (auto back : {March(2, 11), March(3, 9)}) {  // Monday, Tuesday earlier
         OpenOn(back);
         EXPECT_FALSE(Shown());
     }
+    EXPECT_EQ(settings->GetString(lastCollectTime), collectedAt);
     EXPECT_EQ(settings->GetInt(usedFreeHealth), 2);
     OpenOn(March(4, 8));  // Wednesday: the streak goes on
     EXPECT_TRUE(Shown());
     EXPECT_EQ(GreenDay(), 2);
+}
+
+// A collection stored more than a day ahead of the clock (it ran ahead, say to 2030, when the
+// reward was taken) would shut the calendar until then: it is rewritten to now, and the weekday
+// names decide as usual.
+TEST_F(DailyTest, ACollectionStoredMoreThanADayAheadIsRewrittenToNow) {
+    const DateTimeCode::LocalDateTime today = March(3, 10);  // Tuesday
+    const struct {
+        DateTimeCode::LocalDateTime at;
+        const char* name;
+        bool shown;
+        int green;
+    } cases[] = {
+        {March(4, 9), "Wednesday", false, 0},  // 23 hours ahead: the guard holds
+        {March(4, 12), "Wednesday", true, 0},  // 26 hours ahead: a new start at day 0
+        {*DateTimeCode::FromWallTicks(DateTimeCode::WallTicks({2030, 3, 4, 10, 0, 0})), "Monday", true,
+         3},  // a Monday years ahead: the streak goes on
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        panel->object().SetActive(false);
+        const std::string storedAt = *DateTimeCode::EncodeLocal(c.at);
+        settings->SetString(lastCollect, c.name);
+        settings->SetString(lastCollectTime, storedAt);
+        settings->SetInt(currentReward, 3);
+        OpenOn(today);
+        ASSERT_EQ(Shown(), c.shown);
+        if (!c.shown) {
+            EXPECT_EQ(settings->GetString(lastCollectTime), storedAt);
+            continue;
+        }
+        EXPECT_EQ(GreenDay(), c.green);
+        EXPECT_EQ(settings->GetString(lastCollectTime), *DateTimeCode::EncodeLocal(today));
+        panel->CollectReward();
+        EXPECT_EQ(settings->GetString(lastCollect), "Tuesday");
+        panel->object().SetActive(true);  // opened again the same day
+        engine->Frame();
+        EXPECT_FALSE(Shown());
+    }
 }
