@@ -135,7 +135,6 @@ void UIControl::Update() {
 void UIControl::BackKey() {
     if (Active(spinMenu)) {
         HideSpinMenu();
-        ChekSpinMenuStatus();
         return;
     }
     if (ActiveInScene(dailyRewardMenu)) {
@@ -249,6 +248,8 @@ void UIControl::ShowSpinMenu() {
 
 void UIControl::HideSpinMenu() {
     SetActive(spinMenu, false);
+    // A free spin may have been used on the wheel: the tile's "FREE" gives way to the countdown.
+    ChekSpinMenuStatus();
 }
 
 // ---- play ----

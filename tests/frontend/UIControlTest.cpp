@@ -277,6 +277,33 @@ TEST_F(MenuTest, TheSpinTileCountsDownEachSecondWhileAFreeSpinIsNotDue) {
     EXPECT_FALSE(On(m->spinTimer));
 }
 
+// After a free spin the menu's tile shows the countdown, whichever way the wheel was closed (its
+// own close control used to leave "FREE" up until the next menu).
+TEST_F(MenuTest, ClosingTheWheelEitherWayRefreshesTheSpinTile) {
+    const DateTimeCode::LocalDateTime now{2026, 6, 10, 12, 0, 0};
+    DateTimeCode::StartClockAt(now, [this] { return engine->time.unscaledTime; });
+    auto twoDaysAgo =
+        DateTimeCode::FromWallTicks(DateTimeCode::WallTicks(now) - 2 * DateTimeCode::ticksPerDay);
+    for (bool closeControl : {true, false}) {
+        SCOPED_TRACE(closeControl ? "close control" : "back key");
+        settings->SetString(SaveKeys::lastSpinTime, *DateTimeCode::EncodeLocal(*twoDaysAgo));
+        UIControl* m = LoadSettledMenu();
+        ASSERT_TRUE(UIControl::canSpin);
+        EXPECT_FALSE(On(m->spinTimer));
+        m->ShowSpinMenu();
+        Step();
+        Tap("StartSpinning");
+        if (closeControl)
+            Tap("HideSpinMenu");
+        else
+            Back();
+        EXPECT_FALSE(On(m->spinMenu));
+        EXPECT_FALSE(UIControl::canSpin);
+        ASSERT_TRUE(On(m->spinTimer));
+        EXPECT_EQ(m->spinTimerDisplay->text.substr(0, 5), "23:59");
+    }
+}
+
 // The three ways into a match carry captions of different lengths; each icon keeps one gap before
 // its caption's first letter (a centred caption used to creep up to the two-player icon).
 TEST_F(MenuTest, EveryPlayButtonKeepsOneGapBetweenItsIconAndItsCaption) {
