@@ -72,7 +72,15 @@ std::optional<std::string> PackageId(const std::string& listText) {
     const size_t first = listText.find('=');
     if (first == std::string::npos) return std::nullopt;
     const size_t next = listText.find('=', first + 1);
-    return listText.substr(first + 1, next == std::string::npos ? std::string::npos : next - first - 1);
+    const size_t end = next == std::string::npos ? listText.size() : next;
+    // The list is written by hand: its line end (LF or CR LF) and stray blanks are not the id.
+    auto blank = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    size_t from = first + 1, to = end;
+    while (from < to && blank(listText[from])) ++from;
+    while (to > from && blank(listText[to - 1])) --to;
+    return listText.substr(from, to - from);
 }
 
 bool IsStorePackageId(const std::string& id) {

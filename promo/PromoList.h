@@ -23,7 +23,8 @@ bool IsFetchableFolder(const std::string& address);
 // pictures may be read from; empty for any other address.
 std::string FileFolder(const std::string& base);
 
-// The text between the first "=" and the next "=" (or the end), unchanged; nothing without "=".
+// The text between the first "=" and the next "=" (or the end), without the white space around
+// it (a line end, blanks); nothing without "=".
 std::optional<std::string> PackageId(const std::string& listText);
 // The form of a store package id: two or more dot-separated names, each a letter followed by
 // letters, digits or underscores; at most 150 characters.

@@ -13,7 +13,12 @@ TEST(PromoList, PackageIdIsTheTextBetweenTheFirstTwoEqualsSigns) {
         {"app=com.example.game=anything after", "com.example.game"},
         {"=com.example.game", "com.example.game"},
         {"a=b=c=d", "b"},
-        {"id= spaced =", " spaced "},  // taken unchanged; the form check refuses it later
+        // The white space around the id is not part of it: a list saved with a line end works.
+        {"app=com.example.game\n", "com.example.game"},
+        {"app=com.example.game\r\n", "com.example.game"},
+        {"app=\t com.example.game \r\n=rest", "com.example.game"},
+        {"id=com.example .game", "com.example .game"},  // white space inside stays; the check refuses it
+        {"= \r\n", ""},
         {"==", ""},
         {"no sign here", std::nullopt},
         {"", std::nullopt},
