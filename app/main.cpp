@@ -309,6 +309,10 @@ int main(int argc, char** argv) {
                 // the same work as other programs running it.
                 if (double inFlight = BenchProjectilesInFlight(); inFlight >= 0)
                     std::printf("in_flight %.2f\n", inFlight);
+                // Both fighters should end on their platforms, as in every program of this world.
+                for (int f = 0; f < 2; ++f)
+                    if (float x, y; BenchFighterPosition(f, x, y))
+                        std::printf("fighter%d_x %.2f fighter%d_y %.2f\n", f + 1, x, f + 1, y);
                 // Building the draw list and handing it to the renderer (headless, that is drawing
                 // it into the memory screen), per drawn frame.
                 if (long drawn = engine.framesDrawn(); drawn > 0)

@@ -4,21 +4,21 @@
 #
 #   bench/compare-peer.sh [--build DIR] [--peer DIR] [--frames N] [--rounds R] [COUNT ...]
 #
-# The peer program runs under LÖVE (apt-get install love). Besides the program as it stands, a
-# corrected copy runs too, made in a temporary folder with two lines changed:
-#   - after its relaunch turns a stuck projectile dynamic again it sets the mass back to 1.5: the
-#     library recomputes the mass from the shape's density when a body's type changes, so every
-#     relaunched projectile weighed 0.00009 and its launch impulse threw it out of the world in a
-#     step or two, counted as flying;
-#   - it sets one world unit to one metre (LÖVE's default is 30 units a metre, which scales the
-#     library's contact tolerances to a world 30 times smaller than the one defined).
-# Only the corrected copy carries the same work as the world defined for both; its in-flight
-# count is the one to compare with ours.
+# The peer program (../shared/peers/love-duel by default) runs under LÖVE (apt-get install love),
+# as it is, from its own folder. Each round runs every count once for both programs, ours first
+# in odd rounds and the peer first in even ones, so that neither always runs on a machine the
+# other has just warmed. Printed per count: the medians of ms per frame and of projectiles in
+# flight for both, the in-flight difference (both programs carry the same work when it is within
+# 3 %), each program's fighters' final positions (the first round's: the runs are seeded, so every
+# round ends alike), the peer's time over ours, and our frame over the physics library's own step
+# (the goal is at most 1.05).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build"
-peer="$root/../shared/peers/love-duel"
+# The shared folder sits beside the main repository (a worktree finds it through git).
+main=$(cd "$root" && cd "$(git rev-parse --git-common-dir 2>/dev/null || echo .git)/.." 2>/dev/null && pwd) || main=$root
+peer="$main/../shared/peers/love-duel"
 frames=3600
 rounds=3
 counts=()
@@ -28,9 +28,10 @@ while [ $# -gt 0 ]; do
         --peer) peer=$2; shift 2 ;;
         --frames) frames=$2; shift 2 ;;
         --rounds) rounds=$2; shift 2 ;;
-        -h | --help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h | --help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *)
-            [[ "$1" =~ ^[0-9]+$ ]] || { echo "compare-peer: not a projectile count: $1" >&2; exit 2; }
+            [[ "$1" =~ ^[0-9]+$ && "$1" -gt 0 ]] ||
+                { echo "compare-peer: not a projectile count: $1" >&2; exit 2; }
             counts+=("$1"); shift ;;
     esac
 done
@@ -46,34 +47,34 @@ command -v love >/dev/null ||
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir "$work/fixed" "$work/runtime"
-cp "$peer"/*.lua "$work/fixed/"
-sed -i 's/s\.body:setType("dynamic"); s\.stuck = nil/&; s.body:setMass(1.5)/' "$work/fixed/main.lua"
-sed -i 's/^\( *\)world = love\.physics\.newWorld(/\1love.physics.setMeter(1)\n&/' "$work/fixed/main.lua"
-if ! grep -qF 's.stuck = nil; s.body:setMass(1.5)' "$work/fixed/main.lua" ||
-    ! grep -qF 'love.physics.setMeter(1)' "$work/fixed/main.lua"; then
-    echo "compare-peer: the peer program has changed; the corrected copy could not be made" >&2
-    exit 1
-fi
+mkdir "$work/runtime"
 
-# One line per run: program count ms in_flight [physics_ms]
+# One line per run: program count ms in_flight physics_ms f1x f1y f2x f2y
 results="$work/results"
 : >"$results"
-run_love() {  # dir label count
-    local line
-    line=$(XDG_RUNTIME_DIR="$work/runtime" love "$1" "$3" "$frames" 2>/dev/null | tail -1)
-    # "love: N projectiles, F frames, X ms/frame, Y in flight"
-    echo "$line" | awk -v p="$2" -v n="$3" '{ for (i = 1; i <= NF; ++i) { if ($(i+1) == "ms/frame,") ms = $i;
-        if ($(i+1) == "in") fl = $i } } END { if (ms == "") exit 1; print p, n, ms, fl, "-" }' >>"$results" ||
-        { echo "compare-peer: $2 printed nothing usable for $3 projectiles: $line" >&2; exit 1; }
+run_peer() {  # count
+    local out
+    out=$(XDG_RUNTIME_DIR="$work/runtime" love "$peer" "$1" "$frames" 2>/dev/null) || true
+    # "love: N projectiles, F frames, X ms/frame, Y in flight", then "fighter K at X Y" twice
+    echo "$out" | awk -v n="$1" '
+        /^love:/ { for (i = 1; i < NF; ++i) { if ($(i+1) == "ms/frame,") ms = $i; if ($(i+1) == "in") fl = $i } }
+        /^fighter [12] at / { pos[$2] = $4 " " $5 }
+        END { if (ms == "" || fl == "" || pos[1] == "" || pos[2] == "") exit 1;
+              print "peer", n, ms, fl, "-", pos[1], pos[2] }' >>"$results" ||
+        { echo "compare-peer: the peer printed nothing usable for $1 projectiles:" >&2; echo "$out" >&2; exit 1; }
+}
+run_ours() {  # count
+    local out
+    out=$("$game" --headless --scene Bench --bench-projectiles "$1" --frames "$frames" --stats --seed 1) || true
+    echo "$out" | tr '\n' ' ' | awk -v n="$1" '{ for (i = 1; i < NF; ++i) v[$i] = $(i+1) }
+        END { if (v["frame_ms"] == "" || v["in_flight"] == "" || v["fighter2_y"] == "") exit 1;
+              print "ours", n, v["frame_ms"], v["in_flight"], v["physics_ms"],
+                  v["fighter1_x"], v["fighter1_y"], v["fighter2_x"], v["fighter2_y"] }' >>"$results" ||
+        { echo "compare-peer: the game printed nothing usable for $1 projectiles:" >&2; echo "$out" >&2; exit 1; }
 }
 for round in $(seq "$rounds"); do
     for n in "${counts[@]}"; do
-        run_love "$peer" peer "$n"
-        run_love "$work/fixed" fixed "$n"
-        "$game" --headless --scene Bench --bench-projectiles "$n" --frames "$frames" --stats --seed 1 |
-            tr '\n' ' ' | awk -v n="$n" '{ for (i = 1; i < NF; ++i) v[$i] = $(i+1) }
-                END { print "ours", n, v["frame_ms"], v["in_flight"], v["physics_ms"] }' >>"$results"
+        if [ $((round % 2)) -eq 1 ]; then run_ours "$n"; run_peer "$n"; else run_peer "$n"; run_ours "$n"; fi
         echo "round $round of $rounds, $n projectiles done" >&2
     done
 done
@@ -82,13 +83,17 @@ median() {  # program count column
     awk -v p="$1" -v n="$2" -v c="$3" '$1 == p && $2 == n { print $c }' "$results" | sort -g |
         awk '{ v[NR] = $1 } END { if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
 }
+first() {  # program count: the fighters' positions of the first run
+    awk -v p="$1" -v n="$2" '$1 == p && $2 == n { printf "(%s,%s) (%s,%s)", $6, $7, $8, $9; exit }' "$results"
+}
 printf '\n%d frames, %d rounds, medians; ms per frame\n' "$frames" "$rounds"
-printf '%6s | %9s %9s | %9s %9s | %9s %9s %9s | %10s %10s %9s\n' N peer in_flight corrected \
-    in_flight ours physics in_flight peer/ours corr/ours frame/phys
+printf '%6s | %9s %9s | %9s %9s %9s | %8s | %9s %9s | %-24s %-24s\n' N peer in_flight ours physics \
+    in_flight flight± peer/ours frame/phys "peer fighters" "our fighters"
 for n in "${counts[@]}"; do
-    pm=$(median peer "$n" 3) pf=$(median peer "$n" 4) fm=$(median fixed "$n" 3) ff=$(median fixed "$n" 4)
+    pm=$(median peer "$n" 3) pf=$(median peer "$n" 4)
     om=$(median ours "$n" 3) of=$(median ours "$n" 4) op=$(median ours "$n" 5)
-    awk -v n="$n" -v pm="$pm" -v pf="$pf" -v fm="$fm" -v ff="$ff" -v om="$om" -v of="$of" -v op="$op" 'BEGIN {
-        printf "%6d | %9.4f %9.2f | %9.4f %9.2f | %9.4f %9.4f %9.2f | %9.2fx %9.2fx %9.3f\n",
-            n, pm, pf, fm, ff, om, op, of, pm / om, fm / om, om / op }'
+    awk -v n="$n" -v pm="$pm" -v pf="$pf" -v om="$om" -v of="$of" -v op="$op" \
+        -v pp="$(first peer "$n")" -v ourp="$(first ours "$n")" 'BEGIN {
+        printf "%6d | %9.4f %9.2f | %9.4f %9.4f %9.2f | %+7.1f%% | %8.2fx %9.3f | %-24s %-24s\n",
+            n, pm, pf, om, op, of, (pf > 0 ? (of - pf) / pf * 100 : 0), pm / om, om / op, pp, ourp }'
 done

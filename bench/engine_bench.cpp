@@ -16,7 +16,7 @@ static void BM_BenchWorld(benchmark::State& state) {
     RegisterAllScenes(engine);
     engine.LoadScene("Bench");
     engine.ApplyPendingScene();
-    engine.Frames(600);  // past the first two volleys, which all stick at the launch point
+    engine.Frames(600);  // past the start, when every projectile leaves the launch point at once
     double lib0 = engine.physics().libraryStepMs(), step0 = engine.physicsMs();
     long steps0 = engine.physicsSteps();
     for (auto _ : state) engine.Frame();

@@ -15,8 +15,8 @@ namespace {
 
 constexpr unsigned short kProjectileBit = 2;
 constexpr float kLibraryFriction = 0.2f;
-constexpr Vec2 kLaunchPoint{-8, 0};
-constexpr long kStuckSteps = 5 * 60;  // 5 s at the fixed step of 1/60 s
+constexpr Vec2 kLaunchPoint{-6, 3.5f};  // clear of the left fighter and its platform's travel
+constexpr long kStuckSteps = 5 * 60;    // 5 s at the fixed step of 1/60 s
 const Color kStone = Color::Hex(0x6b7785);
 const Color kShaft = Color::Hex(0x8b5a2b);
 
@@ -38,17 +38,18 @@ RigidBody* Body(Engine& e, const char* name, Vec2 at, BodyType type) {
     return rb;
 }
 
-BoxCollider* AddBox(RigidBody* rb, Vec2 size, Color c) {
+BoxCollider* AddBox(RigidBody* rb, Vec2 size, Color c, int group = 0) {
     auto* box = rb->object().Add<BoxCollider>();
     box->size = size;
     box->friction = kLibraryFriction;
+    box->groupIndex = group;
     rb->object().Add<PictureRenderer>()->picture = Rect(size, c);
     return box;
 }
 
-RigidBody* Box(Engine& e, const char* name, Vec2 at, Vec2 size, BodyType type) {
+RigidBody* Box(Engine& e, const char* name, Vec2 at, Vec2 size, BodyType type, int group = 0) {
     RigidBody* rb = Body(e, name, at, type);
-    AddBox(rb, size, kStone);
+    AddBox(rb, size, kStone, group);
     return rb;
 }
 
@@ -157,11 +158,14 @@ public:
     }
 };
 
+Ref<BenchWorld> lastWorld;  // the world built last, for its fighters' places at the end of a run
+
 void BuildBench(Engine& e) {
     e.physics().SetGravity({0, -9.81f});
     e.time.fixedDeltaTime = 1.0f / 60;
     e.CreateObject("Main Camera")->Add<Camera>();
     auto* world = e.CreateObject("BenchWorld")->Add<BenchWorld>();
+    lastWorld = world;
 
     RigidBody* ground = Body(e, "Ground", {0, 0}, BodyType::Static);
     auto* edge = ground->object().Add<EdgeCollider>();
@@ -179,12 +183,17 @@ void BuildBench(Engine& e) {
             {Box(e, "Platform", {x, -2}, {3, 0.6f}, BodyType::Kinematic), 1.5f, 2.6f, -4.2f, 0});
     world->movers.push_back({Box(e, "Obstacle", {0, 0}, {0.6f, 4}, BodyType::Kinematic), 2, 3.8f, -5.2f, 2});
 
-    for (float x : {-8.0f, 8.0f}) {
+    // A fighter's seven boxes share a negative group, so that they never touch each other, as a
+    // ragdoll's parts do not (left fighter -1, right -2).
+    for (int side = 0; side < 2; ++side) {
+        float x = side ? 8.0f : -8.0f;
+        int group = -1 - side;
         Fighter f{};
-        f.top = Box(e, "Fighter", {x, -0.8f}, {0.6f, 1.8f}, BodyType::Dynamic);
+        f.top = Box(e, "Fighter", {x, -0.8f}, {0.6f, 1.8f}, BodyType::Dynamic, group);
         f.top->fixedRotation = true;
         f.top->mass = 0.6f * 1.8f;  // density 1
-        for (auto& limb : f.limbs) limb = Box(e, "Limb", {x, -0.8f}, {0.15f, 0.6f}, BodyType::Kinematic);
+        for (auto& limb : f.limbs)
+            limb = Box(e, "Limb", {x, -0.8f}, {0.15f, 0.6f}, BodyType::Kinematic, group);
         world->fighters.push_back(f);
     }
 
@@ -205,6 +214,17 @@ void BuildBench(Engine& e) {
 
 double BenchProjectilesInFlight() {
     return inFlightSamples ? inFlightSum / static_cast<double>(inFlightSamples) : -1;
+}
+
+bool BenchFighterPosition(int fighter, float& x, float& y) {
+    BenchWorld* w = lastWorld.get();
+    if (!w || fighter < 0 || static_cast<size_t>(fighter) >= w->fighters.size()) return false;
+    RigidBody* top = w->fighters[static_cast<size_t>(fighter)].top.get();
+    if (!top) return false;
+    Vec2 at = top->bodyPosition();
+    x = at.x;
+    y = at.y;
+    return true;
 }
 
 void RegisterBenchScene(Engine& engine) {

@@ -13,6 +13,9 @@ struct LaunchOptions {
 // Mean projectiles in flight per physics step of the Bench scene so far; negative when it has not
 // run a step.
 double BenchProjectilesInFlight();
+// Where the top box of the Bench scene's fighter 0 (left) or 1 (right) stands now; false when no
+// Bench world is running.
+bool BenchFighterPosition(int fighter, float& x, float& y);
 
 void RegisterAllScenes(eng::Engine& engine);
 void RegisterSandboxScene(eng::Engine& engine);
