@@ -1,5 +1,6 @@
 #include "scenes/MatchFlow.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -7,11 +8,13 @@
 #include "duel/ArrowScript.h"
 #include "duel/BowControl.h"
 #include "duel/CollectablesControl.h"
+#include "duel/EnemyControl.h"
 #include "duel/EnemyDragScript.h"
 #include "duel/PlayerControl.h"
 #include "duel/PlayerDragScript.h"
 #include "duel/TrajectoryScript.h"
 #include "duel/TutorialAim.h"
+#include "duel/WeaponKinds.h"
 #include "localisation/tx_LOC.h"
 #include "match/GameUIControl.h"
 #include "platform/Animation.h"
@@ -35,9 +38,14 @@ namespace {
 // ---- scene values of the match flow (world units unless named otherwise) ----
 constexpr Vec2 kCollectablesAt{0, 1.6f};  // the middle of the sky between the two archers
 constexpr int kTrajectoryDots = 10;
-// The tutorial hint: where the finger goes down, and the pull it shows from there.
+// The tutorial hint: where the finger goes down, the pull it shows from there until the match
+// lays it out for the enemy in front, and the angle of the shot that pull makes.
 constexpr Vec2 kHintTouch{-4.2f, 0.4f};
 constexpr Vec2 kHintPull{-2.2f, -1.3f};
+constexpr Vec2 kHintCaptionAt{0.4f, 1.6f};  // from the press
+constexpr float kHintShotAngle = 35 * kDeg2Rad;
+// How far the hint and its caption keep from the screen's edges, in world units.
+constexpr float kHintEdgeMargin = 0.6f;
 constexpr float kHandScale = 1.3f;
 
 // Makes a shown collectable bob and sway a little, so it reads as something floating.
@@ -155,14 +163,14 @@ Object* Ice(Engine& e) {
     return o;
 }
 
-ClipPtr HintClip() {
+ClipPtr HintClip(Vec2 pull = kHintPull) {
     AnimationClip c;
     c.name = "Pull";
     c.loop = true;
     c.length = 2.2f;
     // Press, pull back and down, hold the aim, lift, and start over.
     c.KeyPos("Hand", 0, {0, 0}).KeyPos("Hand", 0.35f, {0, 0});
-    c.KeyPos("Hand", 1.35f, kHintPull).KeyPos("Hand", 1.8f, kHintPull).KeyPos("Hand", 2.2f, {0, 0});
+    c.KeyPos("Hand", 1.35f, pull).KeyPos("Hand", 1.8f, pull).KeyPos("Hand", 2.2f, {0, 0});
     // The hand presses (a little smaller), holds its size through the pull and lifts again.
     const Vec2 up{kHandScale * 1.12f, kHandScale * 1.12f}, down{kHandScale, kHandScale};
     c.KeyScale("Hand", 0, up).KeyScale("Hand", 0.2f, down).KeyScale("Hand", 1.8f, down);
@@ -174,6 +182,65 @@ ClipPtr HintClip() {
     return std::make_shared<const AnimationClip>(std::move(c));
 }
 
+// Lays the hint out for the match in front of it: a pull that, copied, lands the player's arrow on
+// the enemy with the bow in hand (the shot's speed is the pull times the bow's power over the
+// arrow's mass), pressed where the whole pull stays on the screen.
+class HintPull : public Component {
+public:
+    Ref<LineRenderer> line;
+    void Update() override {
+        Camera* cam = engine().mainCamera();
+        auto* from = engine().FindComponent<TrajectoryScript>();
+        EnemyControl* enemy = nullptr;
+        for (EnemyControl* e : engine().FindComponents<EnemyControl>())
+            if (e->alive()) enemy = e;
+        Object* body = enemy ? enemy->object().FindChild("Body") : nullptr;
+        if (!cam || !from || !body) return;
+        const Vec3 launch = from->object().position(), target = body->position();
+        const Vec2 lo = cam->ScreenToWorldPoint({0, 0, 0}).xy(),
+                   hi = cam->ScreenToWorldPoint({static_cast<float>(engine().screenWidth()),
+                                                 static_cast<float>(engine().screenHeight()), 0})
+                            .xy();
+        const Key key{launch.xy(), target.xy(), lo, hi, BowControl::bowPower};
+        if (key == laidOut_) return;
+        laidOut_ = key;
+        const Vec2 pull = PullFor(launch.xy(), target.xy());
+        // The finger presses at the usual place unless the pull would then leave the screen.
+        Vec2 touch = kHintTouch;
+        touch.x = std::max(touch.x, lo.x + kHintEdgeMargin - pull.x);
+        touch.y = std::max(touch.y, lo.y + kHintEdgeMargin - pull.y);
+        touch.x = std::min(touch.x, hi.x - kHintEdgeMargin);
+        touch.y = std::min(touch.y, hi.y - kHintEdgeMargin);
+        object().SetPosition({touch.x, touch.y, object().position().z});
+        if (LineRenderer* l = line.get()) l->SetPosition(0, object().position());
+        if (auto* anim = GetComponent<Animator>()) {
+            anim->AddState(0, HintClip(pull), true);
+            anim->Play("Pull", 0, 0);
+        }
+    }
+
+private:
+    struct Key {
+        Vec2 launch, target, lo, hi;
+        float power = 0;
+        bool operator==(const Key&) const = default;
+    };
+    // The pull (from the press back to the release, so pointing away from the enemy) whose shot at
+    // kHintShotAngle passes through the target.
+    Vec2 PullFor(Vec2 launch, Vec2 target) const {
+        const float g = engine().physics().gravity.Length();
+        const float d = target.x - launch.x, h = target.y - launch.y;
+        const float c = std::cos(kHintShotAngle), t = std::tan(kHintShotAngle);
+        const float rise = d * t - h;
+        const float perPull = BowControl::bowPower / kArrowMass;
+        if (d <= 0 || rise <= 0 || perPull <= 0) return kHintPull;
+        const float speed = std::sqrt(g * d * d / (2 * c * c * rise));
+        const float length = speed / perPull;
+        return {-length * c, -length * std::sin(kHintShotAngle)};
+    }
+    Key laidOut_;
+};
+
 // A dark rounded plate behind the tutorial's caption, as wide as the caption in the language
 // shown: white letters alone were lost on the sun's glow and the snow of the mountains.
 class HintPlate : public Component {
@@ -184,19 +251,41 @@ public:
         TextRenderer* t = caption.get();
         PictureRenderer* r = plate.get();
         RenderBackend* backend = engine().backend();
-        if (!t || !r || !backend || t->text == measured_) return;
-        measured_ = t->text;
-        // Text widths grow with the size, so one measurement at 100 px gives it in world units.
-        const float w = backend->MeasureText(t->text, 100, t->bold) / 100 * t->size;
-        const float hw = w / 2 + t->size * 0.6f, hh = t->size * 0.85f;
-        auto pic = std::make_shared<Picture>();
-        pic->name = "HintPlate";
-        pic->Box({-hw, -hh}, {hw, hh}, hh, theme::kInk.WithAlpha(0.62f));
-        r->picture = pic;
+        if (!t || !r || !backend) return;
+        if (t->text != measured_) {
+            measured_ = t->text;
+            // Text widths grow with the size, so one measurement at 100 px gives it in world units.
+            const float w = backend->MeasureText(t->text, 100, t->bold) / 100 * t->size;
+            halfWidth_ = w / 2 + t->size * 0.6f;
+            const float hh = t->size * 0.85f;
+            auto pic = std::make_shared<Picture>();
+            pic->name = "HintPlate";
+            pic->Box({-halfWidth_, -hh}, {halfWidth_, hh}, hh, theme::kInk.WithAlpha(0.62f));
+            r->picture = pic;
+        }
+        KeepOnScreen();
     }
 
 private:
+    // A long caption (German, Russian) beside a hint pressed near the left edge slides right until
+    // its plate is inside the screen; one wider than the screen stays centred on it.
+    void KeepOnScreen() {
+        Camera* cam = engine().mainCamera();
+        Object* parent = object().parent();
+        if (!cam || !parent) return;
+        const float lo = cam->ScreenToWorldPoint({0, 0, 0}).x + kHintEdgeMargin;
+        const float hi =
+            cam->ScreenToWorldPoint({static_cast<float>(engine().screenWidth()), 0, 0}).x - kHintEdgeMargin;
+        float x = parent->position().x + kHintCaptionAt.x;
+        if (hi - lo < 2 * halfWidth_)
+            x = (lo + hi) / 2;
+        else
+            x = std::clamp(x, lo + halfWidth_, hi - halfWidth_);
+        const Vec3 at = object().localPosition();
+        object().SetLocalPosition({x - parent->position().x, at.y, at.z});
+    }
     std::string measured_;
+    float halfWidth_ = 0;
 };
 
 Object* TutorialHint(Engine& e) {
@@ -219,7 +308,7 @@ Object* TutorialHint(Engine& e) {
     hr->picture = art::HandPicture();
     hr->sortingOrder = art::kOrderHint + 1;
     Object* caption = e.CreateObject("Caption", hint);
-    caption->SetLocalPosition({0.4f, 1.6f, 0});
+    caption->SetLocalPosition({kHintCaptionAt.x, kHintCaptionAt.y, 0});
     auto* text = caption->Add<TextRenderer>();
     text->text = "DRAG BACK AND RELEASE TO SHOOT";
     tx_LOC::Attach(text);
@@ -236,6 +325,7 @@ Object* TutorialHint(Engine& e) {
     anim->AddState(0, HintClip(), true);
     auto* aim = hint->Add<TutorialAim>();
     aim->handTransform = hand;
+    hint->Add<HintPull>()->line = line;
     hint->SetActive(false);
     return hint;
 }

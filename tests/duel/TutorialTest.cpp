@@ -6,6 +6,7 @@
 #include "duel/CollectablesControl.h"
 #include "duel/EnemyBow.h"
 #include "duel/TrajectoryScript.h"
+#include "economy/SaveKeys.h"
 #include "platform/Render.h"
 #include "support/MatchScene.h"
 
@@ -150,4 +151,41 @@ TEST_F(TutorialTest, TheHintTeachesTheDragAMissShowsItAgainTheFirstHitEndsTheTut
     DragTo({640, 400}, {560, 340});
     for (auto* d : Dots()) EXPECT_FALSE(d->activeSelf() && ui->tutorialDots->activeSelf());
     Release();
+}
+
+TEST_F(TutorialTest, CopyingTheHintsPullHitsTheEnemyWithEveryBowAtEverySize) {
+    // A player who presses where the hint presses and pulls to where its hand holds the aim must
+    // hit: the hint shows the pull that works, not only its direction.
+    struct Case {
+        int width, height, bow;
+    };
+    for (Case c : {Case{1280, 720, 0}, Case{1024, 768, 0}, Case{2340, 1080, 0}, Case{1280, 720, 4}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height) + " bow " +
+                     std::to_string(c.bow));
+        engine->SetScreenSize(c.width, c.height);
+        settings->SetInt(SaveKeys::usedBow, c.bow);
+        GameUIControl::isTutorial = true;
+        GameUIControl* ui = LoadMatch();
+        ASSERT_TRUE(Shown(ui->tutororialMenu));
+        eng::Object* hint = ui->tutororialMenu.get();
+        eng::Object* hand = hint->FindChild("Hand");
+        eng::Camera* cam = engine->mainCamera();
+        // Into the hold of the hand's loop, where it rests at the end of its pull.
+        StepSeconds(1.6);
+        const Vec3 touchAt = cam->WorldToScreenPoint(hint->position());
+        const Vec3 heldAt = cam->WorldToScreenPoint(hand->position());
+        for (Vec3 p : {touchAt, heldAt}) {
+            EXPECT_GE(p.x, 0);
+            EXPECT_LE(p.x, c.width);
+            EXPECT_GE(p.y, 0);
+            EXPECT_LE(p.y, c.height);
+        }
+        EnemyControl* enemy = engine->FindComponent<EnemyControl>();
+        DragTo(touchAt.xy(), heldAt.xy());
+        Release();
+        StepSeconds(3);
+        EXPECT_FALSE(enemy->alive());
+        EXPECT_FALSE(GameUIControl::isTutorial);
+        Unload();
+    }
 }
