@@ -17,9 +17,9 @@ namespace eng {
 
 namespace {
 
-// The same list goes to curl, so a redirect or a scheme we failed to spot is refused there too.
+// The same list goes to curl, so a scheme we failed to spot is refused there too.
 constexpr const char* kAllowedProtocols = "http,https,file";
-constexpr const char* kRedirectProtocols = "http,https";
+constexpr long kMaxRedirects = 5;
 
 bool HasAllowedScheme(const std::string& url) {
     auto colon = url.find("://");
@@ -66,7 +66,37 @@ uint32_t BigEndian32(const std::string& b, size_t at) {
            uint32_t{static_cast<unsigned char>(b[at + 3])};
 }
 
+// Scheme, host and port of an http(s) address, as curl reads them (host in lower case, the
+// scheme's default port filled in); empty when it is no such address.
+std::string Origin(const std::string& url) {
+    CURLU* u = curl_url();
+    if (!u) return {};
+    std::string origin;
+    if (curl_url_set(u, CURLUPART_URL, url.c_str(), 0) == CURLUE_OK) {
+        char *scheme = nullptr, *host = nullptr, *port = nullptr;
+        if (curl_url_get(u, CURLUPART_SCHEME, &scheme, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_HOST, &host, 0) == CURLUE_OK &&
+            curl_url_get(u, CURLUPART_PORT, &port, CURLU_DEFAULT_PORT) == CURLUE_OK) {
+            std::string h = host;
+            std::transform(h.begin(), h.end(), h.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            const std::string sc = scheme;
+            if (sc == "http" || sc == "https") origin = sc + "://" + h + ":" + port;
+        }
+        curl_free(scheme);
+        curl_free(host);
+        curl_free(port);
+    }
+    curl_url_cleanup(u);
+    return origin;
+}
+
 }  // namespace
+
+bool SameOrigin(const std::string& first, const std::string& next) {
+    const std::string a = Origin(first);
+    return !a.empty() && a == Origin(next);
+}
 
 std::string PercentEncode(const std::string& text, bool keepSlash) {
     static const char* hex = "0123456789ABCDEF";
@@ -185,6 +215,8 @@ struct Web::Impl {
         CURL* easy = nullptr;
         std::shared_ptr<WebResult> result;
         FetchOptions opts;
+        std::string origin;  // the first address's scheme, host and port: redirects stay there
+        int redirects = 0;
         bool overCap = false;
         char errbuf[CURL_ERROR_SIZE] = {};
     };
@@ -203,6 +235,37 @@ struct Web::Impl {
         }
         t->result->body.append(data, n);
         return n;
+    }
+
+    // A redirect is followed by hand, and only to the first address's own scheme, host and port:
+    // curl would follow it anywhere. True when the transfer has started again.
+    bool FollowRedirect(Transfer& t, CURLcode code, std::string& refused) {
+        long status = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        if (code != CURLE_OK || status < 300 || status > 399) return false;
+        char* location = nullptr;
+        curl_easy_getinfo(t.easy, CURLINFO_REDIRECT_URL, &location);
+        if (!location) {
+            refused = "redirect (" + std::to_string(status) + ") without an address";
+            return false;
+        }
+        const std::string next = location;
+        if (!SameOrigin(t.origin, next)) {
+            refused = "redirect to another host or scheme refused";
+            return false;
+        }
+        if (++t.redirects > kMaxRedirects) {
+            refused = "more than " + std::to_string(kMaxRedirects) + " redirects";
+            return false;
+        }
+        curl_multi_remove_handle(multi, t.easy);
+        t.result->body.clear();
+        t.overCap = false;
+        t.errbuf[0] = '\0';
+        curl_easy_setopt(t.easy, CURLOPT_URL, next.c_str());
+        if (curl_multi_add_handle(multi, t.easy) == CURLM_OK) return true;
+        refused = "cannot follow the redirect";
+        return false;
     }
 
     void Finish(Transfer& t, CURLcode code) {
@@ -277,6 +340,7 @@ std::shared_ptr<WebResult> Web::Fetch(const std::string& url, FetchOptions opts)
     auto t = std::make_unique<Impl::Transfer>();
     t->result = result;
     t->opts = opts;
+    t->origin = Origin(address);
     t->easy = curl_easy_init();
     if (!t->easy) {
         Fail(*result, "cannot start a transfer");
@@ -285,9 +349,8 @@ std::shared_ptr<WebResult> Web::Fetch(const std::string& url, FetchOptions opts)
     CURL* e = t->easy;
     curl_easy_setopt(e, CURLOPT_URL, address.c_str());
     curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, kAllowedProtocols);
-    curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, kRedirectProtocols);
-    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L);
-    curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L);
+    // Redirects are followed by hand (FollowRedirect), never by curl.
+    curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L);
     curl_easy_setopt(e, CURLOPT_FAILONERROR, 1L);
     curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, opts.timeoutMs);
     curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(opts.maxBytes));
@@ -317,7 +380,14 @@ void Web::Pump() {
         curl_easy_getinfo(msg->easy_handle, CURLINFO_PRIVATE, reinterpret_cast<char**>(&t));
         if (!t) continue;
         const CURLcode code = msg->data.result;
-        impl_->Finish(*t, code);
+        std::string refused;
+        if (impl_->FollowRedirect(*t, code, refused)) continue;
+        if (refused.empty()) {
+            impl_->Finish(*t, code);
+        } else {
+            Fail(*t->result, refused);
+            curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &t->result->status);
+        }
         impl_->Drop(*t);
         auto& v = impl_->transfers;
         v.erase(std::remove_if(v.begin(), v.end(), [t](const auto& p) { return p.get() == t; }), v.end());

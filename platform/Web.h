@@ -44,7 +44,8 @@ public:
     Web(const Web&) = delete;
     Web& operator=(const Web&) = delete;
     // Starts a fetch; the result fills in during later Pump calls. Addresses other than http,
-    // https and file fail at once, and so do file addresses outside opts.fileRoot. A picture
+    // https and file fail at once, and so do file addresses outside opts.fileRoot. Redirects
+    // are followed only to the first address's scheme, host and port. A picture
     // must be a PNG (a file address must also name one) of at most maxPictureSide a side.
     std::shared_ptr<WebResult> Fetch(const std::string& url, FetchOptions opts = {});
     // Advances every transfer without blocking; called once a frame.
@@ -65,6 +66,10 @@ private:
 std::string PercentEncode(const std::string& text, bool keepSlash);
 
 std::string ConfineFileUrl(const std::string& url, const std::string& root, bool picture, std::string& error);
+
+// Whether next is an http(s) address with the same scheme, host and port as first: the only
+// redirects a fetch follows (at most five; any other ends the fetch with an error).
+bool SameOrigin(const std::string& first, const std::string& next);
 
 // Decodes PNG bytes into result's top-down RGBA8 pixels; anything that is not a PNG, or whose
 // header claims more than maxSide pixels a side, is refused before any pixel is decoded.

@@ -14,6 +14,7 @@
 #include "platform/Object.h"
 #include "platform/Web.h"
 #include "support/EngineFixture.h"
+#include "support/LocalHttpServer.h"
 
 using namespace eng;
 
@@ -359,4 +360,61 @@ TEST_F(EngineTest, SequenceWaitingOnAFetchResumesOnceItIsDone) {
     engine->Frame();
     EXPECT_TRUE(w->resumed);
     EXPECT_EQ(w->body, "banner");
+}
+
+// A redirect leads only back to the host that was asked, with its scheme and port; anything else
+// ends the fetch there, before a connection is made elsewhere.
+TEST(WebHttp, RedirectsStayWithTheFirstAddressesSchemeHostAndPort) {
+    LocalHttpServer elsewhere({{"/b", {200, "elsewhere", 0}}});
+    ASSERT_TRUE(elsewhere.ok());
+    auto to = [](const std::string& where) {
+        return LocalHttpServer::Route{302, "", 0, "Location: " + where + "\r\n"};
+    };
+    LocalHttpServer server({
+        {"/b", {200, "here", 0}},
+        {"/relative", to("/b")},
+        {"/absolute", to("http://127.0.0.1:{PORT}/b")},
+        {"/chain", to("/absolute")},
+        {"/loop", to("/loop")},
+        {"/nowhere", {302, "", 0}},
+        {"/name", to("http://localhost:{PORT}/b")},
+        {"/scheme", to("https://127.0.0.1:{PORT}/b")},
+        {"/port", to(elsewhere.Url("/b"))},
+        {"/file", to("file:///etc/hostname")},
+    });
+    ASSERT_TRUE(server.ok());
+    struct Case {
+        const char* path;
+        bool ok;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"/relative", true, ""},
+        {"/absolute", true, ""},
+        {"/chain", true, ""},
+        {"/loop", false, "more than 5 redirects"},
+        {"/nowhere", false, "without an address"},
+        {"/name", false, "another host"},
+        {"/scheme", false, "another host"},
+        {"/port", false, "another host"},
+        {"/file", false, "another host"},
+    };
+    Web web;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        auto r = web.Fetch(server.Url(c.path), {.timeoutMs = 5000});
+        ASSERT_TRUE(PumpUntilDone(web, r));
+        EXPECT_EQ(r->ok, c.ok) << r->error;
+        EXPECT_EQ(r->body, c.ok ? "here" : "");
+        EXPECT_NE(r->error.find(c.says), std::string::npos) << r->error;
+    }
+    EXPECT_TRUE(elsewhere.Requests().empty());
+
+    for (const auto& [a, b, same] : {std::tuple{"http://Host.example/x", "http://host.example:80/y", true},
+                                     {"https://h.example/", "https://h.example:443/", true},
+                                     {"http://h.example/", "https://h.example/", false},
+                                     {"http://h.example/", "http://h.example:8080/", false},
+                                     {"http://h.example/", "http://h.example.evil/", false},
+                                     {"file:///a", "file:///b", false}})
+        EXPECT_EQ(SameOrigin(a, b), same) << a << " " << b;
 }

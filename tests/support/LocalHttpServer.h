@@ -22,6 +22,8 @@ public:
         int status = 200;
         std::string body;
         int delayMs = 0;  // before the answer; a delay past the client's timeout is a slow server
+        // Further header lines, each ending in CR LF; "{PORT}" stands for the server's own port.
+        std::string headers = {};
     };
 
     explicit LocalHttpServer(std::map<std::string, Route> routes) : routes_(std::move(routes)) {
@@ -87,9 +89,12 @@ private:
         Route route = it == routes_.end() ? Route{404, "not found", 0} : it->second;
         for (int waited = 0; waited < route.delayMs && !stop_; waited += 10)
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        std::string headers = route.headers;
+        for (size_t at; (at = headers.find("{PORT}")) != std::string::npos;)
+            headers.replace(at, 6, std::to_string(port_));
         const std::string reply = "HTTP/1.1 " + std::to_string(route.status) +
-                                  " X\r\nContent-Length: " + std::to_string(route.body.size()) +
-                                  "\r\nConnection: close\r\n\r\n" + route.body;
+                                  " X\r\nContent-Length: " + std::to_string(route.body.size()) + "\r\n" +
+                                  headers + "Connection: close\r\n\r\n" + route.body;
         size_t sent = 0;
         while (!stop_ && sent < reply.size()) {
             ssize_t n = ::send(c, reply.data() + sent, reply.size() - sent, MSG_NOSIGNAL);
