@@ -5,6 +5,7 @@
 #include "duel/ArrowScript.h"
 #include "duel/BowString.h"
 #include "duel/PlayerControl.h"
+#include "economy/Catalogue.h"
 #include "economy/SaveKeys.h"
 #include "economy/SavedValues.h"
 #include "frontend/AudioManager.h"
@@ -17,6 +18,11 @@ using namespace eng;
 namespace {
 constexpr float kMultiplayerPower = 3;
 }  // namespace
+
+float BowControl::PowerOf(int bowIndex) {
+    const CatalogueItem* b = BowAt(bowIndex);
+    return (b ? *b : kBows[0]).power;
+}
 
 void BowControl::Awake() {
     cam = engine().mainCamera();

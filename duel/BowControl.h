@@ -38,8 +38,8 @@ public:
     eng::Vec3 midLinePoint;
     float distance = 0;
 
-    // Shot multiplier of a bow by its index.
-    static float PowerOf(int bowIndex) { return (bowIndex + 1) * 0.5f + 2.5f; }
+    // Shot multiplier of a bow by its catalogue index; an index outside it shoots like the first bow.
+    static float PowerOf(int bowIndex);
 
     void DrawBow(eng::Vec2 _mousePos);
     void AimBow(eng::Vec2 _mousePos);

@@ -6,6 +6,7 @@
 #include "duel/FighterRules.h"
 #include "duel/PlayerDragScript.h"
 #include "duel/RagdollControll.h"
+#include "economy/Catalogue.h"
 #include "economy/SaveKeys.h"
 #include "economy/SavedValues.h"
 #include "frontend/AudioManager.h"
@@ -19,8 +20,6 @@
 using namespace eng;
 
 namespace {
-constexpr int kBowDamage[5] = {10, 15, 20, 25, 30};
-constexpr int kArrowDamage[5] = {5, 10, 15, 20, 25};
 constexpr int kMultiplayerDamage = 15;
 constexpr float kDrawThresholdPx = 50;
 constexpr float kRedrawWait = 0.5f;
@@ -28,9 +27,10 @@ constexpr float kShieldSeconds = 6;
 }  // namespace
 
 int PlayerControl::LoadoutDamage(int bowIndex, int arrowIndex) {
+    // An index outside the catalogue adds nothing.
     int d = 0;
-    if (bowIndex >= 0 && bowIndex < 5) d += kBowDamage[bowIndex];
-    if (arrowIndex >= 0 && arrowIndex < 5) d += kArrowDamage[arrowIndex];
+    if (const CatalogueItem* b = BowAt(bowIndex)) d += b->damage;
+    if (const CatalogueItem* a = ArrowAt(arrowIndex)) d += a->damage;
     return d;
 }
 

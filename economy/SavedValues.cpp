@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "economy/Catalogue.h"
 #include "economy/SaveKeys.h"
 #include "platform/Settings.h"
 
@@ -13,7 +14,8 @@ Range RangeOf(const std::string& key) {
     for (const char* k : {coins, bestScore, ScoreForLeaderboard, usedFreeHealth, usedFreeShield,
                           usedFreeFreeze, currentReward, AdCountKill, AdCountHead})
         if (key == k) return {0, kMaxAmount};
-    if (key == usedBow || key == usedArrow) return {0, kCatalogueSize - 1};
+    if (key == usedBow) return {0, kBowCount - 1};
+    if (key == usedArrow) return {0, kArrowCount - 1};
     return {std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()};
 }
 

@@ -14,8 +14,6 @@ namespace SavedValues {
 
 // The largest balance, score or count the game keeps.
 constexpr int32_t kMaxAmount = 1'000'000'000;
-// Bows and arrows in the shop catalogue; "usedBow" and "usedArrow" index it.
-constexpr int32_t kCatalogueSize = 5;
 
 struct Range {
     int32_t lo, hi;
@@ -23,8 +21,9 @@ struct Range {
 };
 
 // The range of a key's values: amounts (coins, scores, counters, free power-ups, the calendar
-// day) 0..kMaxAmount, catalogue indices 0..kCatalogueSize-1; switches and ownership flags, which
-// are only compared with 0 or 1, take any value.
+// day) 0..kMaxAmount, the equipped indices "usedBow" and "usedArrow" the indices of their list in
+// the catalogue (economy/Catalogue.h); switches and ownership flags, which are only compared with
+// 0 or 1, take any value.
 Range RangeOf(const std::string& key);
 
 // The stored value when it lies in its key's range, else def.

@@ -36,7 +36,8 @@ constexpr eng::Vec2 kStringRest{-0.62f, 0};
 // The outline of a star of `points` spikes around c (spikes, shuriken, sparkles).
 std::vector<eng::Vec2> StarPoints(eng::Vec2 c, float outer, float inner, int points, float rotDeg);
 
-// Pictures. Bows and arrows: five each, indexed like the shop catalogue. Bows are drawn in the
+// Pictures. Bows and arrows: one each per item of the shop catalogue (economy/Catalogue.h), indexed
+// like it; an index outside it draws the nearest item. Bows are drawn in the
 // fighter's units (they live on the bow node), everything else in world units at scale 1.
 // A bow's grip is at its origin and every bow puts its string ends at the same two points.
 eng::PictureRef BowPicture(int index);
@@ -59,7 +60,8 @@ struct Extent {
 };
 Extent ArrowExtent();
 Extent EnemyProjectileExtent(Weapon kind);
-std::vector<eng::Color> WeaponColors();  // five: bow string by bow index, trail by arrow index
+// One per catalogue index: bow string by bow index, trail by arrow index.
+std::vector<eng::Color> WeaponColors();
 eng::PictureRef PlatformPicture(eng::Vec2 size);
 eng::PictureRef ObstaclePicture(eng::Vec2 size);
 // A token of radius kCollectableRadius centred on the origin.

@@ -1,10 +1,11 @@
-// A contact sheet of the duel's look: every fighter kind posed mid-action, the five bows and
+// A contact sheet of the duel's look: every fighter kind posed mid-action, the shop's bows and
 // arrows, the thrown weapons, power-ups, effects, the tutorial hint, platforms, the obstacle and
 // the backdrop, laid out on one screen for screenshots.
 #include <cmath>
 #include <string>
 
 #include "duel/BowString.h"
+#include "economy/Catalogue.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
 #include "platform/Render.h"
@@ -140,9 +141,10 @@ void BuildArtPreview(Engine& e) {
     }
 
     // Top row: bows, arrows, enemy projectiles, collectables, burst, hand.
-    for (int i = 0; i < 5; ++i)
+    for (int i = 0; i < kBowCount; ++i)
         Picture(e, "Bow", art::BowPicture(i), {-10.0f + 0.85f * i, 4.75f}, 0, art::kFighterScale);
-    for (int i = 0; i < 5; ++i) Picture(e, "Arrow", art::ArrowPicture(i), {-5.7f, 5.55f - 0.35f * i});
+    for (int i = 0; i < kArrowCount; ++i)
+        Picture(e, "Arrow", art::ArrowPicture(i), {-5.7f, 5.55f - 0.35f * i});
     const art::Weapon all[] = {art::Weapon::Bow,  art::Weapon::Spear,    art::Weapon::Axe, art::Weapon::Knife,
                                art::Weapon::Bomb, art::Weapon::Shuriken, art::Weapon::Mace};
     const Vec2 spots[] = {{-3.2f, 5.5f}, {-2.0f, 4.9f}, {-3.0f, 4.2f}, {-1.9f, 4.2f},

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 
+#include "economy/Catalogue.h"
 #include "platform/Engine.h"
 #include "scenes/Art.h"
 #include "scenes/ArtShapes.h"
@@ -76,13 +77,15 @@ void DrawArrow(Picture& p, const ArrowStyle& s, float len) {
     }
 }
 
-const ArrowStyle kArrowStyles[5] = {
+// Indexed like the catalogue's arrows.
+const ArrowStyle kArrowStyles[] = {
     {kArrowColors[0], 0},
     {kArrowColors[1], 1},
     {kArrowColors[2], 2},
     {kArrowColors[3], 3, true},
     {kArrowColors[4], 4, false, true},
 };
+static_assert(std::size(kArrowStyles) == kArrowCount, "a picture for every arrow of the catalogue");
 
 // ---- enemy projectiles (tip at -x) ----
 
@@ -176,7 +179,7 @@ void DrawMace(Picture& p) {  // grip at the origin, ball at +x
 
 PictureRef ArrowPicture(int index) {
     static std::map<int, PictureRef> cache;
-    index = std::clamp(index, 0, 4);
+    index = std::clamp(index, 0, kArrowCount - 1);
     auto& p = cache[index];
     if (!p)
         p = Make([index](Picture& pic) { DrawArrow(pic, kArrowStyles[index], kArrowLength); },

@@ -8,6 +8,7 @@
 #include "duel/RagdollControll.h"
 #include "duel/SpearContol.h"
 #include "duel/WeaponKinds.h"
+#include "economy/Catalogue.h"
 #include "platform/Physics.h"
 #include "scenes/Art.h"
 #include "scenes/Palette.h"
@@ -28,13 +29,13 @@ int NextGroup() {
 
 std::vector<PictureRef> Bows() {
     std::vector<PictureRef> out;
-    for (int i = 0; i < 5; ++i) out.push_back(art::BowPicture(i));
+    for (int i = 0; i < kBowCount; ++i) out.push_back(art::BowPicture(i));
     return out;
 }
 
 std::vector<PictureRef> Arrows() {
     std::vector<PictureRef> out;
-    for (int i = 0; i < 5; ++i) out.push_back(art::ArrowPicture(i));
+    for (int i = 0; i < kArrowCount; ++i) out.push_back(art::ArrowPicture(i));
     return out;
 }
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/Catalogue.h"
 #include "economy/PlayerRewards.h"
 #include "economy/ShopPanelScript.h"
 #include "frontend/AudioManager.h"
@@ -240,7 +241,7 @@ void BuildMainMenu(Engine& e) {
     Keyed(shop.line);
     shop.line->fontSize = type::kCaption;
     ui->shopButtonPicture = shop.picture;
-    for (int i = 0; i < 5; ++i) ui->bowPictures.push_back(art::BowPicture(i));
+    for (int i = 0; i < kBowCount; ++i) ui->bowPictures.push_back(art::BowPicture(i));
     Tile spin = SideTile(e, main, "ShowSpinMenu", {0, 0.5f}, {kSideInset, -30}, menuart::WheelBadge(), "SPIN",
                          Red(), MenuClick(*ui, &UIControl::ShowSpinMenu));
     ui->spinTextToTranslate = spin.caption;

@@ -1,5 +1,6 @@
 // The menu's smaller panels: settings, the rate prompt, the exit menu, the coins-short popup, and
 // the intro splash of the first menu of a run.
+#include "economy/Catalogue.h"
 #include "economy/SaveKeys.h"
 #include "economy/ShopPanelScript.h"
 #include "frontend/UIControl.h"
@@ -175,7 +176,7 @@ void BuildIntroSplash(Engine& e, Object* canvas, UIControl& ui) {
     Keyed(
         Label(e, splash, "Caption", "ARCHERY DUEL", {0.5f, 0.5f}, {0, 70}, {500, 40}, type::kButton, kGold));
     // The first and the last bow of the shop under the title.
-    for (int i : {0, 4}) {
+    for (int i : {0, kBowCount - 1}) {
         UIImage* b = Image(e, splash, "Bow", art::BowPicture(i), {0.5f, 0.5f}, {i == 0 ? -60.0f : 60.0f, -40},
                            {80, 180}, Color(1, 1, 1));
         b->pictureSize = {1.6f, 4.0f};

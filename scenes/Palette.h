@@ -2,6 +2,9 @@
 // Every named colour of the game: the screens, the duel's pictures and the colours the duel's
 // components are handed by their templates. A colour that means something (a side, a power-up, a
 // material) is defined here once; shading of a single shape stays with the shape.
+#include <iterator>
+
+#include "economy/Catalogue.h"
 #include "platform/Math.h"
 
 namespace palette {
@@ -106,21 +109,37 @@ constexpr Color kAimRight = Color::Hex(0xffd6d6);   // and of the right-hand pla
 constexpr Color kHint = Color(1, 1, 1, 0.75f);      // the tutorial hint's pull line
 constexpr Color kHintRing = Color(1, 1, 1, 0.85f);  // where its finger goes down
 
-// ---- bows and arrows: five each, indexed like the shop catalogue ----
-// The bow string takes the tint of the bow, the trail the tint of the arrow.
-constexpr Color kWeaponTint[5] = {kPlayerBlue, Color::Hex(0x9b59d0), Color::Hex(0x43c46b), kCrimson, kBrass};
+// ---- bows and arrows, indexed like the shop catalogue (economy/Catalogue.h) ----
+// Bow i and arrow i make a set of one tint: the bow string takes the tint of the bow, the trail the
+// tint of the arrow.
+constexpr Color kWeaponTint[] = {kPlayerBlue, Color::Hex(0x9b59d0), Color::Hex(0x43c46b), kCrimson, kBrass};
+static_assert(std::size(kWeaponTint) == kCatalogueRanks, "a tint for every bow and arrow index");
+// The shop card of the items of each index: the colours climb with the price, so the dearer items
+// read as the better ones at a glance.
+struct CardColors {
+    Color face, top;
+};
+constexpr CardColors kShopCard[] = {
+    {Color::Hex(0x4a6484), Color::Hex(0x6482a6)},
+    {Color::Hex(0x6c3fa0), Color::Hex(0x8e5cc8)},
+    {Color::Hex(0x2f8f5b), Color::Hex(0x46b07a)},
+    {Color::Hex(0xa8323a), Color::Hex(0xd2474f)},
+    {kGoldDark, kGold},
+};
+static_assert(std::size(kShopCard) == kCatalogueRanks, "a card colour for every bow and arrow index");
 constexpr Color kTrail = Color(1, 1, 1, 0.55f);  // multiplied by the trail material's tint
 
 struct ArrowColors {
     Color shaft, head, headDark, fletch, fletchDark;
 };
-constexpr ArrowColors kArrowColors[5] = {
+constexpr ArrowColors kArrowColors[] = {
     {Color::Hex(0xb5834e), kSteel, kSteelDark, kPlayerBlue, kPlayerBlueDark},
     {Color::Hex(0x3b2d4f), Color::Hex(0xc7a6e8), Color::Hex(0x6a3d9a), kWeaponTint[1], Color::Hex(0x5e2d8c)},
     {Color::Hex(0xd2a56d), kLeaf, kLeafDark, Color::Hex(0x7bd389), Color::Hex(0x2f8f5b)},
     {kCharcoal, kCrimson, Color::Hex(0x8f1d2c), kCrimson, kCharcoal},
     {kBrass, kGlowCream, kBrass, kFlame, Color::Hex(0xd9730d)},
 };
+static_assert(std::size(kArrowColors) == kArrowCount, "colours for every arrow of the catalogue");
 // The enemy archer's arrows: dark iron and red fletching.
 constexpr ArrowColors kEnemyArrowColors{Color::Hex(0x7a5230), Color::Hex(0x5c6670), Color::Hex(0x39414a),
                                         kCrimson, Color::Hex(0x9e1f2c)};

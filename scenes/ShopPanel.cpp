@@ -1,14 +1,16 @@
-// The bow and arrow shop: two tabs of five items each, the power of the equipped pair, the coins
-// and the free-coins offer with its rewarded-interstitial countdown.
+// The bow and arrow shop: a tab of the catalogue's bows and one of its arrows, the power of the
+// equipped pair, the coins and the free-coins offer with its rewarded-interstitial countdown.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
 
-#include "duel/PlayerControl.h"
+#include "economy/Catalogue.h"
 #include "economy/ShopPanelScript.h"
 #include "frontend/UIControl.h"
 #include "scenes/MenuArt.h"
 #include "scenes/MenuPanels.h"
+#include "scenes/Palette.h"
 #include "scenes/Rig.h"
 #include "scenes/Theme.h"
 
@@ -17,26 +19,16 @@ using namespace theme;
 
 namespace {
 
-// The catalogue: one row per item, cheapest first; index 0 is what every player starts with.
-struct Item {
-    const char* name;
-    int32_t price;
-};
-constexpr Item kBows[] = {
-    {"HUNTER", 0}, {"RECURVE", 500}, {"ELVEN", 1200}, {"COMPOUND", 2500}, {"SUNBOW", 5000}};
-constexpr Item kArrows[] = {{"STEEL", 0}, {"BARBED", 300}, {"LEAF", 800}, {"RAZOR", 1600}, {"SUNFIRE", 3200}};
-constexpr int kItems = 5;
-
-// Card colours climb with the price, so the dearer items read as the better ones at a glance.
-constexpr Color kRarity[kItems] = {Color::Hex(0x4a6484), Color::Hex(0x6c3fa0), Color::Hex(0x2f8f5b),
-                                   Color::Hex(0xa8323a), kGoldDark};
-constexpr Color kRarityTop[kItems] = {Color::Hex(0x6482a6), Color::Hex(0x8e5cc8), Color::Hex(0x46b07a),
-                                      Color::Hex(0xd2474f), kGold};
-
 constexpr Vec2 kCardSize{900, 600};
 constexpr Vec2 kEntrySize{158, 288};
 constexpr float kEntryGap = 12;
 constexpr float kItemsTop = -130;
+// The width a tab's row of entries may take inside the card's margins; a longer row is shrunk to it.
+constexpr float kRowRoom = 838;
+
+float RowWidth(int count) {
+    return count * kEntrySize.x + (count - 1) * kEntryGap;
+}
 
 using ShopOp = std::function<void(ShopPanelScript&)>;
 
@@ -88,16 +80,19 @@ UIPanel* Tag(Engine& e, Object* entry, const std::string& name, Color face, Colo
     return t;
 }
 
-Object* Entry(Engine& e, Object* page, const std::string& name, int i, PictureRef picture, Vec2 pictureSize,
-              Vec2 pictureBox, int damage, int32_t price, const char* title, std::function<void()> onClick) {
-    float x = (i - 2) * (kEntrySize.x + kEntryGap);
+// Entry i of a row of count: its face (picture, rank stars, name and what it adds) and its three
+// state tags.
+Object* Entry(Engine& e, Object* page, const std::string& name, int i, int count, const CatalogueItem& item,
+              PictureRef picture, Vec2 pictureSize, Vec2 pictureBox, std::function<void()> onClick) {
+    const bool best = i == count - 1;
+    float x = (i - (count - 1) / 2.0f) * (kEntrySize.x + kEntryGap);
     Object* entry = theme::Rect(e, page, name, {0.5f, 1}, {x, kItemsTop}, kEntrySize);
     auto* bg = entry->Add<UIPanel>();
-    bg->color = kRarity[i];
-    bg->gradientTop = kRarityTop[i];
+    bg->color = palette::kShopCard[i].face;
+    bg->gradientTop = palette::kShopCard[i].top;
     bg->cornerRadius = 22;
-    bg->outline = i == kItems - 1 ? kGold : kCardEdge;
-    bg->outlineWidth = i == kItems - 1 ? 4 : 3;
+    bg->outline = best ? kGold : kCardEdge;
+    bg->outlineWidth = best ? 4 : 3;
     bg->shadow = Color(0, 0, 0, 0.3f);
     auto* b = entry->Add<UIButton>();
     b->onClick = std::move(onClick);
@@ -118,12 +113,12 @@ Object* Entry(Engine& e, Object* page, const std::string& name, int i, PictureRe
     for (int s = 0; s <= i; ++s) {
         float sx = (s - i / 2.0f) * 22;
         Image(e, face, "Rank", IconPicture(Icon::Star), {0.5f, 1}, {sx, -18}, {20, 20},
-              i == kItems - 1 ? kCream : kGold);
+              best ? kCream : kGold);
     }
-    UILabel* t = Keyed(Label(e, face, "Name", title, {0.5f, 0}, {0, 86}, {150, 30}, type::kBody));
+    UILabel* t = Keyed(Label(e, face, "Name", item.name, {0.5f, 0}, {0, 86}, {150, 30}, type::kBody));
     t->outline = kInk.WithAlpha(0.5f);
     std::string stat = "+";
-    stat += std::to_string(damage);
+    stat += std::to_string(item.damage);
     stat += " POWER";
     Keyed(Label(e, face, "Damage", stat, {0.5f, 0}, {0, 62}, {150, 24}, type::kCaption,
                 kCream.WithAlpha(0.9f)));
@@ -131,6 +126,7 @@ Object* Entry(Engine& e, Object* page, const std::string& name, int i, PictureRe
     // Child 1: for sale.
     UIPanel* priceTag = Tag(e, entry, "Price", kInk, kCard);
     Image(e, &priceTag->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {10, 0}, {28, 28});
+    const int32_t price = item.price;
     UILabel* pl = Label(e, &priceTag->object(), "PriceLabel", price == 0 ? "FREE" : std::to_string(price),
                         {0.5f, 0.5f}, {14, 0}, {96, 40}, type::kBody, kGold);
     pl->outline = Color(0, 0, 0, 0.4f);
@@ -148,6 +144,16 @@ Object* Entry(Engine& e, Object* page, const std::string& name, int i, PictureRe
                 type::kCaption, kInk));
     on->object().SetActive(false);
     return entry;
+}
+
+// A tab's page over the whole card, shrunk about the card's centre when its row is wider than the
+// card has room for.
+Object* Page(Engine& e, Object* card, const std::string& name, int count) {
+    Object* page = e.CreateObject(name, card);
+    UIRect* r = page->Add<UIRect>();
+    r->Stretch();
+    r->scale = std::min(1.0f, kRowRoom / RowWidth(count));
+    return page;
 }
 
 Object* TabHeader(Engine& e, Object* card, const std::string& name, float x, const std::string& caption,
@@ -222,21 +228,19 @@ void BuildShopPanel(Engine& e, Object* canvas, UIControl& ui) {
     TabHeader(e, card, "SwitchTabs1", 118, "ARROWS", shop->arrowTabImage, shop->arrowText,
               ShopClick(*shop, [](ShopPanelScript& s) { s.SwitchTabs(1); }));
 
-    Object* bowPage = e.CreateObject("BowTab", card);
-    bowPage->Add<UIRect>()->Stretch();
-    Object* arrowPage = e.CreateObject("ArrowTab", card);
-    arrowPage->Add<UIRect>()->Stretch();
+    Object* bowPage = Page(e, card, "BowTab", kBowCount);
+    Object* arrowPage = Page(e, card, "ArrowTab", kArrowCount);
     shop->bowTab = bowPage;
     shop->arrowTab = arrowPage;
-    for (int i = 0; i < kItems; ++i) {
-        shop->bowItems.push_back(Entry(e, bowPage, "BuyOrUseBow" + std::to_string(i), i, ShopBow(i),
-                                       {1.6f, 4.0f}, {62, 150}, PlayerControl::LoadoutDamage(i, -1),
-                                       kBows[i].price, kBows[i].name,
+    for (int i = 0; i < kBowCount; ++i) {
+        shop->bowItems.push_back(Entry(e, bowPage, "BuyOrUseBow" + std::to_string(i), i, kBowCount, kBows[i],
+                                       ShopBow(i), {1.6f, 4.0f}, {62, 150},
                                        ShopClick(*shop, [i](ShopPanelScript& s) { s.BuyOrUseBow(i); })));
         shop->bowPrices.push_back(kBows[i].price);
-        shop->arrowItems.push_back(Entry(e, arrowPage, "BuyOrUseArrow" + std::to_string(i), i, ShopArrow(i),
-                                         {0.62f, 0.62f}, {138, 138}, PlayerControl::LoadoutDamage(-1, i),
-                                         kArrows[i].price, kArrows[i].name,
+    }
+    for (int i = 0; i < kArrowCount; ++i) {
+        shop->arrowItems.push_back(Entry(e, arrowPage, "BuyOrUseArrow" + std::to_string(i), i, kArrowCount,
+                                         kArrows[i], ShopArrow(i), {0.62f, 0.62f}, {138, 138},
                                          ShopClick(*shop, [i](ShopPanelScript& s) { s.BuyOrUseArrow(i); })));
         shop->arrowPrices.push_back(kArrows[i].price);
     }

@@ -3,6 +3,7 @@
 
 #include "duel/ArrowScript.h"
 #include "duel/BowControl.h"
+#include "economy/Catalogue.h"
 #include "economy/SaveKeys.h"
 #include "platform/Settings.h"
 #include "scenes/Art.h"
@@ -149,7 +150,7 @@ struct LoadoutCase {
 TEST_F(PlayerInputTest, TheEquippedBowAndArrowSetDamagePowerAndColours) {
     // A stored bow past the catalogue reads as bow 0 (the arrow stays).
     const LoadoutCase cases[] = {{-1, -1, 15, 3.0f}, {2, 3, 40, 4.0f}, {4, 4, 55, 5.0f},
-                                 {1, 0, 20, 3.5f},   {0, 4, 35, 3.0f}, {5, 2, 25, 3.0f}};
+                                 {1, 0, 20, 3.5f},   {0, 4, 35, 3.0f}, {kBowCount, 2, 25, 3.0f}};
     for (const LoadoutCase& c : cases) {
         settings = std::make_unique<eng::Settings>("");
         engine->SetSettings(settings.get());
@@ -160,10 +161,10 @@ TEST_F(PlayerInputTest, TheEquippedBowAndArrowSetDamagePowerAndColours) {
         EXPECT_FLOAT_EQ(BowControl::bowPower, c.power) << c.bow << "/" << c.arrow;
         auto colors = art::WeaponColors();
         int b = std::max(c.bow, 0), a = std::max(c.arrow, 0);
-        if (b < 5) {
+        if (b < kBowCount) {
             EXPECT_EQ(duel::BowStringMaterial().color, colors[b]);
         }
-        if (a < 5) {
+        if (a < kArrowCount) {
             EXPECT_EQ(duel::TrailMaterial().color, colors[a]);
         }
     }

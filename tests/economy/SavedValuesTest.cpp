@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "duel/BowControl.h"
+#include "economy/Catalogue.h"
 #include "economy/SaveKeys.h"
 #include "economy/SavedValues.h"
 #include "support/MatchScene.h"
@@ -36,9 +37,10 @@ TEST_F(SavedValuesTest, ReadsKeepEachKeyInItsRangeElseTheDefault) {
         {SaveKeys::coins, -1, 400, 400},
         {SaveKeys::ScoreForLeaderboard, kMax, 0, 0},
         {SaveKeys::usedFreeShield, kMin, 0, 0},
-        {SaveKeys::currentReward, 9, 0, 9},  // the calendar shows day 0 for these itself
-        {SaveKeys::usedBow, 4, 0, 4},
-        {SaveKeys::usedBow, 5, 0, 0},
+        {SaveKeys::currentReward, 9, 0, 9},                    // the calendar shows day 0 for these itself
+        {SaveKeys::usedBow, kBowCount - 1, 0, kBowCount - 1},  // the catalogue's last bow
+        {SaveKeys::usedBow, kBowCount, 0, 0},
+        {SaveKeys::usedArrow, kArrowCount, 0, 0},
         {SaveKeys::usedArrow, -1, 0, 0},
         {SaveKeys::soundOn, 7, 0, 7},  // switches compare with 0 only
     };

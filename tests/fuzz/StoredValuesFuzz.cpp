@@ -16,6 +16,7 @@
 
 #include "FuzzCheck.h"
 #include "FuzzGame.h"
+#include "economy/Catalogue.h"
 #include "economy/SaveKeys.h"
 #include "economy/SavedValues.h"
 
@@ -44,7 +45,7 @@ std::vector<std::string> GameKeys() {
                                      UsedLanguage,
                                      Language,
                                      PlayerName};
-    for (int i = 0; i < SavedValues::kCatalogueSize + 1; ++i) {
+    for (int i = 0; i < kCatalogueRanks + 1; ++i) {
         keys.push_back(BowOwnedKey(i));
         keys.push_back(ArrowOwnedKey(i));
     }
