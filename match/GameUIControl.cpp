@@ -346,10 +346,16 @@ void GameUIControl::DelayedWatchVideo() {
 
 void GameUIControl::WatchVideo() {
     SetActive(watchVideoButton, false);
+    continueVideoRequested_ = true;
     Ads::ShowVideo(Ads::kPlacementContinue);
 }
 
 void GameUIControl::VideoFinished() {
+    if (!continueVideoRequested_) {
+        eng::Log::Line("Continue video not asked for in this match: no revive");
+        return;
+    }
+    continueVideoRequested_ = false;
     isContinue = didContinue = true;
     SetActive(GameOverMenuRewInt, false);
     engine().LoadScene(SceneNames::kMatch);

@@ -147,4 +147,8 @@ private:
     // The listener this controller put on the player-death event, removed by that name even
     // when the mode flag has changed since.
     std::string playerDeathListener_;
+    // The player took this match's video offer and its "Continue" video was asked for: only
+    // then does a watched "Continue" video revive. An answer nobody asked for, in a live match
+    // or after a replay, pays nothing.
+    bool continueVideoRequested_ = false;
 };

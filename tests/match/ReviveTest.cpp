@@ -207,6 +207,48 @@ TEST_F(ReviveTest, AVideoReviveKeepsTheMatchBringsTheNextEnemyAtOnceAndTheNextDe
     EXPECT_EQ(Text(Ui()->gameOverMenuTitle), "REVIVE");
 }
 
+TEST_F(ReviveTest, AContinueVideoRevivesOnlyTheOfferThatAskedForIt) {
+    // Each case ends with the host reporting a watched "Continue" video; only the first one had
+    // asked for it.
+    struct Case {
+        const char* what;
+        bool die, takeOffer, replayFirst;
+        bool revives;
+    };
+    const Case cases[] = {
+        {"offer taken", true, true, false, true},
+        {"in a live match", false, false, false, false},
+        {"offer shown, not taken", true, false, false, false},
+        {"late, after a replay", true, true, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        LoadMatch();
+        Ready(false, true);
+        if (c.die) {
+            Die();
+            Seconds(0.15);
+            ASSERT_TRUE(Shown(Ui()->watchVideoButton));
+        }
+        if (c.takeOffer) Ui()->WatchVideo();
+        if (c.replayFirst) {
+            Ui()->Replay();
+            Step(2);
+        }
+        const long loads = engine->sceneLoads();
+        const int32_t enemyNumber = EnemySpawner::enemyNumber;
+        host.calls.clear();
+        engine->PostMessage("Ads", "VideoEndedGood", "Continue");
+        Step(2);
+        EXPECT_EQ(engine->sceneLoads() > loads, c.revives);
+        EXPECT_EQ(GameUIControl::isContinue, c.revives);
+        EXPECT_EQ(Event("WatchedVideo***ForContinue"), c.revives ? 1u : 0u);
+        // The living enemy stays where it is unless a revive brought the next one.
+        EXPECT_EQ(EnemySpawner::enemyNumber, enemyNumber + (c.revives ? 1 : 0));
+        GameUIControl::isContinue = GameUIControl::didContinue = false;
+    }
+}
+
 TEST_F(ReviveTest, TheLeaderboardCountsEachKillOnceOverRevives) {
     // Fault of the original: each death after a revive added the whole match score again.
     settings->SetInt(SaveKeys::ScoreForLeaderboard, 10);
@@ -220,6 +262,7 @@ TEST_F(ReviveTest, TheLeaderboardCountsEachKillOnceOverRevives) {
     };
     killThenDie(2);
     EXPECT_EQ(settings->GetInt(SaveKeys::ScoreForLeaderboard), 12);
+    Ui()->WatchVideo();
     Ui()->VideoFinished();
     Step(2);
     killThenDie(3);
