@@ -203,40 +203,43 @@ void PlayerControl::TakeDamage(Vec2 force, Collider* hitObject, int _damage) {
     AudioManager::Instance->PlayGameOverSound();
     if (auto* ragdoll = GetComponent<RagdollControll>()) ragdoll->EnableRagdoll();
 
+    // Each kill and each headshot counts once: after a revive a death reports only what the
+    // match added since the last death, to the achievements and to the leaderboard alike.
     const int s = GameUIControl::score;
+    const int newScore = std::max(0, s - GameUIControl::scoreReportedAtDeath);
+    const int newHeadshots =
+        std::max(0, GameUIControl::headshotsInSession - GameUIControl::headshotsReportedAtDeath);
+    GameUIControl::scoreReportedAtDeath = s;
+    GameUIControl::headshotsReportedAtDeath = GameUIControl::headshotsInSession;
     if (usedBow == usedArrow) {
         switch (usedBow) {
             case 0:
-                PlayServicesScript::IncrementBlueSet10Kills(s);
+                PlayServicesScript::IncrementBlueSet10Kills(newScore);
                 break;
             case 1:
-                PlayServicesScript::IncrementPurpleSet15Kills(s);
+                PlayServicesScript::IncrementPurpleSet15Kills(newScore);
                 break;
             case 2:
-                PlayServicesScript::IncrementGreenSet13Kills(s);
+                PlayServicesScript::IncrementGreenSet13Kills(newScore);
                 break;
             case 3:
-                PlayServicesScript::IncrementRedSet20Kills(s);
+                PlayServicesScript::IncrementRedSet20Kills(newScore);
                 break;
             case 4:
-                PlayServicesScript::IncrementYellowSet30Kills(s);
+                PlayServicesScript::IncrementYellowSet30Kills(newScore);
                 break;
             default:
                 break;
         }
     }
-    if (usedArrow == 2)
-        PlayServicesScript::IncrementPurpleArrow20Headshots(GameUIControl::headshotsInSession);
+    if (usedArrow == 2) PlayServicesScript::IncrementPurpleArrow20Headshots(newHeadshots);
     if (usedBow == 4 && usedArrow == 3)
-        PlayServicesScript::IncrementYellowBowRedArrow30Headshots(GameUIControl::headshotsInSession);
+        PlayServicesScript::IncrementYellowBowRedArrow30Headshots(newHeadshots);
     if (s > 100) PlayServicesScript::Kill100EnemiesInOneSession();
 
     Settings& st = engine().settings();
-    // Each kill counts once: after a revive only what was scored since the last death is added.
-    int total = SavedValues::AddTo(st, SaveKeys::ScoreForLeaderboard,
-                                   std::max(0, s - GameUIControl::scoreReportedToLeaderboard),
-                                   SaveKeys::ScoreForLeaderboardDefault);
-    GameUIControl::scoreReportedToLeaderboard = s;
+    int total =
+        SavedValues::AddTo(st, SaveKeys::ScoreForLeaderboard, newScore, SaveKeys::ScoreForLeaderboardDefault);
     st.Flush();
     PlayServicesScript::ReportScore(total);
 

@@ -8,7 +8,7 @@ void match::ResetClassWideValues() {
     GameUIControl::isContinue = GameUIControl::didContinue = false;
     GameUIControl::legHitsInSession = GameUIControl::stomachHitsInSession = 0;
     GameUIControl::headshotsInSession = 0;
-    GameUIControl::scoreReportedToLeaderboard = 0;
+    GameUIControl::scoreReportedAtDeath = GameUIControl::headshotsReportedAtDeath = 0;
     GameUIControl::s_tutorialMenu = {};
     GameUIControl::s_tutorialDots = {};
     GameUIControl::replaysCounter = GameUIControl::homeCunter = 0;

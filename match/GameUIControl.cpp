@@ -69,7 +69,7 @@ void GameUIControl::Start() {
         SetText(scoreDisplay, "0");
         didContinue = false;
         legHitsInSession = stomachHitsInSession = headshotsInSession = 0;
-        scoreReportedToLeaderboard = 0;
+        scoreReportedAtDeath = headshotsReportedAtDeath = 0;
         if (++replaysCounter >= 2) {
             replaysCounter = 0;
             Ads::ShowInterstitial();

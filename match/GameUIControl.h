@@ -25,9 +25,11 @@ public:
     static inline int32_t legHitsInSession = 0;
     static inline int32_t stomachHitsInSession = 0;
     static inline int32_t headshotsInSession = 0;
-    // The part of this match's score already added to the leaderboard total: after a revive the
-    // next death adds only what was scored since.
-    static inline int32_t scoreReportedToLeaderboard = 0;
+    // The part of this match's score and headshots already reported at a death (to the
+    // leaderboard total and to the achievements that add them): after a revive the next death
+    // reports only what came since.
+    static inline int32_t scoreReportedAtDeath = 0;
+    static inline int32_t headshotsReportedAtDeath = 0;
     // The tutorial hint and dots of the match scene that published them last.
     static inline eng::Ref<eng::Object> s_tutorialMenu;
     static inline eng::Ref<eng::Object> s_tutorialDots;

@@ -249,29 +249,58 @@ TEST_F(ReviveTest, AContinueVideoRevivesOnlyTheOfferThatAskedForIt) {
     }
 }
 
-TEST_F(ReviveTest, TheLeaderboardCountsEachKillOnceOverRevives) {
-    // Fault of the original: each death after a revive added the whole match score again.
-    settings->SetInt(SaveKeys::ScoreForLeaderboard, 10);
-    LoadMatch();
-    auto killThenDie = [&](int kills) {
-        for (int i = 0; i < kills; ++i) {
-            Kill();
-            Seconds(1.1);
-        }
-        Die();
+TEST_F(ReviveTest, ADeathReportsOnlyTheKillsAndHeadshotsSinceTheLastDeathToTheLeaderboardAndAchievements) {
+    // Fault of the original: each death after a revive reported the whole match again.
+    struct Case {
+        int bow, arrow;
+        const char* killsAch;  // the achievement that adds the kills, "" none
+        const char* headsAch;  // the one that adds the headshots, "" none
     };
-    killThenDie(2);
-    EXPECT_EQ(settings->GetInt(SaveKeys::ScoreForLeaderboard), 12);
-    Ui()->WatchVideo();
-    Ui()->VideoFinished();
-    Step(2);
-    killThenDie(3);
-    EXPECT_EQ(GameUIControl::score, 5);
-    EXPECT_EQ(settings->GetInt(SaveKeys::ScoreForLeaderboard), 15);
-    EXPECT_EQ(Sent("AddScore", "15_0"), 1u);
-    // A fresh match starts its own count.
-    Ui()->Replay();
-    Step(2);
-    killThenDie(1);
-    EXPECT_EQ(settings->GetInt(SaveKeys::ScoreForLeaderboard), 16);
+    const Case cases[] = {{0, 0, "9", ""}, {2, 2, "10", "14"}, {4, 3, "", "15"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.bow) + "/" + std::to_string(c.arrow));
+        settings->SetInt(SaveKeys::usedBow, c.bow);
+        settings->SetInt(SaveKeys::usedArrow, c.arrow);
+        settings->SetInt(SaveKeys::ScoreForLeaderboard, 10);
+        LoadMatch();
+        // Kills, the first heads of them headshots, then the death; what the death reports to
+        // the achievements that add the match's kills and headshots.
+        auto killThenDie = [&](int kills, int heads) {
+            for (int i = 0; i < kills; ++i) {
+                Enemy()->TakeDamage(nullptr, {2, 0}, Part(Enemy(), i < heads ? "Head" : "Body"), 100);
+                Seconds(1.1);
+            }
+            host.calls.clear();
+            Die();
+            std::vector<std::string> got;
+            for (auto& call : host.calls) {
+                if (call.method != "IncrementAch") continue;
+                const std::string arg = call.arg.value_or("");
+                const int number = std::stoi(arg.substr(0, arg.find('_')));
+                if (number >= 9 && number <= 15) got.push_back(arg);
+            }
+            return got;
+        };
+        auto expect = [&](int kills, int heads) {
+            std::vector<std::string> v;
+            if (*c.killsAch) v.push_back(std::string(c.killsAch) + "_" + std::to_string(kills));
+            if (*c.headsAch) v.push_back(std::string(c.headsAch) + "_" + std::to_string(heads));
+            return v;
+        };
+        EXPECT_EQ(killThenDie(2, 1), expect(2, 1));
+        EXPECT_EQ(settings->GetInt(SaveKeys::ScoreForLeaderboard), 12);
+        Ui()->WatchVideo();
+        Ui()->VideoFinished();
+        Step(2);
+        EXPECT_EQ(killThenDie(3, 2), expect(3, 2));
+        EXPECT_EQ(GameUIControl::score, 5);
+        EXPECT_EQ(GameUIControl::headshotsInSession, 3);
+        EXPECT_EQ(settings->GetInt(SaveKeys::ScoreForLeaderboard), 15);
+        EXPECT_EQ(Sent("AddScore", "15_0"), 1u);
+        // A fresh match starts its own count.
+        Ui()->Replay();
+        Step(2);
+        EXPECT_EQ(killThenDie(1, 0), expect(1, 0));
+        EXPECT_EQ(settings->GetInt(SaveKeys::ScoreForLeaderboard), 16);
+    }
 }
