@@ -13,9 +13,7 @@
 
 namespace {
 
-eng::Settings& Store() {
-    return eng::Engine::Get().settings();
-}
+using SavedValues::Store;
 
 int Today() {
     return DateTimeCode::NowLocal().weekday;

@@ -5,9 +5,14 @@
 
 #include "economy/Catalogue.h"
 #include "economy/SaveKeys.h"
+#include "platform/Engine.h"
 #include "platform/Settings.h"
 
 namespace SavedValues {
+
+eng::Settings& Store() {
+    return eng::Engine::Get().settings();
+}
 
 Range RangeOf(const std::string& key) {
     using namespace SaveKeys;

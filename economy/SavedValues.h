@@ -12,6 +12,9 @@ class Settings;
 
 namespace SavedValues {
 
+// The store the game keeps its values in: the running engine's settings.
+eng::Settings& Store();
+
 // The largest balance, score or count the game keeps.
 constexpr int32_t kMaxAmount = 1'000'000'000;
 

@@ -18,9 +18,7 @@ using namespace eng;
 
 namespace {
 
-Settings& Store() {
-    return Engine::Get().settings();
-}
+using SavedValues::Store;
 
 constexpr float kAwardCheckDelay = 0.95f;
 constexpr float kCountdownStep = 0.8f;

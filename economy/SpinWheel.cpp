@@ -16,9 +16,7 @@
 
 namespace {
 
-eng::Settings& Store() {
-    return eng::Engine::Get().settings();
-}
+using SavedValues::Store;
 
 // The caption of a free spin, in the loaded language.
 std::string SpinText() {

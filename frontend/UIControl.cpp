@@ -25,9 +25,7 @@ using namespace eng;
 
 namespace {
 
-Settings& Store() {
-    return Engine::Get().settings();
-}
+using SavedValues::Store;
 
 constexpr float kFakeProgressStep = 0.4f;
 constexpr float kFakeProgressFull = 99.6f;

@@ -22,9 +22,7 @@
 
 namespace {
 
-eng::Settings& Store() {
-    return eng::Engine::Get().settings();
-}
+using SavedValues::Store;
 
 bool Showing(const eng::Ref<eng::Object>& o) {
     auto* p = o.get();

@@ -15,9 +15,7 @@
 
 namespace {
 
-eng::Settings& Store() {
-    return eng::Engine::Get().settings();
-}
+using SavedValues::Store;
 
 // Folder paths become part of a file address: anything but the plain characters of a path is
 // percent-encoded, so a space or a '#' in the data folder still names the right file.
