@@ -201,9 +201,8 @@ void BuildMainMenu(Engine& e) {
 
     std::string videoCaption = std::to_string(PlayerRewards::kAdCoins);
     videoCaption.insert(0, 1, '+');  // (not "+" + ...: g++ 12 warns of an overlap in that form)
-    Object* video = PillButton(e, main, "WatchVideo", Icon::Play, videoCaption, {0, 1}, {262, -23}, {150, 64},
+    Object* video = PillButton(e, main, "WatchVideo", Icon::Film, videoCaption, {0, 1}, {262, -23}, {150, 64},
                                Green(), MenuClick(*ui, &UIControl::WatchVideo));
-    video->FindChild("Icon")->Get<UIImage>()->picture = menuart::IconPicture(menuart::MenuIcon::Film);
     video->SetActive(false);
     ui->VideoRewardBtn = video;
 
@@ -212,10 +211,8 @@ void BuildMainMenu(Engine& e) {
     ui->soundIndicatorImage = sound->FindChild("Icon")->Get<UIImage>();
     ui->soundOnSprite = IconPicture(Icon::SoundOn);
     ui->soundOffSprite = IconPicture(Icon::SoundOff);
-    Object* settings =
-        RoundButton(e, main, "ShowSettings", Icon::Star, {1, 1}, {-kEdge - kTopButton - 12, -kEdge},
-                    kTopButton, Blue(), MenuClick(*ui, &UIControl::ShowSettings));
-    settings->FindChild("Icon")->Get<UIImage>()->picture = menuart::IconPicture(menuart::MenuIcon::Gear);
+    RoundButton(e, main, "ShowSettings", Icon::Gear, {1, 1}, {-kEdge - kTopButton - 12, -kEdge}, kTopButton,
+                Blue(), MenuClick(*ui, &UIControl::ShowSettings));
 
     UIPanel* best = HudPill(e, main, "Best", {1, 1}, {-kEdge - 2 * (kTopButton + 12), -kEdge}, {196, 70});
     Image(e, &best->object(), "StarIcon", IconPicture(Icon::Star), {0, 0.5f}, {14, 0}, {46, 46}, kGold);
@@ -273,28 +270,26 @@ void BuildMainMenu(Engine& e) {
 
     struct Round {
         const char* name;
-        menuart::MenuIcon icon;
+        Icon icon;
         ButtonStyle style;
         std::function<void()> onClick;
     };
     const float d = 70, gap = (kSideTileWidth - 3 * d) / 2;
     Ref<UIControl> ref(ui);
-    const Round rounds[] = {
-        {"GoToAch", menuart::MenuIcon::Trophy, Orange(), MenuClick(*ui, &UIControl::GoToAch)},
-        {"GoToLeaderBoard", menuart::MenuIcon::Podium, Green(),
-         [ref] {
-             if (UIControl* m = ref.get()) {
-                 m->PlayClickSound();
-                 m->GoToLeaderBoard(0);
-             }
-         }},
-        {"ShowRateMenu", menuart::MenuIcon::ThumbUp, Red(), MenuClick(*ui, &UIControl::ShowRateMenu)}};
+    const Round rounds[] = {{"GoToAch", Icon::Trophy, Orange(), MenuClick(*ui, &UIControl::GoToAch)},
+                            {"GoToLeaderBoard", Icon::Podium, Green(),
+                             [ref] {
+                                 if (UIControl* m = ref.get()) {
+                                     m->PlayClickSound();
+                                     m->GoToLeaderBoard(0);
+                                 }
+                             }},
+                            {"ShowRateMenu", Icon::ThumbUp, Red(), MenuClick(*ui, &UIControl::ShowRateMenu)}};
     for (int i = 0; i < 3; ++i) {
         const Round& r = rounds[i];
         float x = -kSideInset - kSideTileWidth + d / 2 + i * (d + gap);
-        Object* b = RoundButton(e, main, r.name, Icon::Star, {1, 0.5f}, {x, -30}, d, r.style, r.onClick);
+        Object* b = RoundButton(e, main, r.name, r.icon, {1, 0.5f}, {x, -30}, d, r.style, r.onClick);
         b->Get<UIRect>()->pivot = {0.5f, 0.5f};
-        b->FindChild("Icon")->Get<UIImage>()->picture = menuart::IconPicture(r.icon);
     }
 
     // The promo banners run along the bottom edge, under the archers' feet and the play buttons.

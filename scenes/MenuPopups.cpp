@@ -74,22 +74,20 @@ void SettingsPanel(Engine& e, Object* canvas, UIControl& ui) {
     }
     struct Button {
         const char* name;
-        menuart::MenuIcon icon;
+        Icon icon;
         const char* caption;
         ButtonStyle style;
         void (UIControl::*op)();
     };
-    const Button buttons[] = {
-        {"MoreGames", menuart::MenuIcon::Grid, "GAMES", Green(), &UIControl::MoreGames},
-        {"PrivacyPolicy", menuart::MenuIcon::Lock, "PRIVACY", Blue(), &UIControl::PrivacyPolicy},
-        {"Reset", menuart::MenuIcon::Power, "RESTART", Orange(), &UIControl::Reset},
-        {"QuitApp", menuart::MenuIcon::Door, "QUIT", Red(), &UIControl::QuitApp}};
+    const Button buttons[] = {{"MoreGames", Icon::Grid, "GAMES", Green(), &UIControl::MoreGames},
+                              {"PrivacyPolicy", Icon::Lock, "PRIVACY", Blue(), &UIControl::PrivacyPolicy},
+                              {"Reset", Icon::Power, "RESTART", Orange(), &UIControl::Reset},
+                              {"QuitApp", Icon::Door, "QUIT", Red(), &UIControl::QuitApp}};
     for (int i = 0; i < 4; ++i) {
         const Button& b = buttons[i];
-        Object* o = CardButton(e, card, b.name, Icon::Star, b.caption, (i - 1.5f) * 160, 150, b.style,
+        Object* o = CardButton(e, card, b.name, b.icon, b.caption, (i - 1.5f) * 160, 150, b.style,
                                menu::MenuClick(ui, b.op));
         o->Get<UIRect>()->sizeDelta = {150, 70};
-        o->FindChild("Icon")->Get<UIImage>()->picture = menuart::IconPicture(b.icon);
         o->FindChild("Caption")->Get<UILabel>()->fontSize = type::kCaption;
     }
     dim->SetActive(false);
@@ -114,9 +112,8 @@ void ExitMenu(Engine& e, Object* canvas, UIControl& ui) {
     Object* card = nullptr;
     Object* dim = Modal(e, canvas, "ExitMenu", {600, 360}, "QUIT?", nullptr, &card, kRed, kRedTop);
     Text(e, card, "Text", "Leave the battlefield for now?", -110);
-    Object* quit = CardButton(e, card, "QuitApp", Icon::Close, "QUIT", -140, 240, Red(),
-                              menu::MenuClick(ui, &UIControl::QuitApp));
-    quit->FindChild("Icon")->Get<UIImage>()->picture = menuart::IconPicture(menuart::MenuIcon::Door);
+    CardButton(e, card, "QuitApp", Icon::Door, "QUIT", -140, 240, Red(),
+               menu::MenuClick(ui, &UIControl::QuitApp));
     CardButton(e, card, "HideExitMenu", Icon::Play, "STAY", 140, 240, Green(),
                menu::MenuClick(ui, &UIControl::HideExitMenu));
     dim->SetActive(false);
@@ -133,7 +130,7 @@ void NoEnoughCoins(Engine& e, Object* canvas, UIControl& ui) {
     Image(e, card, "Coin", IconPicture(Icon::Coin), {0.5f, 1}, {30, -96}, {70, 70});
     Text(e, card, "Text", "Win duels to earn more coins.", -186, 26);
     Ref<UIControl> ref(&ui);
-    Object* video = CardButton(e, card, "WatchVideo", Icon::Play, "+200 COINS", 0, 300, Green(), [ref] {
+    Object* video = CardButton(e, card, "WatchVideo", Icon::Film, "+200 COINS", 0, 300, Green(), [ref] {
         UIControl* m = ref.get();
         if (!m) return;
         m->PlayClickSound();
@@ -144,7 +141,6 @@ void NoEnoughCoins(Engine& e, Object* canvas, UIControl& ui) {
         else
             m->WatchVideo();
     });
-    video->FindChild("Icon")->Get<UIImage>()->picture = menuart::IconPicture(menuart::MenuIcon::Film);
     Text(e, video, "Offer", "Or watch a short video:", 48, 24)->object().Get<UIRect>()->pivot = {0.5f, 0};
     video->SetActive(false);
     dim->SetActive(false);

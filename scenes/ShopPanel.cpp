@@ -264,11 +264,10 @@ void BuildShopPanel(Engine& e, Object* canvas, UIControl& ui) {
                 {600, 30}, type::kCaption, kCream.WithAlpha(0.7f), false));
 
     Object* free =
-        PillButton(e, card, "ChooseBetweenVideos", Icon::Play, "FREE COINS", {1, 0}, {-24, 26}, {330, 84},
+        PillButton(e, card, "ChooseBetweenVideos", Icon::Film, "FREE COINS", {1, 0}, {-24, 26}, {330, 84},
                    Green(), ShopClick(*shop, [](ShopPanelScript& s) { s.ChooseBetweenVideos(); }));
     free->Get<UIRect>()->pivot = {1, 0};
     KeyedCaption(free);
-    free->FindChild("Icon")->Get<UIImage>()->picture = menuart::IconPicture(menuart::MenuIcon::Film);
     shop->watchVieoButton = free;
 
     RewIntOffer(e, dim, *shop);

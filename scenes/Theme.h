@@ -56,7 +56,17 @@ enum class Icon {
     Close,
     Person,
     Duo,
-    Target
+    Target,
+    // The main menu's own buttons.
+    Gear,
+    Trophy,
+    Podium,
+    Film,
+    Grid,
+    ThumbUp,
+    Lock,
+    Power,
+    Door
 };
 
 // The one stroke weight of every line icon, in icon units.
