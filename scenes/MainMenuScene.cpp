@@ -299,7 +299,7 @@ void BuildMainMenu(Engine& e) {
                       {{0.5f, 0}, {290, 8}, {200, 50}}}});
 
     menu::BuildShopPanel(e, canvas, *ui);
-    menu::BuildWheelPanels(e, canvas, *ui);
+    menu::BuildRewardPanels(e, canvas, *ui);
     menu::BuildMenuPopups(e, canvas, *ui);
     menu::BuildIntroSplash(e, canvas, *ui);
     // Scripted runs read from the trace which panel showed when.

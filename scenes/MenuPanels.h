@@ -13,7 +13,7 @@ namespace menu {
 void BuildShopPanel(eng::Engine& e, eng::Object* canvas, UIControl& ui);
 // The prize wheel panel (the menu's spinMenu) and the daily reward panel (dailyRewardMenu),
 // both hidden; the menu shows them.
-void BuildWheelPanels(eng::Engine& e, eng::Object* canvas, UIControl& ui);
+void BuildRewardPanels(eng::Engine& e, eng::Object* canvas, UIControl& ui);
 // Settings, rate prompt, exit menu and coins-short popup, all hidden.
 void BuildMenuPopups(eng::Engine& e, eng::Object* canvas, UIControl& ui);
 // The intro splash with its fake progress and continue control, over everything.

@@ -1,4 +1,5 @@
-// The prize wheel panel and the daily reward panel of the main menu.
+// The main menu's two reward panels, the prize wheel (scenes/WheelPanel.cpp) and the daily reward
+// calendar (scenes/CalendarPanel.cpp), built into the menu and wired to its controller.
 #include "economy/DailyChallangeScript.h"
 #include "economy/SpinWheel.h"
 #include "frontend/UIControl.h"
@@ -11,7 +12,7 @@ using namespace theme;
 
 namespace menu {
 
-void BuildWheelPanels(Engine& e, Object* canvas, UIControl& ui) {
+void BuildRewardPanels(Engine& e, Object* canvas, UIControl& ui) {
     // A spin that a kill cut short is paid before anything shows the coins.
     SpinWheel::SettleInterruptedSpin();
     Object* card = nullptr;
