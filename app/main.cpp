@@ -305,6 +305,9 @@ int main(int argc, char** argv) {
                     frame, frame ? frameMsTotal / frame : 0.0,
                     frame ? engine.physics().libraryStepMs() / frame : 0.0,
                     frame ? engine.physicsMs() / frame : 0.0, engine.physics().BodyCount(), wall);
+                // The most pairs the physics library's broad phase ever held (its buffer never
+                // shrinks): linear in the bodies, whatever crowds at one point.
+                std::printf("pair_capacity %zu\n", engine.physics().LibraryPairCapacity());
                 // Projectiles flying (not stuck) per step, so the Bench world can be shown to carry
                 // the same work as other programs running it.
                 if (double inFlight = BenchProjectilesInFlight(); inFlight >= 0)

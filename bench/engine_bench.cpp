@@ -25,6 +25,9 @@ static void BM_BenchWorld(benchmark::State& state) {
     state.counters["physics_ms"] = steps ? (engine.physics().libraryStepMs() - lib0) / steps : 0;
     state.counters["step_ms"] = steps ? (engine.physicsMs() - step0) / steps : 0;
     state.counters["bodies"] = static_cast<double>(engine.physics().BodyCount());
+    // The physics library's broad-phase pair buffer, which all projectiles leaving the launch
+    // point together once grew to N²/2 pairs.
+    state.counters["pair_capacity"] = static_cast<double>(engine.physics().LibraryPairCapacity());
 }
 BENCHMARK(BM_BenchWorld)
     ->Arg(10)

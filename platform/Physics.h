@@ -210,6 +210,9 @@ public:
     // reads cost more than the game ever needed from it.
     static void SetLibraryTiming(bool on);
     float libraryProfileStepMs() const;
+    // How many pairs the library's broad phase can hold; its buffer never shrinks, so this is the
+    // most it ever held (platform/BroadPhase.cpp keeps pairs that cannot touch out of it).
+    size_t LibraryPairCapacity() const;
 
     // Destroyed bodies must leave every pending contact.
     void ForgetCollider(Collider* c);

@@ -123,3 +123,83 @@ TEST_F(EngineTest, TypeAndGravityFieldsSetOnALiveBodyTakeEffect) {
     engine->Frames(10);
     EXPECT_LT(rb->bodyPosition().y, y - 0.01f) << "dynamic again, falls";
 }
+
+namespace {
+struct TriggerCount : Component {
+    int entered = 0;
+    void OnTriggerEnter(Collider&) override { ++entered; }
+};
+}  // namespace
+
+// The library's broad phase keeps every overlapping pair of moved proxies until the contact
+// manager refuses most of them; the engine refuses them first. Projectiles that never pair with
+// each other, leaving one point together, must leave its pair buffer linear in their number,
+// and every pair that may touch must still meet.
+TEST_F(EngineTest, ProjectilesLeavingOnePointKeepTheBroadPhaseLinear) {
+    constexpr int kShots = 1000;
+    std::vector<TriggerCount*> shots;
+    Scene("S", [&](Engine& e) {
+        e.CreateObject("Floor")->Add<BoxCollider>()->size = {4, 4};
+        for (int i = 0; i < kShots; ++i) {
+            Object* o = e.CreateObject("Shot");
+            o->Add<RigidBody>()->gravityScale = 0;
+            auto* box = o->Add<BoxCollider>();
+            box->size = {0.8f, 0.1f};
+            box->isTrigger = true;
+            box->category = 2;
+            box->mask = static_cast<unsigned short>(0xFFFF & ~2);
+            shots.push_back(o->Add<TriggerCount>());
+        }
+    });
+    engine->Frames(3);
+    for (TriggerCount* s : shots) EXPECT_EQ(s->entered, 1);
+    // Unrefused, the buffer held kShots²/2 pairs (500,000 here).
+    EXPECT_LT(engine->physics().LibraryPairCapacity(), static_cast<size_t>(4 * kShots));
+}
+
+// Pairs the engine refuses ahead of the library are exactly those the library refuses: its
+// filter (a shared negative group never meets, a shared positive one always does, otherwise
+// category against mask both ways) and at least one dynamic body.
+TEST_F(EngineTest, BroadPhaseRefusesOnlyPairsTheLibraryWould) {
+    struct Case {
+        const char* name;
+        BodyType typeA, typeB;
+        int groupA, groupB;
+        unsigned short categoryA, maskA, categoryB, maskB;
+        bool meet;
+    };
+    const Case cases[] = {
+        {"plain", BodyType::Dynamic, BodyType::Static, 0, 0, 1, 0xFFFF, 1, 0xFFFF, true},
+        {"shared negative group", BodyType::Dynamic, BodyType::Dynamic, -1, -1, 1, 0xFFFF, 1, 0xFFFF, false},
+        {"shared positive group over masks", BodyType::Dynamic, BodyType::Dynamic, 3, 3, 2, 1, 2, 1, true},
+        {"different negative groups", BodyType::Dynamic, BodyType::Dynamic, -1, -2, 1, 0xFFFF, 1, 0xFFFF,
+         true},
+        {"masked one way", BodyType::Dynamic, BodyType::Static, 0, 0, 2, 0xFFFF, 1, 1, false},
+        {"masked other way", BodyType::Dynamic, BodyType::Static, 0, 0, 1, 2, 1, 0xFFFF, false},
+        {"kinematic and dynamic", BodyType::Kinematic, BodyType::Dynamic, 0, 0, 1, 0xFFFF, 1, 0xFFFF, true},
+        {"kinematic and static", BodyType::Kinematic, BodyType::Static, 0, 0, 1, 0xFFFF, 1, 0xFFFF, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TriggerCount* seen = nullptr;
+        Scene(c.name, [&](Engine& e) {
+            auto add = [&](const char* name, BodyType type, int group, unsigned short category,
+                           unsigned short mask) {
+                Object* o = e.CreateObject(name);
+                auto* rb = o->Add<RigidBody>();
+                rb->type = type;
+                rb->gravityScale = 0;
+                auto* box = o->Add<BoxCollider>();
+                box->isTrigger = true;
+                box->groupIndex = group;
+                box->category = category;
+                box->mask = mask;
+                return o;
+            };
+            seen = add("A", c.typeA, c.groupA, c.categoryA, c.maskA)->Add<TriggerCount>();
+            add("B", c.typeB, c.groupB, c.categoryB, c.maskB);
+        });
+        engine->Frames(3);
+        EXPECT_EQ(seen->entered, c.meet ? 1 : 0);
+    }
+}
