@@ -18,10 +18,64 @@ LogState& S() {
 }
 }  // namespace
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence at s[i], or 0 when there is none; then *bad is the
+// length of its maximal ill-formed part (at least 1), which is replaced as one character.
+size_t Utf8Sequence(const std::string& s, size_t i, size_t* bad) {
+    const auto at = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
+    const unsigned char b = at(i);
+    size_t n = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // the second byte's range
+    if (b < 0x80)
+        return 1;
+    else if (b >= 0xC2 && b <= 0xDF)
+        n = 2;
+    else if (b >= 0xE0 && b <= 0xEF) {
+        n = 3;
+        if (b == 0xE0) lo = 0xA0;  // no overlong forms
+        if (b == 0xED) hi = 0x9F;  // no surrogates
+    } else if (b >= 0xF0 && b <= 0xF4) {
+        n = 4;
+        if (b == 0xF0) lo = 0x90;
+        if (b == 0xF4) hi = 0x8F;  // nothing past U+10FFFF
+    } else {
+        *bad = 1;
+        return 0;
+    }
+    for (size_t k = 1; k < n; ++k) {
+        const bool ok = i + k < s.size() && (k == 1 ? at(i + k) >= lo && at(i + k) <= hi
+                                                    : at(i + k) >= 0x80 && at(i + k) <= 0xBF);
+        if (!ok) {
+            *bad = k;
+            return 0;
+        }
+    }
+    return n;
+}
+
+}  // namespace
+
 std::string Log::JsonEscape(const std::string& s) {
     std::string out;
     out.reserve(s.size() + 2);
-    for (unsigned char c : s) {
+    for (size_t i = 0; i < s.size();) {
+        const unsigned char c = static_cast<unsigned char>(s[i]);
+        if (c >= 0x80) {
+            // JSON text is UTF-8: bytes that are not (a Latin-1 name from a host, a cut sequence)
+            // become the replacement character, so that every line still parses.
+            size_t bad = 0;
+            const size_t n = Utf8Sequence(s, i, &bad);
+            if (n) {
+                out.append(s, i, n);
+                i += n;
+            } else {
+                out += "\\ufffd";
+                i += bad;
+            }
+            continue;
+        }
+        ++i;
         switch (c) {
             case '"':
                 out += "\\\"";

@@ -45,6 +45,8 @@ public:
     // Lines logged so far (kept for tests; cleared with ClearHistory).
     static const std::vector<std::string>& History();
     static void ClearHistory();
+    // The text of a JSON string: quotes, backslashes and control characters escaped, and bytes that
+    // are not UTF-8 replaced (one U+FFFD for each ill-formed part), so the result is always valid.
     static std::string JsonEscape(const std::string& s);
     static const char* Bool(bool b) { return b ? "True" : "False"; }
 };

@@ -280,14 +280,18 @@ TEST_F(DesktopHostTest, AnalyticsAreAppendedAsJsonLinesInTheDataFolder) {
     AdManager::FlurryStackedEvent("WatchedVideo", "ForContinue");
     Ads::FlurryCall("say \"hi\"\n");
     AdManager::FlurrySingle("promo");
+    Ads::FlurryCall(
+        "Video: Sp\xe9"
+        "cial");  // a host's Latin-1 placement: not UTF-8
     std::ifstream in(dir / host::DesktopHost::kAnalyticsFile);
     std::vector<std::string> lines;
     for (std::string l; std::getline(in, l);) lines.push_back(l);
-    ASSERT_EQ(lines.size(), 3u);
+    ASSERT_EQ(lines.size(), 4u);
     EXPECT_NE(lines[0].find("\"method\":\"callFlurry\",\"text\":\"WatchedVideo***ForContinue\""),
               std::string::npos);
     EXPECT_NE(lines[1].find("\"text\":\"say \\\"hi\\\"\\n\""), std::string::npos);
     EXPECT_NE(lines[2].find("\"method\":\"callFlurry_single\""), std::string::npos);
+    EXPECT_NE(lines[3].find("\"text\":\"Video: Sp\\ufffdcial\"}"), std::string::npos) << lines[3];
     for (auto& l : lines) EXPECT_EQ(l.rfind("{\"time\":\"", 0), 0u);
 }
 
