@@ -29,12 +29,30 @@ double RealSeconds() {
 }
 }  // namespace
 
+// The frame's renderers in drawing order, and how they stood when last gathered and sorted.
+struct Engine::DrawCache {
+    std::vector<Renderer*> renderers, renderersInObjectOrder;
+    std::vector<int> sortedOrders;
+    unsigned renderersVersion = ~0u;
+    // What each renderer drew into the list last frame: the list's sizes after it. The renderer
+    // is only compared with this frame's, never followed.
+    struct DrawnRenderer {
+        const Renderer* renderer = nullptr;
+        bool keyed = false;
+        DrawKey key;
+        size_t verts = 0, indices = 0, commands = 0;
+    };
+    std::vector<DrawnRenderer> drawn;
+    DrawList scratch;
+    size_t RenderersDrawingTheSame(const DrawList& last, const Affine& worldToScreen);
+};
+
 Engine::Engine(Options opts) : opts_(opts), width_(opts.width), height_(opts.height) {
     previous_ = g_engine;
     g_engine = this;
     physics_ = std::make_unique<PhysicsWorld>(*this);
     drawList_ = std::make_unique<DrawList>();
-    scratchList_ = std::make_unique<DrawList>();
+    drawCache_ = std::make_unique<DrawCache>();
     lastRealClock_ = RealSeconds();
 }
 
@@ -660,23 +678,22 @@ void Engine::RunSeconds(double seconds) {
 // How many of the renderers, from the first on, draw what they drew into the list last frame, their
 // triangles still in place at the list's start. A renderer with a key is known by it; one without
 // draws into scratch and is compared with what it drew.
-size_t Engine::RenderersDrawingTheSame(const Affine& w2s) {
-    const DrawList& last = *drawList_;
+size_t Engine::DrawCache::RenderersDrawingTheSame(const DrawList& last, const Affine& w2s) {
     const auto& cmds = last.commands();
     if (cmds.empty() || cmds[0].isText || cmds[0].image || cmds[0].clip[2] >= 0) return 0;
-    const size_t n = std::min(renderers_.size(), drawn_.size());
+    const size_t n = std::min(renderers.size(), drawn.size());
     size_t kept = 0, verts = 0, indices = 0;
     DrawKey key;
     for (; kept < n; ++kept) {
-        Renderer* r = renderers_[kept];
-        const DrawnRenderer& d = drawn_[kept];
+        Renderer* r = renderers[kept];
+        const DrawnRenderer& d = drawn[kept];
         if (d.renderer != r || d.commands > 1 || d.indices > cmds[0].indexCount ||
             d.verts > last.vertices().size())
             break;
         if (d.keyed) {
             if (!r->GetDrawKey(w2s, key) || !(key == d.key)) break;
         } else {
-            DrawList& s = *scratchList_;
+            DrawList& s = scratch;
             s.Clear();
             r->Draw(s, w2s);
             const size_t nv = d.verts - verts, ni = d.indices - indices;
@@ -696,41 +713,42 @@ size_t Engine::RenderersDrawingTheSame(const Affine& w2s) {
 
 Color Engine::BuildDrawList() {
     DrawList& dl = *drawList_;
+    DrawCache& dc = *drawCache_;
     Camera* cam = mainCamera_;
     Color clear = cam ? cam->background : Color(0, 0, 0);
     if (cam) {
         Affine w2s = cam->WorldToScreen();
         // The renderers that draw change only with the scene's structure (objects and components
         // made, removed, switched on or off); their order can change any frame.
-        bool resort = renderersVersion_ != StructureVersion();
+        bool resort = dc.renderersVersion != StructureVersion();
         if (resort) {
-            renderersInObjectOrder_.clear();
+            dc.renderersInObjectOrder.clear();
             for (auto& o : objects_) {
                 if (o->destroyed_ || !o->activeInHierarchy()) continue;
                 for (auto& c : o->components_)
                     if (auto* r = dynamic_cast<Renderer*>(c.get()))
-                        if (r->enabled()) renderersInObjectOrder_.push_back(r);
+                        if (r->enabled()) dc.renderersInObjectOrder.push_back(r);
             }
-            renderersVersion_ = StructureVersion();
+            dc.renderersVersion = StructureVersion();
         }
-        for (size_t i = 0; i < renderers_.size() && !resort; ++i)
-            resort = renderers_[i]->sortingOrder != sortedOrders_[i];
+        for (size_t i = 0; i < dc.renderers.size() && !resort; ++i)
+            resort = dc.renderers[i]->sortingOrder != dc.sortedOrders[i];
         if (resort) {
-            renderers_ = renderersInObjectOrder_;
-            std::stable_sort(renderers_.begin(), renderers_.end(),
+            dc.renderers = dc.renderersInObjectOrder;
+            std::stable_sort(dc.renderers.begin(), dc.renderers.end(),
                              [](Renderer* a, Renderer* b) { return a->sortingOrder < b->sortingOrder; });
-            sortedOrders_.clear();
-            for (auto* r : renderers_) sortedOrders_.push_back(r->sortingOrder);
+            dc.sortedOrders.clear();
+            for (auto* r : dc.renderers) dc.sortedOrders.push_back(r->sortingOrder);
         }
-        size_t kept = RenderersDrawingTheSame(w2s);
-        if (kept == 0 || !dl.KeepStart(drawn_[kept - 1].verts, drawn_[kept - 1].indices)) {
+        size_t kept = dc.RenderersDrawingTheSame(dl, w2s);
+        if (kept == 0 || !dl.KeepStart(dc.drawn[kept - 1].verts, dc.drawn[kept - 1].indices)) {
             kept = 0;
             dl.Clear();
         }
-        drawn_.resize(renderers_.size());
-        for (size_t i = kept; i < renderers_.size(); ++i) {
-            Renderer* r = renderers_[i];
-            DrawnRenderer& d = drawn_[i];
+        dc.drawn.resize(dc.renderers.size());
+        for (size_t i = kept; i < dc.renderers.size(); ++i) {
+            Renderer* r = dc.renderers[i];
+            DrawCache::DrawnRenderer& d = dc.drawn[i];
             d.renderer = r;
             d.keyed = r->GetDrawKey(w2s, d.key);
             if (!d.keyed) d.key = DrawKey{};
@@ -741,7 +759,7 @@ Color Engine::BuildDrawList() {
         }
     } else {
         dl.Clear();
-        drawn_.clear();
+        dc.drawn.clear();
     }
     Canvas::DrawAll(*this, dl);
     return clear;

@@ -253,21 +253,9 @@ private:
     long physicsSteps_ = 0;
     double drawMs_ = 0;
     long framesDrawn_ = 0;
-    // The frame's renderers in drawing order, and how they stood when last gathered and sorted.
-    std::vector<Renderer*> renderers_, renderersInObjectOrder_;
-    std::vector<int> sortedOrders_;
-    unsigned renderersVersion_ = ~0u;
-    // What each renderer drew into the list last frame: the list's sizes after it. The renderer
-    // is only compared with this frame's, never followed.
-    struct DrawnRenderer {
-        const Renderer* renderer = nullptr;
-        bool keyed = false;
-        DrawKey key;
-        size_t verts = 0, indices = 0, commands = 0;
-    };
-    std::vector<DrawnRenderer> drawn_;
-    std::unique_ptr<DrawList> scratchList_;
-    size_t RenderersDrawingTheSame(const Affine& worldToScreen);
+    // The frame's renderers and what each drew last frame, for keeping the list's start (Engine.cpp).
+    struct DrawCache;
+    std::unique_ptr<DrawCache> drawCache_;
     double lastRealClock_ = 0;
 };
 

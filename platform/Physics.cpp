@@ -108,6 +108,14 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     };
     std::vector<Push> pushes;
     std::vector<RigidBody*> sweepers;  // enabled dynamic bodies whose triggers sweep, this step
+    // A trigger's swept hit on another collider, at a fraction of the trigger's path this step.
+    struct Hit {
+        Collider* self;
+        Collider* other;
+        float fraction;
+        RigidBody* rb;
+    };
+    std::vector<Hit> hits;  // this step's, by body and then nearest first
     std::set<std::pair<Collider*, Collider*>> touching;
     std::map<std::pair<Collider*, Collider*>, long> swept;  // pair -> step of the swept hit
     std::set<std::string> refused;                          // kinds of refused calls already logged
@@ -221,10 +229,18 @@ WorldPose PoseOf(const Object& o) {
 }  // namespace
 
 void PhysicsWorld::Step(float dt) {
-    Impl& im = *impl_;
-    ++im.step;
+    ++impl_->step;
     BuildPending();
-    // Bodies follow what scripts did to their objects.
+    PushPoses(dt);
+    StepLibrary(dt);
+    PullPoses();
+    SweepFastTriggers();
+    DeliverContacts();
+}
+
+// Bodies follow what scripts did to their objects: gathers the changes to hand to the library.
+void PhysicsWorld::PushPoses(float dt) {
+    Impl& im = *impl_;
     im.pushes.clear();
     for (RigidBody* rb : im.bodies) {
         b2Body* b = rb->body_;
@@ -311,7 +327,11 @@ void PhysicsWorld::Step(float dt) {
             {c->ownBody_, {w.tx, w.ty}, w.RotationDeg() * kDeg2Rad, {0, 0}, 0, true, false, false, false});
         c->ownSynced_ = v;
     }
+}
 
+// Hands the gathered changes to the library and steps it, timing both.
+void PhysicsWorld::StepLibrary(float dt) {
+    Impl& im = *impl_;
     im.events.clear();
     auto t0 = std::chrono::steady_clock::now();
     for (const Impl::Push& p : im.pushes) {
@@ -323,8 +343,11 @@ void PhysicsWorld::Step(float dt) {
     world_->Step(dt, velocityIterations, positionIterations);
     libraryStepMs_ +=
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
 
-    // Objects follow their simulated bodies.
+// Objects follow their simulated bodies.
+void PhysicsWorld::PullPoses() {
+    Impl& im = *impl_;
     im.sweepers.clear();
     for (RigidBody* rb : im.bodies) {
         b2Body* b = rb->body_;
@@ -356,15 +379,13 @@ void PhysicsWorld::Step(float dt) {
         }
         rb->syncedVersion_ = o.TransformVersion();
     }
+}
 
-    // Sweeps: hits along the path of fast triggers, nearest first.
-    struct Hit {
-        Collider* self;
-        Collider* other;
-        float fraction;
-        RigidBody* rb;
-    };
-    std::vector<Hit> hits;
+// Sweeps: hits along the path of fast triggers, nearest first.
+void PhysicsWorld::SweepFastTriggers() {
+    Impl& im = *impl_;
+    std::vector<Impl::Hit>& hits = im.hits;
+    hits.clear();
     for (RigidBody* rb : im.sweepers) {
         b2Body* b = rb->body_;
         Vec2 now{b->GetPosition().x, b->GetPosition().y};
@@ -410,35 +431,41 @@ void PhysicsWorld::Step(float dt) {
             }
         }
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Hit& a, const Hit& b) {
+    std::stable_sort(hits.begin(), hits.end(), [](const Impl::Hit& a, const Impl::Hit& b) {
         return a.rb != b.rb ? a.rb < b.rb : a.fraction < b.fraction;
     });
+}
 
-    auto deliver = [&](Collider* a, Collider* b, bool begin) {
-        if (!a || !b) return;
-        Object& oa = a->object();
-        Object& ob = b->object();
-        if (begin && (!a->isActiveAndEnabled() || !b->isActiveAndEnabled() || a->fixtures_.empty() ||
-                      b->fixtures_.empty()))
-            return;
-        if (oa.destroyed() || ob.destroyed()) return;
-        bool trigger = a->isTrigger || b->isTrigger;
-        auto send = [&](Object& o, Collider& other) {
-            for (size_t i = 0; i < o.components().size(); ++i) {
-                Component* c = o.components()[i].get();
-                if (!c->isActiveAndEnabled()) continue;
-                if (trigger)
-                    begin ? c->OnTriggerEnter(other) : c->OnTriggerExit(other);
-                else
-                    begin ? c->OnCollisionEnter(other) : c->OnCollisionExit(other);
-            }
-        };
-        send(oa, *b);
-        if (!ob.destroyed()) send(ob, *a);
+// Tells both colliders' components of a contact that began or ended.
+void PhysicsWorld::Deliver(Collider* a, Collider* b, bool begin) {
+    if (!a || !b) return;
+    Object& oa = a->object();
+    Object& ob = b->object();
+    if (begin && (!a->isActiveAndEnabled() || !b->isActiveAndEnabled() || a->fixtures_.empty() ||
+                  b->fixtures_.empty()))
+        return;
+    if (oa.destroyed() || ob.destroyed()) return;
+    bool trigger = a->isTrigger || b->isTrigger;
+    auto send = [&](Object& o, Collider& other) {
+        for (size_t i = 0; i < o.components().size(); ++i) {
+            Component* c = o.components()[i].get();
+            if (!c->isActiveAndEnabled()) continue;
+            if (trigger)
+                begin ? c->OnTriggerEnter(other) : c->OnTriggerExit(other);
+            else
+                begin ? c->OnCollisionEnter(other) : c->OnCollisionExit(other);
+        }
     };
+    send(oa, *b);
+    if (!ob.destroyed()) send(ob, *a);
+}
 
+// Delivers the swept hits, each with its trigger standing where it met the other collider, then
+// the contacts the library began and ended during the step.
+void PhysicsWorld::DeliverContacts() {
+    Impl& im = *impl_;
     std::set<RigidBody*> stuck;
-    for (const Hit& h : hits) {
+    for (const Impl::Hit& h : im.hits) {
         if (stuck.count(h.rb)) continue;
         im.swept[Impl::Key(h.self, h.other)] = im.step;
         b2Body* b = h.rb->body_;
@@ -452,7 +479,7 @@ void PhysicsWorld::Step(float dt) {
         float z = o.position().z;
         o.SetPosition({at.x, at.y, z});
         b->SetTransform(b2Vec2(at.x, at.y), b->GetAngle());
-        deliver(h.self, h.other, true);
+        Deliver(h.self, h.other, true);
         b = h.rb->body_;
         bool stopped =
             !b || h.self->fixtures_.empty() || h.rb->type != BodyType::Dynamic || !h.rb->isActiveAndEnabled();
@@ -473,10 +500,10 @@ void PhysicsWorld::Step(float dt) {
             im.touching.insert(key);
             auto it = im.swept.find(key);
             if (it != im.swept.end() && im.step - it->second <= 2) continue;  // already told by the sweep
-            deliver(e.a, e.b, true);
+            Deliver(e.a, e.b, true);
         } else {
             im.touching.erase(key);
-            deliver(e.a, e.b, false);
+            Deliver(e.a, e.b, false);
         }
     }
     if (im.swept.size() > 256) std::erase_if(im.swept, [&](auto& p) { return im.step - p.second > 2; });

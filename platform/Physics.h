@@ -236,6 +236,13 @@ private:
     friend class HingeJoint;
     friend struct PhysicsAccess;
     struct Impl;
+    // The steps of Step, in their order.
+    void PushPoses(float dt);
+    void StepLibrary(float dt);
+    void PullPoses();
+    void SweepFastTriggers();
+    void DeliverContacts();
+    void Deliver(Collider* a, Collider* b, bool begin);
     Engine& engine_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Impl> impl_;

@@ -3,9 +3,6 @@
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_ttf.h>
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -18,7 +15,9 @@
 #include <unordered_map>
 #include <vector>
 
+#include "platform/RasterInternal.h"
 #include "platform/Resources.h"
+#include "platform/TextLayoutInternal.h"
 
 namespace eng {
 
@@ -39,235 +38,7 @@ SDL_Color ToSdl(Color c) {
     return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)};
 }
 
-// ---- UTF-8 and scripts ----
-
-// Decodes one code point at s[i], advancing i; malformed bytes come out as U+FFFD.
-char32_t NextCodePoint(const std::string& s, size_t& i) {
-    auto b = [&](size_t k) { return static_cast<unsigned char>(s[k]); };
-    unsigned char c = b(i);
-    int len = c < 0x80 ? 1 : (c >> 5) == 6 ? 2 : (c >> 4) == 14 ? 3 : (c >> 3) == 30 ? 4 : 0;
-    if (len == 0 || i + len > s.size()) {
-        ++i;
-        return 0xFFFD;
-    }
-    char32_t cp = len == 1 ? c : c & (0x7F >> len);
-    for (int k = 1; k < len; ++k) {
-        if ((b(i + k) & 0xC0) != 0x80) {
-            ++i;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b(i + k) & 0x3F);
-    }
-    i += len;
-    return cp;
-}
-
-bool IsArabic(char32_t cp) {
-    return (cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) ||
-           (cp >= 0x08A0 && cp <= 0x08FF) || (cp >= 0xFB50 && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFE);
-}
-
-// Spaces, digits and punctuation belong to whichever script surrounds them.
-bool IsNeutral(char32_t cp) {
-    if (cp < 0x80) return !((cp | 0x20) >= 'a' && (cp | 0x20) <= 'z');
-    return (cp >= 0xA0 && cp <= 0xBF) || (cp >= 0x2000 && cp <= 0x206F);
-}
-
-// A TrueType or OpenType file by its first four bytes.
-bool LooksLikeFont(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) return false;
-    unsigned char m[4] = {0, 0, 0, 0};
-    size_t n = std::fread(m, 1, 4, f);
-    std::fclose(f);
-    if (n != 4) return false;
-    return (m[0] == 0 && m[1] == 1 && m[2] == 0 && m[3] == 0) || std::memcmp(m, "OTTO", 4) == 0 ||
-           std::memcmp(m, "true", 4) == 0 || std::memcmp(m, "ttcf", 4) == 0;
-}
-
-bool ReadFile(const std::string& path, std::vector<unsigned char>& out) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return false;
-    std::streamoff size = in.tellg();
-    if (size <= 0) return false;
-    out.resize(static_cast<size_t>(size));
-    in.seekg(0);
-    return static_cast<bool>(in.read(reinterpret_cast<char*>(out.data()), size));
-}
-
-struct Run {
-    bool arabic = false;
-    std::string text;
-};
-
-// ---- headless rasterizer ----
-// SDL's software triangle filler tests every pixel of each triangle's bounding box, which makes
-// long thin strokes and full-screen quads cost many milliseconds. The memory screen is filled
-// here instead, one scanline span at a time.
-
-struct ClipBox {
-    int x0, y0, x1, y1;  // top-down pixels, ends exclusive
-};
-
-struct RasterVertex {
-    float x, y;  // top-down pixels
-    float c[4];  // 0..255
-};
-
-// x where the edge crosses the scanline; p is the endpoint with the smaller y. Both triangles on
-// a shared edge get the same bits, so spans meet without gaps or double blending.
-inline float EdgeX(const RasterVertex& p, float slope, float py) {
-    return p.x + (py - p.y) * slope;
-}
-
-// ceil for values already clamped to the screen (std::ceil is a library call without SSE4.1).
-inline int CeilInt(float v) {
-    int i = static_cast<int>(v);
-    return i + (v > static_cast<float>(i));
-}
-
-inline Uint32 Pack(unsigned r, unsigned g, unsigned b, unsigned a) {
-    Uint8 bytes[4] = {static_cast<Uint8>(r), static_cast<Uint8>(g), static_cast<Uint8>(b),
-                      static_cast<Uint8>(a)};
-    Uint32 v;
-    std::memcpy(&v, bytes, 4);
-    return v;
-}
-
-// dst = (src * a + dst * (255 - a)) / 255 on all four bytes, two at a time in 16-bit lanes. The
-// source is opaque, so the alpha byte comes out as a + dstA * (255 - a) / 255 like SDL's blend.
-inline Uint32 BlendPacked(Uint32 dst, Uint32 srcRB, Uint32 srcAG, unsigned ia) {
-    Uint32 rb = (dst & 0x00FF00FFu) * ia + srcRB + 0x00800080u;
-    Uint32 ag = ((dst >> 8) & 0x00FF00FFu) * ia + srcAG + 0x00800080u;
-    rb = ((rb + ((rb >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
-    ag = (ag + ((ag >> 8) & 0x00FF00FFu)) & 0xFF00FF00u;
-    return rb | ag;
-}
-
-// BlendPacked over a run of pixels; four at a time in 16-bit lanes where the processor has them,
-// with the same arithmetic, so both ways give the same bytes.
-void BlendSpan(Uint32* p, int n, Uint32 srcRB, Uint32 srcAG, unsigned ia) {
-    int x = 0;
-#if defined(__SSE2__)
-    const short s0 = static_cast<short>((srcRB & 0xFFFFu) + 128),
-                s1 = static_cast<short>((srcAG & 0xFFFFu) + 128),
-                s2 = static_cast<short>((srcRB >> 16) + 128), s3 = static_cast<short>((srcAG >> 16) + 128);
-    const __m128i src = _mm_setr_epi16(s0, s1, s2, s3, s0, s1, s2, s3);
-    const __m128i scale = _mm_set1_epi16(static_cast<short>(ia)), zero = _mm_setzero_si128();
-    for (; x + 4 <= n; x += 4) {
-        __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + x));
-        __m128i lo = _mm_add_epi16(_mm_mullo_epi16(_mm_unpacklo_epi8(d, zero), scale), src);
-        __m128i hi = _mm_add_epi16(_mm_mullo_epi16(_mm_unpackhi_epi8(d, zero), scale), src);
-        lo = _mm_srli_epi16(_mm_add_epi16(lo, _mm_srli_epi16(lo, 8)), 8);
-        hi = _mm_srli_epi16(_mm_add_epi16(hi, _mm_srli_epi16(hi, 8)), 8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p + x), _mm_packus_epi16(lo, hi));
-    }
-#endif
-    for (; x < n; ++x) p[x] = BlendPacked(p[x], srcRB, srcAG, ia);
-}
-
-// One colour over a run of pixels, opaque or blended by its alpha byte.
-void FillSpan(Uint32* p, int n, unsigned r, unsigned g, unsigned b, unsigned a) {
-    if (a >= 255) {
-        std::fill(p, p + n, Pack(r, g, b, 255));
-    } else if (a > 0) {
-        Uint32 src = Pack(r, g, b, 255);
-        BlendSpan(p, n, (src & 0x00FF00FFu) * a, ((src >> 8) & 0x00FF00FFu) * a, 255 - a);
-    }
-}
-
-// Fills one triangle on an RGBA32 surface with per-vertex colours, blended by alpha. Pixel
-// centres inside the half-open spans are covered; either winding works.
-void FillTriangle(SDL_Surface* s, const ClipBox& clip, RasterVertex v0, RasterVertex v1, RasterVertex v2) {
-    if (!(std::isfinite(v0.x) && std::isfinite(v0.y) && std::isfinite(v1.x) && std::isfinite(v1.y) &&
-          std::isfinite(v2.x) && std::isfinite(v2.y)))
-        return;
-    if (v1.y < v0.y) std::swap(v0, v1);
-    if (v2.y < v1.y) std::swap(v1, v2);
-    if (v1.y < v0.y) std::swap(v0, v1);
-    float top = std::max(v0.y, static_cast<float>(clip.y0)),
-          bottom = std::min(v2.y, static_cast<float>(clip.y1));
-    if (!(bottom > top)) return;
-    int row0 = std::max(clip.y0, CeilInt(top - 0.5f));
-    int row1 = std::min(clip.y1, CeilInt(bottom - 0.5f));
-    if (row1 <= row0) return;
-
-    float d1x = v1.x - v0.x, d1y = v1.y - v0.y, d2x = v2.x - v0.x, d2y = v2.y - v0.y;
-    float det = d1x * d2y - d2x * d1y;
-    if (det == 0) return;
-    bool flat = true;
-    for (int k = 0; k < 4; ++k) flat = flat && v0.c[k] == v1.c[k] && v0.c[k] == v2.c[k];
-    float dcdx[4] = {0, 0, 0, 0}, dcdy[4] = {0, 0, 0, 0};
-    if (!flat && std::fabs(det) > 1e-3f) {
-        for (int k = 0; k < 4; ++k) {
-            float e1 = v1.c[k] - v0.c[k], e2 = v2.c[k] - v0.c[k];
-            dcdx[k] = (e1 * d2y - e2 * d1y) / det;
-            dcdy[k] = (e2 * d1x - e1 * d2x) / det;
-        }
-    }
-    const bool rowFlat = !flat && dcdx[0] == 0 && dcdx[1] == 0 && dcdx[2] == 0 && dcdx[3] == 0;
-    float slopeLong = (v2.x - v0.x) / (v2.y - v0.y);
-    float slopeA = v1.y > v0.y ? (v1.x - v0.x) / (v1.y - v0.y) : 0;
-    float slopeB = v2.y > v1.y ? (v2.x - v1.x) / (v2.y - v1.y) : 0;
-    const float cx0 = static_cast<float>(clip.x0), cx1 = static_cast<float>(clip.x1);
-
-    auto byte = [](float v) { return static_cast<unsigned>(Clamp(v, 0, 255) + 0.5f); };
-    unsigned fa = byte(v0.c[3]);
-    if (flat && fa == 0) return;
-    Uint32 src = Pack(byte(v0.c[0]), byte(v0.c[1]), byte(v0.c[2]), 255);
-    Uint32 srcRB = (src & 0x00FF00FFu) * fa, srcAG = ((src >> 8) & 0x00FF00FFu) * fa;
-    for (int row = row0; row < row1; ++row) {
-        float py = row + 0.5f;
-        float xa = EdgeX(v0, slopeLong, py);
-        float xb = py < v1.y ? EdgeX(v0, slopeA, py) : EdgeX(v1, slopeB, py);
-        float xl = std::clamp(std::min(xa, xb), cx0, cx1), xr = std::clamp(std::max(xa, xb), cx0, cx1);
-        if (!(xr > xl)) continue;  // also drops spans of non-finite edges
-        int ix0 = std::max(CeilInt(xl - 0.5f), clip.x0), ix1 = std::min(CeilInt(xr - 0.5f), clip.x1);
-        if (ix1 <= ix0) continue;
-        Uint32* p =
-            reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<size_t>(row) * s->pitch);
-        if (flat) {
-            if (fa == 255) {
-                std::fill(p + ix0, p + ix1, src);
-            } else {
-                BlendSpan(p + ix0, ix1 - ix0, srcRB, srcAG, 255 - fa);
-            }
-            continue;
-        }
-        int n = ix1 - ix0;
-        float dy = py - v0.y;
-        if (rowFlat) {
-            // A vertical gradient (the sky): one colour per row, rounded as the steps below round.
-            unsigned c[4];
-            for (int k = 0; k < 4; ++k)
-                c[k] = static_cast<unsigned>(Clamp(v0.c[k] + dcdy[k] * dy, 0, 255) + 0.5f);
-            FillSpan(p + ix0, n, c[0], c[1], c[2], c[3]);
-            continue;
-        }
-        // Colours in 16.16 fixed point along the span; the ends are clamped so the steps between
-        // them never leave 0..255.
-        int c[4], step[4];
-        for (int k = 0; k < 4; ++k) {
-            float first = Clamp(v0.c[k] + dcdx[k] * (ix0 + 0.5f - v0.x) + dcdy[k] * dy, 0, 255);
-            float last = Clamp(first + dcdx[k] * (n - 1), 0, 255);
-            c[k] = static_cast<int>(first * 65536 + 32768);
-            step[k] = n > 1 ? static_cast<int>((last - first) * 65536 / (n - 1)) : 0;
-        }
-        for (int x = ix0; x < ix1; ++x) {
-            unsigned a = static_cast<unsigned>(c[3] >> 16);
-            Uint32 px = Pack(c[0] >> 16, c[1] >> 16, c[2] >> 16, 255);
-            if (a >= 255) {
-                p[x] = px;
-            } else if (a > 0) {
-                p[x] = BlendPacked(p[x], (px & 0x00FF00FFu) * a, ((px >> 8) & 0x00FF00FFu) * a, 255 - a);
-            }
-            for (int k = 0; k < 4; ++k) c[k] += step[k];
-        }
-    }
-}
-
-// ---- text layout ----
-
+// A line of text drawn white into a texture, tinted when drawn.
 struct LineTexture {
     SDL_Texture* tex = nullptr;
     int w = 0, h = 0;
@@ -276,6 +47,7 @@ struct LineTexture {
 
 class SdlBackend final : public RenderBackend {
 public:
+    // The fonts (text_) close after everything else, and the font library with them.
     ~SdlBackend() override {
         for (auto& e : images_) SDL_DestroyTexture(e.second.tex);
         images_.clear();
@@ -283,35 +55,17 @@ public:
         lru_.clear();
         if (target_) SDL_DestroyTexture(target_);
         if (backgroundTex_) SDL_DestroyTexture(backgroundTex_);
-        for (auto& f : fonts_) TTF_CloseFont(f.second.font);
-        fonts_.clear();
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (surface_) SDL_FreeSurface(surface_);
         if (window_) {
             SDL_DestroyWindow(window_);
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
         }
-        if (ttfInit_) TTF_Quit();
     }
 
     bool Init(bool headless, int w, int h, const std::string& title, std::string& error) {
         headless_ = headless;
-        if (TTF_Init() != 0) {
-            error = std::string("TTF_Init: ") + TTF_GetError();
-            return false;
-        }
-        ttfInit_ = true;
-        const FontPaths paths = fontPaths();
-        const std::string* files[4] = {&paths.latin, &paths.latinBold, &paths.arabic, &paths.arabicBold};
-        // Each font is checked now and read at its first use: a headless run that draws no text
-        // never pays for parsing four fonts.
-        for (int i = 0; i < 4; ++i) {
-            facePaths_[i] = *files[i];
-            if (!LooksLikeFont(*files[i])) {
-                error = "font file missing or unreadable: " + *files[i];
-                return false;
-            }
-        }
+        if (!text_.Init(fontPaths(), error)) return false;
         if (headless) {
             if (w <= 0 || h <= 0) w = 1280, h = 720;
             return MakeSurface(w, h, error);
@@ -375,34 +129,11 @@ public:
     }
 
     float MeasureText(const std::string& text, float sizePx, bool bold) override {
-        int size = PixelSize(sizePx);
-        std::string key = Key(text, size, bold);
-        if (auto it = widths_.find(key); it != widths_.end()) return it->second;
-        float w = 0;
-        size_t start = 0;
-        while (start <= text.size()) {
-            size_t end = text.find('\n', start);
-            if (end == std::string::npos) end = text.size();
-            w = std::max(w, static_cast<float>(LineWidth(text.substr(start, end - start), size, bold)));
-            start = end + 1;
-        }
-        if (widths_.size() > 4096) widths_.clear();
-        widths_.emplace(std::move(key), w);
-        return w;
+        return text_.MeasureText(text, sizePx, bold);
     }
 
     Vec2 MeasureBlock(const std::string& text, float sizePx, bool bold, float maxWidthPx) override {
-        int size = PixelSize(sizePx);
-        TTF_Font* latin = Font(bold ? 1 : 0, size);
-        if (!latin) return {};
-        TextItem item;
-        item.text = text;
-        item.bold = bold;
-        item.maxWidthPx = maxWidthPx;
-        const auto& lines = Layout(item, size);
-        int widest = 0;
-        for (const auto& l : lines) widest = std::max(widest, LineWidth(l, size, bold));
-        return {static_cast<float>(widest), static_cast<float>(lines.size()) * TTF_FontLineSkip(latin)};
+        return text_.MeasureBlock(text, sizePx, bold, maxWidthPx);
     }
 
     void Render(const DrawList& list, Color clear) override {
@@ -580,14 +311,9 @@ public:
     }
 
 private:
-    struct FontSlot {
-        TTF_Font* font = nullptr;
-        long lastUse = 0;
-    };
     using Lru = std::list<std::pair<std::string, LineTexture>>;
     static constexpr size_t kMaxTextures = 512;
     static constexpr size_t kMaxTextureBytes = 64u << 20;
-    static constexpr size_t kMaxFonts = 32;
 
     // On success surface_ and renderer_ are the new pair; on failure nothing is left allocated.
     bool MakeSurface(int w, int h, std::string& error) {
@@ -791,149 +517,9 @@ private:
         return {x0, h_ - y1, x1 - x0, y1 - y0};
     }
 
-    static int PixelSize(float sizePx) { return static_cast<int>(std::lround(Clamp(sizePx, 1, 1000))); }
-
-    static std::string Key(const std::string& text, int size, bool bold) {
-        std::string k = std::to_string(size);
-        k += bold ? 'b' : 'r';
-        k += '\x1f';
-        k += text;
-        return k;
-    }
-
-    // Face 0 Latin, 1 Latin bold, 2 Arabic, 3 Arabic bold.
-    TTF_Font* Font(int face, int size) {
-        int key = face * 4096 + size;
-        auto it = fonts_.find(key);
-        if (it != fonts_.end()) {
-            it->second.lastUse = ++fontClock_;
-            return it->second.font;
-        }
-        if (fonts_.size() >= kMaxFonts) {
-            auto oldest = std::min_element(fonts_.begin(), fonts_.end(), [](auto& a, auto& b) {
-                return a.second.lastUse < b.second.lastUse;
-            });
-            TTF_CloseFont(oldest->second.font);
-            fonts_.erase(oldest);
-        }
-        if (faces_[face].empty() && !ReadFile(facePaths_[face], faces_[face])) return nullptr;
-        const auto& data = faces_[face];
-        SDL_RWops* rw = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
-        TTF_Font* f = rw ? TTF_OpenFontRW(rw, 1, size) : nullptr;
-        if (!f) return nullptr;
-        // The text arrives shaped and in display order: lay every run out left to right.
-        TTF_SetFontDirection(f, TTF_DIRECTION_LTR);
-        if (face >= 2) TTF_SetFontScriptName(f, "Arab");
-        fonts_[key] = {f, ++fontClock_};
-        return f;
-    }
-
-    std::vector<Run> SplitRuns(const std::string& line, int size, bool bold) {
-        struct Cp {
-            char32_t cp;
-            size_t begin, end;
-            int cls;  // 0 Latin, 1 Arabic, -1 not yet decided
-        };
-        std::vector<Cp> cps;
-        for (size_t i = 0; i < line.size();) {
-            size_t b = i;
-            char32_t cp = NextCodePoint(line, i);
-            if (cp == 0xFEFF) continue;  // zero-width leftovers of ligature shaping
-            cps.push_back({cp, b, i, IsArabic(cp) ? 1 : IsNeutral(cp) ? -1 : 0});
-        }
-        int prev = -1;
-        for (auto& c : cps) {
-            if (c.cls >= 0)
-                prev = c.cls;
-            else
-                c.cls = prev;
-        }
-        int next = 0;
-        for (auto it = cps.rbegin(); it != cps.rend(); ++it) {
-            if (it->cls >= 0)
-                next = it->cls;
-            else
-                it->cls = next;
-        }
-        TTF_Font* ar = Font(bold ? 3 : 2, size);
-        std::vector<Run> runs;
-        for (auto& c : cps) {
-            bool arabic = c.cls == 1 && (IsArabic(c.cp) || (ar && TTF_GlyphIsProvided32(ar, c.cp)));
-            if (runs.empty() || runs.back().arabic != arabic) runs.push_back({arabic, {}});
-            runs.back().text.append(line, c.begin, c.end - c.begin);
-        }
-        return runs;
-    }
-
-    int LineWidth(const std::string& line, int size, bool bold) {
-        int total = 0;
-        for (const Run& r : SplitRuns(line, size, bold)) {
-            TTF_Font* f = Font(r.arabic ? (bold ? 3 : 2) : (bold ? 1 : 0), size);
-            int w = 0, h = 0;
-            if (f && TTF_SizeUTF8(f, r.text.c_str(), &w, &h) == 0) total += w;
-        }
-        return total;
-    }
-
-    // Word wrap. Right-to-left text arrives in display order, so its first words are on the right:
-    // those lines fill from the right end.
-    std::vector<std::string> Wrap(const std::string& para, int size, bool bold, float maxW) {
-        if (maxW <= 0 || LineWidth(para, size, bold) <= maxW) return {para};
-        std::vector<std::string> words;
-        size_t s = 0;
-        while (s <= para.size()) {
-            size_t e = para.find(' ', s);
-            if (e == std::string::npos) e = para.size();
-            if (e > s) words.push_back(para.substr(s, e - s));
-            s = e + 1;
-        }
-        int arabic = 0, latin = 0;
-        for (size_t i = 0; i < para.size();) {
-            char32_t cp = NextCodePoint(para, i);
-            if (IsArabic(cp))
-                ++arabic;
-            else if (!IsNeutral(cp))
-                ++latin;
-        }
-        bool rtl = arabic > latin;
-        if (rtl) std::reverse(words.begin(), words.end());
-        std::vector<std::string> lines;
-        std::string cur;
-        for (const auto& w : words) {
-            std::string cand = cur.empty() ? w : rtl ? w + " " + cur : cur + " " + w;
-            if (!cur.empty() && LineWidth(cand, size, bold) > maxW) {
-                lines.push_back(cur);
-                cur = w;
-            } else {
-                cur = std::move(cand);
-            }
-        }
-        if (!cur.empty() || lines.empty()) lines.push_back(cur);
-        return lines;
-    }
-
-    const std::vector<std::string>& Layout(const TextItem& item, int size) {
-        std::string key = Key(item.text, size, item.bold);
-        key += '\x1f';
-        key += std::to_string(item.maxWidthPx > 0 ? std::lround(item.maxWidthPx) : 0);
-        auto it = layouts_.find(key);
-        if (it != layouts_.end()) return it->second;
-        if (layouts_.size() > 1024) layouts_.clear();
-        std::vector<std::string> lines;
-        size_t start = 0;
-        while (start <= item.text.size()) {
-            size_t end = item.text.find('\n', start);
-            if (end == std::string::npos) end = item.text.size();
-            for (auto& l : Wrap(item.text.substr(start, end - start), size, item.bold, item.maxWidthPx))
-                lines.push_back(std::move(l));
-            start = end + 1;
-        }
-        return layouts_.emplace(std::move(key), std::move(lines)).first->second;
-    }
-
     // One line rendered white (tinted when drawn), from the cache when it has been drawn before.
     const LineTexture* Line(const std::string& line, int size, bool bold) {
-        std::string key = Key(line, size, bold);
+        std::string key = TextLayout::Key(line, size, bold);
         if (auto it = index_.find(key); it != index_.end()) {
             lru_.splice(lru_.begin(), lru_, it->second);
             return &it->second->second;
@@ -953,66 +539,29 @@ private:
         return &lru_.front().second;
     }
 
+    // One line rendered white (tinted when drawn) into a texture.
     LineTexture MakeLine(const std::string& line, int size, bool bold) {
-        struct Piece {
-            SDL_Surface* s;
-            int ascent;
-        };
-        std::vector<Piece> pieces;
-        int top = 0, bottom = 0, width = 0;
-        for (const Run& r : SplitRuns(line, size, bold)) {
-            TTF_Font* f = Font(r.arabic ? (bold ? 3 : 2) : (bold ? 1 : 0), size);
-            if (!f) continue;
-            SDL_Surface* s = TTF_RenderUTF8_Blended(f, r.text.c_str(), SDL_Color{255, 255, 255, 255});
-            if (!s) continue;
-            int asc = TTF_FontAscent(f);
-            pieces.push_back({s, asc});
-            top = std::max(top, asc);
-            bottom = std::max(bottom, s->h - asc);
-            width += s->w;
-        }
         LineTexture lt;
-        if (pieces.empty() || width <= 0) {
-            for (auto& p : pieces) SDL_FreeSurface(p.s);
-            return lt;
-        }
-        SDL_Surface* out = pieces[0].s;
-        if (pieces.size() > 1) {
-            out = SDL_CreateRGBSurfaceWithFormat(0, width, top + bottom, 32, SDL_PIXELFORMAT_ARGB8888);
-            if (out) {
-                SDL_FillRect(out, nullptr, 0);
-                int x = 0;
-                for (auto& p : pieces) {
-                    // Runs sit side by side on one baseline; copying (not blending) keeps the
-                    // coverage in alpha with white colour, as a single run has it.
-                    SDL_SetSurfaceBlendMode(p.s, SDL_BLENDMODE_NONE);
-                    SDL_Rect dst{x, top - p.ascent, p.s->w, p.s->h};
-                    SDL_BlitSurface(p.s, nullptr, out, &dst);
-                    x += p.s->w;
-                }
-            }
-            for (auto& p : pieces) SDL_FreeSurface(p.s);
-            if (!out) return lt;
-        } else {
-            top = pieces[0].ascent;
-        }
+        int baseline = 0;
+        SDL_Surface* out = text_.RenderLine(line, size, bold, baseline);
+        if (!out) return lt;
         lt.tex = SDL_CreateTextureFromSurface(renderer_, out);
-        lt.w = out->w, lt.h = out->h, lt.baseline = top;
+        lt.w = out->w, lt.h = out->h, lt.baseline = baseline;
         SDL_FreeSurface(out);
         if (lt.tex) SDL_SetTextureBlendMode(lt.tex, SDL_BLENDMODE_BLEND);
         return lt;
     }
 
     void DrawText(const TextItem& item, const ClipBox& box) {
-        int size = PixelSize(item.sizePx);
-        TTF_Font* latin = Font(item.bold ? 1 : 0, size);
+        int size = TextLayout::PixelSize(item.sizePx);
+        TTF_Font* latin = text_.Font(item.bold ? 1 : 0, size);
         if (!latin) return;
         // The line's vertical middle is the middle of the Latin font's ascent-to-descent box, so
         // labels sit the same whatever script they hold.
         float ascent = static_cast<float>(TTF_FontAscent(latin)),
               descent = static_cast<float>(-TTF_FontDescent(latin));
         float skip = static_cast<float>(TTF_FontLineSkip(latin));
-        const auto& lines = Layout(item, size);
+        const auto& lines = text_.Layout(item, size);
         int n = static_cast<int>(lines.size());
         SDL_Color c = ToSdl(item.color);
         for (int k = 0; k < n; ++k) {
@@ -1092,23 +641,17 @@ private:
     }
 
     bool headless_ = true;
-    bool ttfInit_ = false;
     bool noTarget_ = false;
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     SDL_Texture* target_ = nullptr;
     int w_ = 0, h_ = 0;
-    std::vector<unsigned char> faces_[4];
-    std::string facePaths_[4];
-    std::unordered_map<int, FontSlot> fonts_;
-    long fontClock_ = 0;
+    TextLayout text_;
     Lru lru_;
     std::unordered_map<std::string, Lru::iterator> index_;
     std::unordered_map<uint64_t, ImageTexture> images_;
     size_t textureBytes_ = 0;
-    std::unordered_map<std::string, std::vector<std::string>> layouts_;
-    std::unordered_map<std::string, float> widths_;
     std::vector<SDL_Vertex> sdlVerts_;
     std::vector<RasterVertex> rasterVerts_;
     Background background_;
