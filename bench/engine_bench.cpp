@@ -2,6 +2,9 @@
 // frame and the physics step alone (reported as the counter "physics_ms").
 #include <benchmark/benchmark.h>
 
+#include <functional>
+#include <memory>
+
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -37,5 +40,59 @@ BENCHMARK(BM_BenchWorld)
     ->Arg(2000)
     ->Unit(benchmark::kMillisecond)
     ->MinTime(2.0);
+
+// Leaving a scene: the switch to an empty one, which destroys every object, collider and body.
+// Timed alone; building the scene and running it first are not.
+static void TimeTeardown(benchmark::State& state, const char* scene, int frames,
+                         std::function<void(eng::Engine&)> build = {}) {
+    eng::Log::SetQuiet(true);
+    double contacts = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        eng::Engine::Options o;
+        auto engine = std::make_unique<eng::Engine>(o);
+        engine->random.Seed(7);
+        RegisterAllScenes(*engine);
+        if (build) engine->RegisterScene(scene, build);
+        engine->RegisterScene("Empty", [](eng::Engine&) {});
+        engine->LoadScene(scene);
+        engine->ApplyPendingScene();
+        engine->Frames(frames);
+        contacts = static_cast<double>(engine->physics().LibraryContactCount());
+        engine->LoadScene("Empty");
+        state.ResumeTiming();
+        engine->ApplyPendingScene();
+        state.PauseTiming();
+        engine.reset();
+        state.ResumeTiming();
+    }
+    state.counters["contacts"] = contacts;
+}
+
+// The Bench world after 600 frames.
+static void BM_BenchTeardown(benchmark::State& state) {
+    LaunchOptions::benchProjectiles = static_cast<int>(state.range(0));
+    TimeTeardown(state, "Bench", 600);
+}
+BENCHMARK(BM_BenchTeardown)->Arg(200)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// N boxes standing in columns of ten on the ground, side by side, each touching the boxes around
+// it: about two touching pairs a collider.
+static void BM_PileTeardown(benchmark::State& state) {
+    int n = static_cast<int>(state.range(0));
+    TimeTeardown(state, "Pile", 60, [n](eng::Engine& e) {
+        e.physics().SetGravity({0, -9.81f});
+        auto* ground = e.CreateObject("Ground")->Add<eng::EdgeCollider>();
+        ground->points = {{-1000, 0}, {1000, 0}};
+        for (int i = 0; i < n; ++i) {
+            eng::Object* o = e.CreateObject("Box");
+            o->SetLocalPosition(
+                {static_cast<float>(i / 10) * 0.5f, 0.25f + static_cast<float>(i % 10) * 0.5f});
+            o->Add<eng::RigidBody>();
+            o->Add<eng::BoxCollider>()->size = {0.5f, 0.5f};
+        }
+    });
+}
+BENCHMARK(BM_PileTeardown)->Arg(200)->Arg(1000)->Arg(2000)->Unit(benchmark::kMillisecond)->Iterations(5);
 
 BENCHMARK_MAIN();

@@ -71,4 +71,8 @@ size_t PhysicsWorld::LibraryPairCapacity() const {
     return static_cast<size_t>(PairCapacity(world_->GetContactManager().m_broadPhase));
 }
 
+size_t PhysicsWorld::LibraryContactCount() const {
+    return static_cast<size_t>(world_->GetContactCount());
+}
+
 }  // namespace eng

@@ -213,6 +213,8 @@ public:
     // How many pairs the library's broad phase can hold; its buffer never shrinks, so this is the
     // most it ever held (platform/BroadPhase.cpp keeps pairs that cannot touch out of it).
     size_t LibraryPairCapacity() const;
+    // Contacts the library keeps now (pairs whose boxes overlap and that may touch).
+    size_t LibraryContactCount() const;
 
     // Destroyed bodies must leave every pending contact.
     void ForgetCollider(Collider* c);
