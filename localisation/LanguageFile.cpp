@@ -107,7 +107,16 @@ bool Parse(const std::string& text, LanguageTable& table, std::string& error) {
     }
     const std::vector<std::string> lines = SplitLines(text);
     if (!Check(lines, error)) return false;
-    Read(lines, table);
+    LanguageTable read;
+    Read(lines, read);
+    for (const auto& [key, value] : read) {
+        if (key.size() <= kMaxEntryBytes && value.size() <= kMaxEntryBytes) continue;
+        constexpr size_t kShown = 40;
+        error = "the entry \"" + key.substr(0, kShown) + (key.size() > kShown ? "..." : "") +
+                "\" is longer than " + std::to_string(kMaxEntryBytes) + " bytes";
+        return false;
+    }
+    table = std::move(read);
     return true;
 }
 

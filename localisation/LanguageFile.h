@@ -12,6 +12,9 @@ namespace LanguageFile {
 // Language files are shipped with the game and a few kilobytes each; anything far larger is not
 // one of ours.
 constexpr size_t kMaxBytes = 1 << 20;
+// No key or text of ours comes near this; a longer one makes the whole file refused (one huge
+// label would stall every frame that draws it).
+constexpr size_t kMaxEntryBytes = 4096;
 
 // Lines end at LF, CR or CR LF; a terminator at the very end opens no further line.
 std::vector<std::string> SplitLines(const std::string& text);
@@ -26,7 +29,8 @@ bool Check(const std::vector<std::string>& lines, std::string& error);
 // game always has. Call Check first: Read assumes a file that keeps the rules.
 void Read(const std::vector<std::string>& lines, LanguageTable& table);
 
-// Check and Read together; the table is left untouched when the file breaks a rule.
+// Check and Read together, and no key or text (continued lines included) longer than
+// kMaxEntryBytes; the table is left untouched when the file breaks a rule.
 bool Parse(const std::string& text, LanguageTable& table, std::string& error);
 
 }  // namespace LanguageFile

@@ -39,7 +39,14 @@ bool TextManager::LoadLanguage(const std::optional<std::string>& filename) {
         return false;
     }
     const std::string path = std::string(kFolder) + *filename;
-    std::optional<std::string> text = eng::Resources::LoadText(path);
+    // The size is checked before the file is read: a file far larger than any of ours is
+    // refused like a broken one, without ever being held.
+    std::string refused;
+    std::optional<std::string> text = eng::Resources::LoadText(path, LanguageFile::kMaxBytes, &refused);
+    if (!text && !refused.empty()) {
+        eng::Log::Line(path + " cannot be loaded: " + refused);
+        return false;
+    }
     if (!text) {
         eng::Log::Line("chck2");
         return false;

@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -62,15 +61,29 @@ bool IsSafeRelative(const std::string& path) {
     return true;
 }
 
-std::optional<std::string> ReadFile(const fs::path& p) {
+// A regular file of at most maxBytes, judged by its size before it is opened; one that grows
+// while it is read is refused too, so no more than that size is ever held.
+std::optional<std::string> ReadFile(const fs::path& p, size_t maxBytes, std::string& refused) {
     std::error_code ec;
     if (!fs::is_regular_file(p, ec)) return std::nullopt;
+    const auto size = fs::file_size(p, ec);
+    if (ec) return std::nullopt;
+    if (size > maxBytes) {
+        refused = "larger than " + std::to_string(maxBytes) + " bytes";
+        return std::nullopt;
+    }
     std::ifstream in(p, std::ios::binary);
     if (!in) return std::nullopt;
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    std::string text(static_cast<size_t>(size) + 1, '\0');
+    in.read(text.data(), static_cast<std::streamsize>(text.size()));
     if (in.bad()) return std::nullopt;
-    return ss.str();
+    const auto got = static_cast<size_t>(in.gcount());
+    if (got > size) {
+        refused = "changed while it was read";
+        return std::nullopt;
+    }
+    text.resize(got);
+    return text;
 }
 
 std::string HomeDir() {
@@ -89,11 +102,17 @@ void Resources::SetAssetDir(const std::string& dir) {
     AssetDirStorage() = dir;
 }
 
-std::optional<std::string> Resources::LoadText(const std::string& path) {
-    if (!IsSafeRelative(path)) return std::nullopt;
-    const fs::path base(AssetDir());
-    if (auto text = ReadFile(base / path)) return text;
-    return ReadFile(base / (path + ".txt"));
+std::optional<std::string> Resources::LoadText(const std::string& path, size_t maxBytes,
+                                               std::string* refused) {
+    std::string why;
+    std::optional<std::string> text;
+    if (IsSafeRelative(path)) {
+        const fs::path base(AssetDir());
+        text = ReadFile(base / path, maxBytes, why);
+        if (!text && why.empty()) text = ReadFile(base / (path + ".txt"), maxBytes, why);
+    }
+    if (refused) *refused = why;
+    return text;
 }
 
 std::string Resources::AssetPath(const std::string& relative) {

@@ -11,9 +11,14 @@ public:
     // Folder that holds assets/ contents; found beside the executable, then in the source tree.
     static const std::string& AssetDir();
     static void SetAssetDir(const std::string& dir);
+    // Text resources are bounded: one larger than this (or than the caller's own cap) is refused
+    // by its size, before a byte of it is read.
+    static constexpr size_t kMaxTextBytes = 1 << 20;
     // A text resource by path relative to the asset folder ("Languages/local_en"); a ".txt"
-    // extension is tried too. Empty when missing.
-    static std::optional<std::string> LoadText(const std::string& path);
+    // extension is tried too. Empty when missing or refused; refused, if given, then says why
+    // (empty for a missing one).
+    static std::optional<std::string> LoadText(const std::string& path, size_t maxBytes = kMaxTextBytes,
+                                               std::string* refused = nullptr);
     static std::string AssetPath(const std::string& relative);
     // The user's data folder (XDG data home on Linux), created when missing.
     static std::string DefaultDataDir();

@@ -77,6 +77,16 @@ TEST(LanguageFile, FilesThatBreakTheRulesAreRefusedAndTheTableKept) {
         {"a text line of only its prefix", "msgid \"A\"\nmsgstr \"\n\n", "line 2"},
         {"far larger than any language file",
          "msgid \"A\"\nmsgstr \"" + std::string(LanguageFile::kMaxBytes, 'x') + "\"\n\n", "larger"},
+        {"a text longer than an entry may be",
+         "msgid \"A\"\nmsgstr \"1\"\n\nmsgid \"B\"\nmsgstr \"" +
+             std::string(LanguageFile::kMaxEntryBytes + 1, 'x') + "\"\n\n",
+         "the entry \"B\" is longer than 4096 bytes"},
+        {"a key longer than an entry may be",
+         "msgid \"" + std::string(LanguageFile::kMaxEntryBytes + 1, 'k') + "\"\nmsgstr \"1\"\n\n",
+         "the entry \"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk...\" is longer"},
+        {"a text grown past the bound by continued lines",
+         "msgid \"A\"\nmsgstr \"1\"\n\n" + std::string(LanguageFile::kMaxEntryBytes, '\n') + "x\n",
+         "the entry \"A\" is longer"},
     };
     for (const auto& c : cases) {
         LanguageTable table{{"kept", "entry"}};
@@ -89,10 +99,23 @@ TEST(LanguageFile, FilesThatBreakTheRulesAreRefusedAndTheTableKept) {
 
 TEST(LanguageFile, ALongRunOfContinuedLinesReadsInLinearTime) {
     // Half a million continuation lines: a reader that copied the text at every line would take
-    // minutes here.
+    // minutes here. The text is far too long for an entry, so the file is refused as well.
     std::string file = "msgid \"A\"\nmsgstr \"x\"\n\n" + std::string(500000, '\n');
     LanguageTable table;
     std::string error;
-    ASSERT_TRUE(LanguageFile::Parse(file, table, error));
+    const auto lines = LanguageFile::SplitLines(file);
+    ASSERT_TRUE(LanguageFile::Check(lines, error));
+    LanguageFile::Read(lines, table);
     EXPECT_EQ(table["A"], std::string(499999, '\n'));
+    EXPECT_FALSE(LanguageFile::Parse(file, table, error));
+}
+
+TEST(LanguageFile, AnEntryOfTheLongestLengthIsRead) {
+    const std::string longest(LanguageFile::kMaxEntryBytes, 'x');
+    LanguageTable table;
+    std::string error;
+    ASSERT_TRUE(
+        LanguageFile::Parse("msgid \"" + longest + "\"\nmsgstr \"" + longest + "\"\n\n", table, error))
+        << error;
+    EXPECT_EQ(table[longest], longest);
 }

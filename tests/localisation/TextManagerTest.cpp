@@ -30,6 +30,9 @@ protected:
         Write("local_t2", "msgid \"PLAY\"\nmsgstr \"JOUER\"\n\n");
         Write("local_ar", "msgid \"DAY\"\nmsgstr \"" + kArabicText + "\"\n\n");
         Write("local_broken", "msgid \"PLAY\"\nmsgstr \"A\"\n\nmsgid \"PLAY\"\nmsgstr \"B\"\n\n");
+        // 300 MB that cost no disk: refused by its size, never read.
+        Write("local_huge", "msgid \"PLAY\"\nmsgstr \"RIESIG\"\n\n");
+        std::filesystem::resize_file(assets / "Languages/local_huge", 300u << 20);
         ResetTable();
     }
     void TearDown() override {
@@ -93,6 +96,8 @@ TEST_F(TextManagerTest, LookupsFollowWhatWasLoaded) {
     EXPECT_TRUE(Logged("chck2"));
     EXPECT_FALSE(TextManager::LoadLanguage("local_broken"));
     EXPECT_TRUE(Logged("Languages/local_broken cannot be loaded: line 4"));
+    EXPECT_FALSE(TextManager::LoadLanguage("local_huge"));
+    EXPECT_TRUE(Logged("Languages/local_huge cannot be loaded: larger than 1048576 bytes"));
     EXPECT_FALSE(TextManager::LoadLanguage("../Languages/local_t2"));
     EXPECT_EQ(TextManager::GetText("PLAY"), "SPIELEN");
     EXPECT_EQ(Used(), "local_t1");
@@ -119,6 +124,7 @@ TEST_F(TextManagerTest, StartUpLoadsTheLanguageUsedLastTime) {
         {"local_t2", true, "local_t2"},
         {"local_none", false, "local_en"},
         {"local_broken", false, "local_en"},
+        {"local_huge", false, "local_en"},  // refused by its size, like a broken file
         {"/etc/passwd", false, "local_en"},
     };
     for (const auto& c : cases) {

@@ -75,6 +75,27 @@ TEST_F(AssetFolder, LoadTextStaysInsideTheAssetFolder) {
     EXPECT_EQ(Resources::LoadText("a..b"), "dots");
 }
 
+// The size decides before anything is read: a sparse file of 300 MB costs no disk, and reading it
+// would cost 300 MB of memory.
+TEST_F(AssetFolder, ATextLargerThanItsCapIsRefusedByItsSize) {
+    const auto dir = assets.path / "assets" / "Languages";
+    WriteFile(dir / "exact", std::string(1000, 'a'));
+    std::filesystem::resize_file(dir / "exact", Resources::kMaxTextBytes);
+    WriteFile(dir / "huge", "");
+    std::filesystem::resize_file(dir / "huge", 300u << 20);
+    WriteFile(dir / "huge.txt", "the .txt twin is not tried for a refused file");
+    std::string refused = "stale";
+    EXPECT_EQ(Resources::LoadText("Languages/exact", Resources::kMaxTextBytes, &refused)->size(),
+              Resources::kMaxTextBytes);
+    EXPECT_EQ(refused, "");
+    EXPECT_EQ(Resources::LoadText("Languages/huge", Resources::kMaxTextBytes, &refused), std::nullopt);
+    EXPECT_EQ(refused, "larger than 1048576 bytes");
+    EXPECT_EQ(Resources::LoadText("Languages/exact", 999, &refused), std::nullopt);
+    EXPECT_EQ(refused, "larger than 999 bytes");
+    EXPECT_EQ(Resources::LoadText("Languages/local_xx", 999, &refused), std::nullopt);
+    EXPECT_EQ(refused, "");  // missing, not refused
+}
+
 TEST(Resources, DefaultAssetDirIsAFolder) {
     EXPECT_TRUE(std::filesystem::is_directory(Resources::AssetDir())) << Resources::AssetDir();
 }
