@@ -11,6 +11,8 @@ void economy::ResetClassWideValues() {
     SpinWheel::oldSpinTime = {};
     SpinWheel::oldSpinTimeKnown = false;
     SpinWheel::timeDiferenceSinceLastSpin = {};
+    SpinWheel::oneSecond = DateTimeCode::TimeSpan::FromSeconds(1);
+    SpinWheel::oneDay = DateTimeCode::TimeSpan::FromHours(24);
     SpinWheel::tmpSpan = {};
     SpinWheel::timer.clear();
     SpinWheel::isSpinForVideoOrCoins = false;

@@ -6,7 +6,6 @@
 
 #include "platform/Object.h"
 #include "platform/UI.h"
-#include "scenes/Palette.h"
 
 class DailyChallangeScript : public eng::Component {
 public:
@@ -19,8 +18,8 @@ public:
     // Shown when a reward is collected: the effect lives beside the panel, so it plays on after the
     // panel has closed.
     eng::Ref<eng::Object> collectEffect;
-    // The day to collect is drawn green, the others white.
-    eng::Color todayColor = palette::kGreen, otherColor = palette::kWhite;
+    // The colour of the day to collect and of the others (the scene builder picks them).
+    eng::Color todayColor, otherColor;
 
     // Index of the day to collect, as shown.
     int currentReward = 0;

@@ -126,7 +126,10 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
         Modal(e, canvas, "DailyReward", kCardSize, "DAILY REWARD", &title, &card, kGreen, kGreenTop);
     tx_LOC::Attach(title);
     auto* script = panel->Add<DailyChallangeScript>();
-    script->todayColor = kGreenTop;  // reads better than the button green on the dark tiles
+    // The day to collect is drawn green, the others white: the lighter green reads better than the
+    // button green on the dark tiles.
+    script->todayColor = kGreenTop;
+    script->otherColor = palette::kWhite;
 
     UILabel* hint = Label(e, card, "Hint", "Come back every day for bigger rewards!", {0.5f, 1}, {0, -86},
                           {860, 40}, type::kBody, kCream.WithAlpha(0.85f), false);

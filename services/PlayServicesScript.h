@@ -10,30 +10,30 @@
 class PlayServicesScript {
 public:
     // Game-services identifiers, one per achievement number, in number order.
-    static inline std::string legHit50Times = GPGSIds::achievement_virtuous;
-    static inline std::string legHit100Times = GPGSIds::achievement_soft_hearted_killer;
-    static inline std::string stomachHit120Times = GPGSIds::achievement_the_most_precise_warrior;
-    static inline std::string headshot5 = GPGSIds::achievement_warrior;
-    static inline std::string headshot20 = GPGSIds::achievement_good_archer;
-    static inline std::string headshot50 = GPGSIds::achievement_master_archer;
-    static inline std::string headshot150 = GPGSIds::achievement_sharpshooter;
-    static inline std::string headshot200 = GPGSIds::achievement_mega_killer;
-    static inline std::string headshot500 = GPGSIds::achievement_master_killer;
-    static inline std::string blueSet10Enemies = GPGSIds::achievement_junior_archer;
-    static inline std::string greenSet13Enemies = GPGSIds::achievement_precise_archer;
-    static inline std::string purpleSet15Enemies = GPGSIds::achievement_best_killer;
-    static inline std::string redSet20Enemies = GPGSIds::achievement_silver_archer;
-    static inline std::string yellowSet30Enemies = GPGSIds::achievement_gold_archer;
-    static inline std::string purpleArrow20Headshots = GPGSIds::achievement_expert;
-    static inline std::string yellowBowAndRedArrow30Headshots = GPGSIds::achievement_excellent_shooter;
-    static inline std::string use10Items = GPGSIds::achievement_completed;
-    static inline std::string use50Items = GPGSIds::achievement_ready_archer;
-    static inline std::string use100Items = GPGSIds::achievement_full_armed_archer;
-    static inline std::string useShield50Times = GPGSIds::achievement_knight_archer;
-    static inline std::string kill100EnemiesInSesion = GPGSIds::achievement_perfect_score;
-    static inline std::string useIce80Times = GPGSIds::achievement_ice_archer;
-    static inline std::string useHealth100Times = GPGSIds::achievement_the_strongest_stickman;
-    static inline std::string leaderboradID = GPGSIds::leaderboard_highscore_leaderboard;
+    static inline const std::string legHit50Times = GPGSIds::achievement_virtuous;
+    static inline const std::string legHit100Times = GPGSIds::achievement_soft_hearted_killer;
+    static inline const std::string stomachHit120Times = GPGSIds::achievement_the_most_precise_warrior;
+    static inline const std::string headshot5 = GPGSIds::achievement_warrior;
+    static inline const std::string headshot20 = GPGSIds::achievement_good_archer;
+    static inline const std::string headshot50 = GPGSIds::achievement_master_archer;
+    static inline const std::string headshot150 = GPGSIds::achievement_sharpshooter;
+    static inline const std::string headshot200 = GPGSIds::achievement_mega_killer;
+    static inline const std::string headshot500 = GPGSIds::achievement_master_killer;
+    static inline const std::string blueSet10Enemies = GPGSIds::achievement_junior_archer;
+    static inline const std::string greenSet13Enemies = GPGSIds::achievement_precise_archer;
+    static inline const std::string purpleSet15Enemies = GPGSIds::achievement_best_killer;
+    static inline const std::string redSet20Enemies = GPGSIds::achievement_silver_archer;
+    static inline const std::string yellowSet30Enemies = GPGSIds::achievement_gold_archer;
+    static inline const std::string purpleArrow20Headshots = GPGSIds::achievement_expert;
+    static inline const std::string yellowBowAndRedArrow30Headshots = GPGSIds::achievement_excellent_shooter;
+    static inline const std::string use10Items = GPGSIds::achievement_completed;
+    static inline const std::string use50Items = GPGSIds::achievement_ready_archer;
+    static inline const std::string use100Items = GPGSIds::achievement_full_armed_archer;
+    static inline const std::string useShield50Times = GPGSIds::achievement_knight_archer;
+    static inline const std::string kill100EnemiesInSesion = GPGSIds::achievement_perfect_score;
+    static inline const std::string useIce80Times = GPGSIds::achievement_ice_archer;
+    static inline const std::string useHealth100Times = GPGSIds::achievement_the_strongest_stickman;
+    static inline const std::string leaderboradID = GPGSIds::leaderboard_highscore_leaderboard;
 
     // The identifier of an achievement (or of the leaderboard, 23) by its number; empty outside.
     static const std::string& IdOf(int number);
