@@ -64,8 +64,10 @@ void DailyChallangeScript::CheckDaily() {
     }
     const DailyRewards::Check check = DailyRewards::CheckDay(last, today);
     // A clock set back to before the last collection would make any weekday look new: it counts as
-    // the same day until the clock has caught up.
-    if (check == DailyRewards::Check::CollectedToday || ClockBeforeLastCollection()) {
+    // the same day until the clock has caught up. Checked on every opening, so that a collection
+    // stored far ahead is rewritten even on a day whose name closes the panel anyway.
+    const bool setBack = ClockBeforeLastCollection();
+    if (check == DailyRewards::Check::CollectedToday || setBack) {
         eng::Log::Line("same day");
         Ads::ShowBanner("DOWN");
         object().SetActive(false);

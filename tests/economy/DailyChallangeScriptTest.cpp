@@ -193,6 +193,7 @@ TEST_F(DailyTest, ACollectionStoredMoreThanADayAheadIsRewrittenToNow) {
     } cases[] = {
         {March(4, 9), "Wednesday", false, 0},  // 23 hours ahead: the guard holds
         {March(4, 12), "Wednesday", true, 0},  // 26 hours ahead: a new start at day 0
+        {March(10, 9), "Tuesday", false, 0},   // a week ahead on today's name: closed, but rewritten
         {*DateTimeCode::FromWallTicks(DateTimeCode::WallTicks({2030, 3, 4, 10, 0, 0})), "Monday", true,
          3},  // a Monday years ahead: the streak goes on
     };
@@ -205,12 +206,11 @@ TEST_F(DailyTest, ACollectionStoredMoreThanADayAheadIsRewrittenToNow) {
         settings->SetInt(currentReward, 3);
         OpenOn(today);
         ASSERT_EQ(Shown(), c.shown);
-        if (!c.shown) {
-            EXPECT_EQ(settings->GetString(lastCollectTime), storedAt);
-            continue;
-        }
+        const bool withinADay = DateTimeCode::Between(today, c.at) <= DateTimeCode::TimeSpan::FromHours(24);
+        EXPECT_EQ(settings->GetString(lastCollectTime),
+                  withinADay ? storedAt : *DateTimeCode::EncodeLocal(today));
+        if (!c.shown) continue;
         EXPECT_EQ(GreenDay(), c.green);
-        EXPECT_EQ(settings->GetString(lastCollectTime), *DateTimeCode::EncodeLocal(today));
         panel->CollectReward();
         EXPECT_EQ(settings->GetString(lastCollect), "Tuesday");
         panel->object().SetActive(true);  // opened again the same day
