@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "app/CommandLine.h"
@@ -71,15 +72,13 @@ struct App {
                     e.PostMessage(ev.name, ev.op, ev.arg);
                     break;
                 case ScriptEvent::Tap: {
-                    eng::Object* target = nullptr;
-                    for (auto* o : e.FindAll(ev.name))
-                        if (o->activeInHierarchy() && o->Get<eng::UIRect>()) target = o;
-                    if (!target) {
+                    std::optional<eng::Vec2> at = eng::TapPoint(e, ev.name);
+                    if (!at) {
                         eng::Log::Line("tap: no shown UI object named " + ev.name + " (input line " +
                                        std::to_string(ev.line) + ")");
                         break;
                     }
-                    eng::Vec2 c = target->Get<eng::UIRect>()->ScreenRect().center();
+                    const eng::Vec2 c = *at;
                     e.input.PointerDown(c);
                     tapHeld = true;
                     eng::Log::Trace("tap", {{"name", ev.name}, {"x", c.x}, {"y", c.y}});

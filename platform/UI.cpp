@@ -335,4 +335,13 @@ void UIButton::Click() {
     if (onClick) onClick();
 }
 
+std::optional<Vec2> TapPoint(const Engine& e, const std::string& name) {
+    const UIRect* target = nullptr;
+    for (Object* o : e.FindAll(name))
+        if (o->activeInHierarchy())
+            if (const UIRect* r = o->Get<UIRect>()) target = r;
+    if (!target) return std::nullopt;
+    return target->ScreenRect().center();
+}
+
 }  // namespace eng

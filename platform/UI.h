@@ -2,6 +2,7 @@
 // The UI toolkit: a canvas scaled from a reference resolution, rectangles anchored in their
 // parents, panels, labels, images with fill amount, buttons and drag regions.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/Draw.h"
@@ -11,6 +12,7 @@
 namespace eng {
 
 class Canvas;
+class Engine;
 
 struct Rect {
     float x = 0, y = 0, w = 0, h = 0;  // screen pixels, origin bottom left
@@ -154,5 +156,9 @@ public:
     std::function<void(const PointerEvent&)> onBeginDrag, onDrag, onEndDrag;
     float dragThreshold = 10;  // pixels before a press becomes a drag
 };
+
+// Where a tap on the UI object of that name presses (input scripts, tests): the centre of the
+// last shown object of that name with a rectangle; none while none is shown.
+std::optional<Vec2> TapPoint(const Engine& e, const std::string& name);
 
 }  // namespace eng

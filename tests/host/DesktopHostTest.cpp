@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 
 #include "economy/SaveKeys.h"
 #include "frontend/UIControl.h"
@@ -78,9 +79,9 @@ protected:
         }
     }
     void Tap(const std::string& name) {
-        eng::Object* o = engine->Find(name);
-        ASSERT_TRUE(o && o->activeInHierarchy()) << name;
-        engine->input.PointerDown(o->Get<eng::UIRect>()->ScreenRect().center());
+        std::optional<eng::Vec2> at = eng::TapPoint(*engine, name);
+        ASSERT_TRUE(at) << name;
+        engine->input.PointerDown(*at);
         Step();
         engine->input.PointerUp();
         Step();

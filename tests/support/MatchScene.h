@@ -3,6 +3,7 @@
 // frames with input, taps and drags.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,11 +57,9 @@ protected:
     }
     // Presses and releases the shown UI object of that name, like a scripted tap.
     void Tap(const std::string& name) {
-        eng::Object* target = nullptr;
-        for (auto* o : engine->FindAll(name))
-            if (o->activeInHierarchy() && o->Get<eng::UIRect>()) target = o;
-        ASSERT_TRUE(target) << name;
-        engine->input.PointerDown(target->Get<eng::UIRect>()->ScreenRect().center());
+        std::optional<eng::Vec2> at = eng::TapPoint(*engine, name);
+        ASSERT_TRUE(at) << name;
+        engine->input.PointerDown(*at);
         Step();
         engine->input.PointerUp();
         Step();
