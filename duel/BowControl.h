@@ -16,11 +16,11 @@ public:
     eng::Camera* cam = nullptr;
     // Top tip, middle of the string at rest, bottom tip.
     std::vector<eng::Object*> lineRendPositions;
-    eng::LineRenderer* lineRend = nullptr;
-    eng::Object* arrowSpawnPoint = nullptr;
-    eng::Object* finger = nullptr;
-    eng::Animator* charAnimator = nullptr;
-    eng::Object* armHolder = nullptr;
+    eng::Ref<eng::LineRenderer> lineRend;
+    eng::Ref<eng::Object> arrowSpawnPoint;
+    eng::Ref<eng::Object> finger;
+    eng::Ref<eng::Animator> charAnimator;
+    eng::Ref<eng::Object> armHolder;
     eng::Template arrowPrefab;
     eng::Ref<ArrowScript> newArrow;
     std::vector<eng::PictureRef> arrowsSprites;
@@ -58,7 +58,8 @@ public:
 
 private:
     BowString String() {
-        return {lineRendPositions, lineRend, arrowSpawnPoint, finger, charAnimator, object()};
+        return {lineRendPositions, lineRend.get(),     arrowSpawnPoint.get(),
+                finger.get(),      charAnimator.get(), object()};
     }
     eng::Vec2 ToWorld(eng::Vec2 screen);
 };

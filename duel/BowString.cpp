@@ -14,6 +14,18 @@ void RequireStringNodes(const Component& bow, const std::vector<Object*>& refs) 
         if (!o) WiringFault(bow, "lineRendPositions (three nodes)");
 }
 
+void RequireBowParts(const Component& bow, const std::vector<Object*>& lineRendPositions,
+                     const Ref<LineRenderer>& lineRend, const Ref<Object>& arrowSpawnPoint,
+                     const Ref<Object>& finger, const Ref<Animator>& charAnimator,
+                     const Ref<Object>& armHolder) {
+    RequireWired(bow, lineRend, "lineRend");
+    RequireStringNodes(bow, lineRendPositions);
+    RequireWired(bow, arrowSpawnPoint, "arrowSpawnPoint");
+    RequireWired(bow, finger, "finger");
+    RequireWired(bow, charAnimator, "charAnimator");
+    RequireWired(bow, armHolder, "armHolder");
+}
+
 float BowString::Pose(Vec3 midOffset, ArrowScript* arrow, Vec3& midLinePoint) const {
     midLinePoint = refs[1]->position() - midOffset * 0.1f;
     Vec2 from = grip ? grip->position().xy() : bow.position().xy();

@@ -6,7 +6,6 @@
 #include "platform/Animation.h"
 #include "platform/Object.h"
 #include "platform/Render.h"
-#include "platform/Wiring.h"
 
 class ArrowScript;
 
@@ -36,18 +35,11 @@ void LooseDrawnShot(ArrowScript* arrow, eng::Vec2 force, float forward);
 
 // Checks a bow's three string reference nodes where the bow starts (a wiring fault otherwise).
 void RequireStringNodes(const eng::Component& bow, const std::vector<eng::Object*>& refs);
-// Checks all the parts a bow is wired to where it starts (plain pointers or Refs alike).
-template <class Line, class Node, class Anim>
+// Checks all the parts a bow is wired to where it starts.
 void RequireBowParts(const eng::Component& bow, const std::vector<eng::Object*>& lineRendPositions,
-                     const Line& lineRend, const Node& arrowSpawnPoint, const Node& finger,
-                     const Anim& charAnimator, const Node& armHolder) {
-    eng::RequireWired(bow, lineRend, "lineRend");
-    RequireStringNodes(bow, lineRendPositions);
-    eng::RequireWired(bow, arrowSpawnPoint, "arrowSpawnPoint");
-    eng::RequireWired(bow, finger, "finger");
-    eng::RequireWired(bow, charAnimator, "charAnimator");
-    eng::RequireWired(bow, armHolder, "armHolder");
-}
+                     const eng::Ref<eng::LineRenderer>& lineRend,
+                     const eng::Ref<eng::Object>& arrowSpawnPoint, const eng::Ref<eng::Object>& finger,
+                     const eng::Ref<eng::Animator>& charAnimator, const eng::Ref<eng::Object>& armHolder);
 
 // The string's line and its three nodes belong to the bow and are checked where the bow starts.
 // The parts that belong to the archer's body (grip, finger, animator) may be gone while an enemy's

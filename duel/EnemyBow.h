@@ -13,6 +13,7 @@ class ArrowScript;
 class EnemyBow : public eng::Component {
 public:
     eng::Camera* cam = nullptr;
+    // Top tip, middle of the string at rest, bottom tip.
     std::vector<eng::Object*> lineRendPositions;
     eng::Ref<eng::LineRenderer> lineRend;
     eng::Ref<eng::Object> arrowSpawnPoint;

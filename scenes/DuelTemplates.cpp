@@ -77,6 +77,18 @@ ArrowScript* Projectile(Object& root, const art::Extent& extent, float mass, boo
     return script;
 }
 
+// The player's and the enemies' bows hold the same parts of the archer's rig.
+template <class Bow>
+Bow* WireBow(Bow* bow, const art::FighterRig& rig) {
+    bow->lineRendPositions = {rig.stringTop, rig.stringMid, rig.stringBottom};
+    bow->lineRend = rig.bowString;
+    bow->arrowSpawnPoint = rig.grip;
+    bow->finger = rig.finger;
+    bow->charAnimator = rig.animator;
+    bow->armHolder = rig.armBow;
+    return bow;
+}
+
 }  // namespace
 
 Material& BowStringMaterial() {
@@ -138,13 +150,7 @@ Template PlayerArcher() {
                 root.Add<RagdollControll>()->anim = rig.animator;
                 rig.bowString->material = &BowStringMaterial();
 
-                auto* bow = rig.bow->Add<BowControl>();
-                bow->lineRendPositions = {rig.stringTop, rig.stringMid, rig.stringBottom};
-                bow->lineRend = rig.bowString;
-                bow->arrowSpawnPoint = rig.grip;
-                bow->finger = rig.finger;
-                bow->charAnimator = rig.animator;
-                bow->armHolder = rig.armBow;
+                auto* bow = WireBow(rig.bow->Add<BowControl>(), rig);
                 bow->arrowPrefab = PlayerArrow();
                 bow->arrowsSprites = Arrows();
 
@@ -184,14 +190,7 @@ Template Enemy(Weapon weapon) {
                 ec->bowHoldingArm = rig.armBow;
                 if (weapon == Weapon::Bow) {
                     SetKind(weapon, *ec, nullptr);
-                    auto* bow = rig.bow->Add<EnemyBow>();
-                    bow->lineRendPositions = {rig.stringTop, rig.stringMid, rig.stringBottom};
-                    bow->lineRend = rig.bowString;
-                    bow->arrowSpawnPoint = rig.grip;
-                    bow->finger = rig.finger;
-                    bow->charAnimator = rig.animator;
-                    bow->armHolder = rig.armBow;
-                    ec->bow = bow;
+                    ec->bow = WireBow(rig.bow->Add<EnemyBow>(), rig);
                     return;
                 }
                 auto* sc = rig.thrower->Add<SpearContol>();
