@@ -1,11 +1,13 @@
 #include "platform/Physics.h"
 
+#include <box2d/b2_broad_phase.h>
 #include <box2d/b2_timer.h>
 #include <sys/time.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -44,7 +46,73 @@ float b2Timer::GetMilliseconds() const {
     return static_cast<float>(now - start);
 }
 
+// The physics library's broad phase gathers, for every proxy that moved in a step, each proxy whose
+// box overlaps it into a pair buffer, and only afterwards asks whether the two may touch at all.
+// The buffer never shrinks. N projectiles leaving one launch point together, which never pair with
+// each other, overlapped pairwise and grew it to N²/2 pairs: 36 MB for 3000, 400 MB for 10000.
+//
+// As with the timer above, the library calls this member through its symbol table, so the
+// definition below is the one it runs. It is the library's own (version 2.4.1), with its cheap
+// refusals moved ahead of the buffer: the same body, a filter that keeps the two apart (the world
+// keeps the library's default filter), or neither body dynamic. The pairs it drops are the ones
+// the contact manager would have dropped at once, and those it keeps come in the same order, so
+// the contacts made are the same; the buffer holds only pairs that can touch, linear in the
+// number of bodies.
+static_assert(sizeof(b2Pair) == 2 * sizeof(int32));
+
+bool b2BroadPhase::QueryCallback(int32 proxyId) {
+    // A proxy cannot form a pair with itself.
+    if (proxyId == m_queryProxyId) return true;
+    // Both proxies are moving: the pair is made once, from the one with the larger id.
+    if (m_tree.WasMoved(proxyId) && proxyId > m_queryProxyId) return true;
+
+    const b2Fixture* a = static_cast<b2FixtureProxy*>(m_tree.GetUserData(m_queryProxyId))->fixture;
+    const b2Fixture* b = static_cast<b2FixtureProxy*>(m_tree.GetUserData(proxyId))->fixture;
+    const b2Body* bodyA = a->GetBody();
+    const b2Body* bodyB = b->GetBody();
+    if (bodyA == bodyB) return true;
+    if (bodyA->GetType() != b2_dynamicBody && bodyB->GetType() != b2_dynamicBody) return true;
+    const b2Filter& fa = a->GetFilterData();
+    const b2Filter& fb = b->GetFilterData();
+    if (fa.groupIndex == fb.groupIndex && fa.groupIndex != 0) {
+        if (fa.groupIndex < 0) return true;
+    } else if ((fa.maskBits & fb.categoryBits) == 0 || (fa.categoryBits & fb.maskBits) == 0) {
+        return true;
+    }
+
+    if (m_pairCount == m_pairCapacity) {
+        b2Pair* old = m_pairBuffer;
+        m_pairCapacity = m_pairCapacity + (m_pairCapacity >> 1);
+        m_pairBuffer = static_cast<b2Pair*>(b2Alloc(m_pairCapacity * static_cast<int32>(sizeof(b2Pair))));
+        std::memcpy(m_pairBuffer, old, static_cast<size_t>(m_pairCount) * sizeof(b2Pair));
+        b2Free(old);
+    }
+    m_pairBuffer[m_pairCount].proxyIdA = b2Min(proxyId, m_queryProxyId);
+    m_pairBuffer[m_pairCount].proxyIdB = b2Max(proxyId, m_queryProxyId);
+    ++m_pairCount;
+    return true;
+}
+
+namespace {
+// An explicit instantiation may name a private member; this one lends the broad phase's buffer
+// size, which the library keeps to itself, to the reader below.
+template <int32 b2BroadPhase::*Member>
+struct PairCapacityOf {
+    friend int32 PairCapacity(const b2BroadPhase& bp) { return bp.*Member; }
+};
+template struct PairCapacityOf<&b2BroadPhase::m_pairCapacity>;
+int32 PairCapacity(const b2BroadPhase& bp);
+}  // namespace
+
 namespace eng {
+
+size_t PhysicsWorld::LibraryPairCapacity() const {
+    return static_cast<size_t>(PairCapacity(world_->GetContactManager().m_broadPhase));
+}
+
+size_t PhysicsWorld::LibraryContactCount() const {
+    return static_cast<size_t>(world_->GetContactCount());
+}
 
 void PhysicsWorld::SetLibraryTiming(bool on) {
     libraryTiming = on;
@@ -79,6 +147,89 @@ b2BodyType ToB2(BodyType t) {
 bool Near(Vec2 a, Vec2 b) {
     return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f;
 }
+
+constexpr size_t kNoSlot = static_cast<size_t>(-1);  // in no list
+
+// A list that keeps its order and lets an entry go in constant time, so that tearing down a scene
+// of N bodies costs N, not N²: the entry leaves a hole, and the holes close, in order, before the
+// list is walked again. Each entry keeps its own place in the list.
+template <class T, size_t T::*Slot>
+struct SlotList {
+    std::vector<T*> items;
+    size_t holes = 0;
+
+    bool Has(const T* t) const {
+        size_t s = t->*Slot;
+        return s < items.size() && items[s] == t;
+    }
+    void Add(T* t) {
+        if (Has(t)) return;
+        t->*Slot = items.size();
+        items.push_back(t);
+    }
+    void Remove(T* t) {
+        if (Has(t)) {
+            items[t->*Slot] = nullptr;
+            ++holes;
+        }
+        t->*Slot = kNoSlot;
+    }
+    // The entries in order, holes closed.
+    const std::vector<T*>& Live() {
+        if (holes) {
+            size_t n = 0;
+            for (T* t : items)
+                if (t) {
+                    t->*Slot = n;
+                    items[n++] = t;
+                }
+            items.resize(n);
+            holes = 0;
+        }
+        return items;
+    }
+    // Empties the list, handing over what it held.
+    std::vector<T*> Take() {
+        Live();
+        std::vector<T*> out = std::move(items);
+        items.clear();
+        for (T* t : out) t->*Slot = kNoSlot;
+        return out;
+    }
+};
+
+// Pairs of colliders that touch, found from either one: forgetting a collider costs its own pairs,
+// not a walk over every pair in the world.
+class TouchingPairs {
+public:
+    void Add(Collider* a, Collider* b) {
+        partners_[a].insert(b);
+        partners_[b].insert(a);
+    }
+    void Remove(Collider* a, Collider* b) {
+        Drop(a, b);
+        Drop(b, a);
+    }
+    bool Has(Collider* a, Collider* b) const {
+        auto it = partners_.find(a);
+        return it != partners_.end() && it->second.count(b);
+    }
+    void Forget(Collider* c) {
+        auto it = partners_.find(c);
+        if (it == partners_.end()) return;
+        for (Collider* other : it->second) Drop(other, c);
+        partners_.erase(it);
+    }
+
+private:
+    void Drop(Collider* from, Collider* other) {
+        auto it = partners_.find(from);
+        if (it == partners_.end()) return;
+        it->second.erase(other);
+        if (it->second.empty()) partners_.erase(it);
+    }
+    std::map<Collider*, std::set<Collider*>> partners_;
+};
 }  // namespace
 
 struct PhysicsWorld::Impl : public b2ContactListener {
@@ -88,10 +239,9 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         bool begin;
     };
     std::vector<Event> events;
-    std::vector<RigidBody*> bodies;
-    std::vector<Collider*> ownBodyColliders;
-    std::vector<HingeJoint*> joints;
-    std::vector<Collider*> pendingBuild;  // switched on since the last step
+    SlotList<RigidBody, &RigidBody::slot_> bodies;
+    SlotList<Collider, &Collider::ownSlot_> ownBodyColliders;
+    SlotList<Collider, &Collider::pendingSlot_> pendingBuild;  // switched on since the last step
     // What scripts did to bodies since the last step, handed to the library just before it steps,
     // so that the time of the library's own work (moving proxies in its broad phase, waking
     // islands) is measured with the step it belongs to.
@@ -116,7 +266,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         RigidBody* rb;
     };
     std::vector<Hit> hits;  // this step's, by body and then nearest first
-    std::set<std::pair<Collider*, Collider*>> touching;
+    TouchingPairs touching;
     std::map<std::pair<Collider*, Collider*>, long> swept;  // pair -> step of the swept hit
     std::set<std::string> refused;                          // kinds of refused calls already logged
     long step = 0;
@@ -124,11 +274,16 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     static std::pair<Collider*, Collider*> Key(Collider* a, Collider* b) {
         return a < b ? std::pair{a, b} : std::pair{b, a};
     }
+    // Contacts begin and end in the library's step, and also outside it, when a body or shape is
+    // destroyed or changed; those are not told (the list is emptied before each step), so they
+    // are not kept either: a scene torn down would otherwise gather one per touching pair, each
+    // searched at every collider's removal.
+    bool stepping = false;
     void BeginContact(b2Contact* c) override {
-        events.push_back({ColliderOf(c->GetFixtureA()), ColliderOf(c->GetFixtureB()), true});
+        if (stepping) events.push_back({ColliderOf(c->GetFixtureA()), ColliderOf(c->GetFixtureB()), true});
     }
     void EndContact(b2Contact* c) override {
-        events.push_back({ColliderOf(c->GetFixtureA()), ColliderOf(c->GetFixtureB()), false});
+        if (stepping) events.push_back({ColliderOf(c->GetFixtureA()), ColliderOf(c->GetFixtureB()), false});
     }
 };
 
@@ -175,14 +330,13 @@ size_t PhysicsWorld::BodyCount() const {
 void PhysicsWorld::ForgetCollider(Collider* c) {
     for (auto& e : impl_->events)
         if (e.a == c || e.b == c) e.a = e.b = nullptr;
-    std::erase_if(impl_->touching, [c](auto& p) { return p.first == c || p.second == c; });
+    impl_->touching.Forget(c);
+    // The swept hits of the last two steps only (older ones are dropped as it grows).
     std::erase_if(impl_->swept, [c](auto& p) { return p.first.first == c || p.first.second == c; });
 }
 
 void PhysicsWorld::BuildPending() {
-    auto pending = std::move(impl_->pendingBuild);
-    impl_->pendingBuild.clear();
-    for (Collider* c : pending)
+    for (Collider* c : impl_->pendingBuild.Take())
         if (c->isActiveAndEnabled()) c->Rebuild();
 }
 
@@ -242,8 +396,8 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::PushPoses(float dt) {
     Impl& im = *impl_;
     im.pushes.clear();
-    for (RigidBody* rb : im.bodies) {
-        b2Body* b = rb->body_;
+    for (RigidBody* rb : im.bodies.Live()) {
+        b2Body* b = rb ? rb->body_ : nullptr;
         if (!b || !b->IsEnabled()) continue;
         rb->turning_ = false;
         // Settings changed on the fields themselves take effect at the next step.
@@ -308,8 +462,8 @@ void PhysicsWorld::PushPoses(float dt) {
         }
         im.pushes.push_back(push);
     }
-    for (Collider* c : im.ownBodyColliders) {
-        if (!c->ownBody_ || c->fixtures_.empty()) continue;
+    for (Collider* c : im.ownBodyColliders.Live()) {
+        if (!c || !c->ownBody_ || c->fixtures_.empty()) continue;
         Object& o = c->object();
         unsigned v = o.TransformVersion();
         if (v == c->ownSynced_) continue;
@@ -333,6 +487,7 @@ void PhysicsWorld::PushPoses(float dt) {
 void PhysicsWorld::StepLibrary(float dt) {
     Impl& im = *impl_;
     im.events.clear();
+    im.stepping = true;
     auto t0 = std::chrono::steady_clock::now();
     for (const Impl::Push& p : im.pushes) {
         if (p.teleport) p.body->SetTransform(p.pos, p.angle);
@@ -343,14 +498,15 @@ void PhysicsWorld::StepLibrary(float dt) {
     world_->Step(dt, velocityIterations, positionIterations);
     libraryStepMs_ +=
         std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    im.stepping = false;
 }
 
 // Objects follow their simulated bodies.
 void PhysicsWorld::PullPoses() {
     Impl& im = *impl_;
     im.sweepers.clear();
-    for (RigidBody* rb : im.bodies) {
-        b2Body* b = rb->body_;
+    for (RigidBody* rb : im.bodies.Live()) {
+        b2Body* b = rb ? rb->body_ : nullptr;
         if (!b || !b->IsEnabled()) continue;
         if (rb->turning_) b->SetAngularVelocity(rb->savedOmega_);
         bool targets = rb->hasMoveTarget_ || rb->hasRotTarget_;
@@ -427,7 +583,7 @@ void PhysicsWorld::SweepFastTriggers() {
                 auto key = Impl::Key(self, other);
                 auto sw = im.swept.find(key);
                 bool recent = sw != im.swept.end() && im.step - sw->second <= 2;
-                if (!im.touching.count(key) && !recent) hits.push_back({self, other, fr, rb});
+                if (!im.touching.Has(self, other) && !recent) hits.push_back({self, other, fr, rb});
             }
         }
     }
@@ -497,12 +653,12 @@ void PhysicsWorld::DeliverContacts() {
         if (!e.a || !e.b) continue;
         auto key = Impl::Key(e.a, e.b);
         if (e.begin) {
-            im.touching.insert(key);
+            im.touching.Add(e.a, e.b);
             auto it = im.swept.find(key);
             if (it != im.swept.end() && im.step - it->second <= 2) continue;  // already told by the sweep
             Deliver(e.a, e.b, true);
         } else {
-            im.touching.erase(key);
+            im.touching.Remove(e.a, e.b);
             Deliver(e.a, e.b, false);
         }
     }
@@ -551,7 +707,7 @@ void RigidBody::Awake() {
     appliedGravity_ = def.gravityScale;
     bodyScale_ = w.ScaleXY();
     syncedVersion_ = object().TransformVersion();
-    pw.impl_->bodies.push_back(this);
+    pw.impl_->bodies.Add(this);
     // Colliders that woke before their body move onto it.
     for (auto* c : object().GetAll<Collider>())
         if (c->awake()) {
@@ -559,7 +715,7 @@ void RigidBody::Awake() {
             if (c->ownBody_) {
                 c->DestroyFixtures();
                 PhysicsAccess::World(pw).DestroyBody(c->ownBody_);
-                std::erase(pw.impl_->ownBodyColliders, c);
+                pw.impl_->ownBodyColliders.Remove(c);
                 c->ownBody_ = nullptr;
             }
             if (c->isActiveAndEnabled()) c->OnEnable();
@@ -586,12 +742,13 @@ void RigidBody::OnDestroy() {
             c->fixtures_.clear();  // destroyed with the body
             c->body_ = nullptr;
         }
-    for (auto* j : pw.impl_->joints)
-        if (j->a_ == body_ || j->b_ == body_) {
+    // The library destroys the body's joints with it; each knows the hinge that made it.
+    for (b2JointEdge* je = body_->GetJointList(); je; je = je->next)
+        if (auto* j = reinterpret_cast<HingeJoint*>(je->joint->GetUserData().pointer)) {
             j->joint_ = nullptr;
             j->a_ = j->b_ = nullptr;
         }
-    std::erase(pw.impl_->bodies, this);
+    pw.impl_->bodies.Remove(this);
     PhysicsAccess::World(pw).DestroyBody(body_);
     body_ = nullptr;
 }
@@ -745,7 +902,7 @@ void Collider::Awake() {
         ownBody_ = PhysicsAccess::World(pw).CreateBody(&def);
         ownScale_ = w.ScaleXY();
         ownSynced_ = object().TransformVersion();
-        pw.impl_->ownBodyColliders.push_back(this);
+        pw.impl_->ownBodyColliders.Add(this);
     }
 }
 
@@ -757,24 +914,23 @@ void Collider::OnEnable() {
         Rebuild();
         return;
     }
-    auto& pending = engine().physics().impl_->pendingBuild;
-    if (std::find(pending.begin(), pending.end(), this) == pending.end()) pending.push_back(this);
+    engine().physics().impl_->pendingBuild.Add(this);
 }
 
 void Collider::OnDisable() {
     if (!engine().physics().impl_) return;
-    std::erase(engine().physics().impl_->pendingBuild, this);
+    engine().physics().impl_->pendingBuild.Remove(this);
     engine().physics().ForgetCollider(this);
     DestroyFixtures();
 }
 
 void Collider::OnDestroy() {
     PhysicsWorld& pw = engine().physics();
-    std::erase(pw.impl_->pendingBuild, this);
+    pw.impl_->pendingBuild.Remove(this);
     pw.ForgetCollider(this);
     DestroyFixtures();
     if (ownBody_) {
-        std::erase(pw.impl_->ownBodyColliders, this);
+        pw.impl_->ownBodyColliders.Remove(this);
         PhysicsAccess::World(pw).DestroyBody(ownBody_);
         ownBody_ = nullptr;
     }
@@ -889,7 +1045,6 @@ void HingeJoint::OnDisable() {
 
 void HingeJoint::OnDestroy() {
     DestroyJoint();
-    std::erase(engine().physics().impl_->joints, this);
 }
 
 void HingeJoint::Create() {
@@ -917,11 +1072,10 @@ void HingeJoint::Create() {
     if (w.Det() < 0) lo = -upperAngle, hi = -lowerAngle;
     def.lowerAngle = lo * kDeg2Rad;
     def.upperAngle = hi * kDeg2Rad;
+    def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     joint_ = PhysicsAccess::World(pw).CreateJoint(&def);
     a_ = PhysicsAccess::Body(*other);
     b_ = PhysicsAccess::Body(*own);
-    auto& js = pw.impl_->joints;
-    if (std::find(js.begin(), js.end(), this) == js.end()) js.push_back(this);
 }
 
 void HingeJoint::DestroyJoint() {

@@ -83,6 +83,7 @@ private:
     float appliedGravity_ = 1;
     Vec2 lastPos_;  // for the trigger sweep
     float lastAngle_ = 0;
+    size_t slot_ = static_cast<size_t>(-1);  // place in the world's list of bodies
 };
 
 class Collider : public Component {
@@ -128,6 +129,8 @@ private:
     unsigned ownSynced_ = 0;
     Vec2 ownScale_{1, 1};
     std::vector<b2Fixture*> fixtures_;
+    // Places in the world's lists of colliders with a body of their own and of colliders to build.
+    size_t ownSlot_ = static_cast<size_t>(-1), pendingSlot_ = static_cast<size_t>(-1);
 };
 
 class BoxCollider : public Collider {
@@ -211,7 +214,7 @@ public:
     static void SetLibraryTiming(bool on);
     float libraryProfileStepMs() const;
     // How many pairs the library's broad phase can hold; its buffer never shrinks, so this is the
-    // most it ever held (platform/BroadPhase.cpp keeps pairs that cannot touch out of it).
+    // most it ever held (the engine keeps pairs that cannot touch out of it).
     size_t LibraryPairCapacity() const;
     // Contacts the library keeps now (pairs whose boxes overlap and that may touch).
     size_t LibraryContactCount() const;

@@ -203,3 +203,38 @@ TEST_F(EngineTest, BroadPhaseRefusesOnlyPairsTheLibraryWould) {
         EXPECT_EQ(seen->entered, c.meet ? 1 : 0);
     }
 }
+
+// Bodies leave the world's lists out of order, some while others are pinned to them: the rest go
+// on falling with their objects, and a hinge whose other body died forgets its joint (its own
+// removal later must not free it a second time).
+TEST_F(EngineTest, BodiesDestroyedOutOfOrderLeaveTheRestSimulated) {
+    std::vector<Object*> boxes;
+    HingeJoint* hinge = nullptr;
+    Scene("S", [&](Engine& e) {
+        for (int i = 0; i < 6; ++i) {
+            Object* o = e.CreateObject("Box");
+            o->SetLocalPosition({static_cast<float>(i) * 2, 0});
+            o->Add<RigidBody>();
+            o->Add<BoxCollider>();
+            boxes.push_back(o);
+        }
+        hinge = boxes[5]->Add<HingeJoint>();
+        hinge->connectedBody = boxes[4]->Get<RigidBody>();
+    });
+    engine->Frames(2);
+    engine->Destroy(boxes[1]);
+    engine->Destroy(boxes[4]);
+    engine->Frames(2);
+    engine->Destroy(boxes[3]);  // its place in the list moved when the others left
+    engine->Frames(30);
+    for (int i : {0, 2, 5}) {
+        SCOPED_TRACE(i);
+        RigidBody* rb = boxes[static_cast<size_t>(i)]->Get<RigidBody>();
+        EXPECT_LT(rb->object().position().y, -1);  // half a second of falling
+        EXPECT_NEAR(rb->object().position().y, rb->bodyPosition().y, 1e-5f);
+    }
+    EXPECT_EQ(engine->physics().BodyCount(), 3u);
+    engine->Destroy(boxes[5]);
+    engine->Frames(1);
+    EXPECT_EQ(engine->physics().BodyCount(), 2u);
+}
