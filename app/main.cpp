@@ -206,7 +206,9 @@ int main(int argc, char** argv) {
     auto settings =
         std::make_unique<eng::Settings>((std::filesystem::path(dataDir) / "settings.db").string());
     auto audio = std::make_unique<eng::AudioDevice>(cl.headless, cl.headless);
-    auto web = std::make_unique<eng::Web>();
+    // Headless, each picture arrives on the same frame in every run (the frame waits for its
+    // decode if need be); in a window no frame waits for one.
+    auto web = std::make_unique<eng::Web>(eng::WebOptions{.waitForPictures = cl.headless});
     std::unique_ptr<eng::HostBridge> host;
     if (cl.host == "desktop") {
         host::DesktopOptions ho;

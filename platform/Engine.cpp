@@ -92,7 +92,8 @@ Settings& Engine::settings() {
 
 Web& Engine::web() {
     if (web_) return *web_;
-    if (!ownWeb_) ownWeb_ = std::make_unique<Web>();
+    // A run with a fixed frame time sees each picture on the same frame every time.
+    if (!ownWeb_) ownWeb_ = std::make_unique<Web>(WebOptions{.waitForPictures = opts_.fixedFrameTime > 0});
     return *ownWeb_;
 }
 

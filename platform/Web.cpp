@@ -5,12 +5,16 @@
 #include <curl/curl.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <condition_variable>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <limits>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 namespace eng {
@@ -156,15 +160,18 @@ std::string ConfineFileUrl(const std::string& url, const std::string& root, bool
     return target.string();
 }
 
-bool DecodePng(const std::string& bytes, int maxSide, WebResult& r, std::string& error) {
+namespace {
+
+// Signature, then the first chunk, which must be a 13-byte header: width and height first.
+bool ReadPngHeader(const std::string& bytes, int maxSide, uint32_t& w, uint32_t& h, std::string& error) {
     static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
-    // Signature, then the first chunk, which must be a 13-byte header: width and height first.
     if (bytes.size() < 33 || bytes.compare(0, 8, kSignature, 8) != 0 || BigEndian32(bytes, 8) != 13 ||
         bytes.compare(12, 4, "IHDR") != 0) {
         error = "not a PNG picture";
         return false;
     }
-    const uint32_t w = BigEndian32(bytes, 16), h = BigEndian32(bytes, 20);
+    w = BigEndian32(bytes, 16);
+    h = BigEndian32(bytes, 20);
     if (w == 0 || h == 0 || w > static_cast<uint32_t>(maxSide) || h > static_cast<uint32_t>(maxSide)) {
         error = "picture of " + std::to_string(w) + " x " + std::to_string(h) + " pixels is larger than " +
                 std::to_string(maxSide) + " x " + std::to_string(maxSide);
@@ -174,13 +181,67 @@ bool DecodePng(const std::string& bytes, int maxSide, WebResult& r, std::string&
         error = "picture file too large";
         return false;
     }
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    return true;
+}
+
+// The PNG's bytes as the picture loader reads them, a piece at a time; once cancel is set the
+// next read fails, which ends the decode within a few kilobytes.
+struct PngReader {
+    const std::string* bytes;
+    size_t at = 0;
+    const std::atomic<bool>* cancel;
+
+    static PngReader& Of(SDL_RWops* rw) { return *static_cast<PngReader*>(rw->hidden.unknown.data1); }
+    static Sint64 Size(SDL_RWops* rw) { return static_cast<Sint64>(Of(rw).bytes->size()); }
+    static Sint64 Seek(SDL_RWops* rw, Sint64 offset, int whence) {
+        PngReader& r = Of(rw);
+        const Sint64 size = static_cast<Sint64>(r.bytes->size());
+        Sint64 base = whence == RW_SEEK_SET ? 0 : whence == RW_SEEK_CUR ? static_cast<Sint64>(r.at) : size;
+        const Sint64 to = base + offset;
+        if (to < 0 || to > size) return SDL_SetError("seek outside the picture");
+        r.at = static_cast<size_t>(to);
+        return to;
+    }
+    static size_t Read(SDL_RWops* rw, void* into, size_t size, size_t count) {
+        PngReader& r = Of(rw);
+        if (size == 0 || (r.cancel && r.cancel->load(std::memory_order_relaxed))) return 0;
+        const size_t whole = std::min(count, (r.bytes->size() - r.at) / size);
+        std::memcpy(into, r.bytes->data() + r.at, whole * size);
+        r.at += whole * size;
+        return whole;
+    }
+    static size_t Write(SDL_RWops*, const void*, size_t, size_t) { return 0; }
+    static int Close(SDL_RWops* rw) {
+        SDL_FreeRW(rw);
+        return 0;
+    }
+};
+
+}  // namespace
+
+bool DecodePng(const std::string& bytes, int maxSide, WebResult& r, std::string& error,
+               const std::atomic<bool>* cancel) {
+    uint32_t w = 0, h = 0;
+    if (!ReadPngHeader(bytes, maxSide, w, h, error)) return false;
+    PngReader reader{&bytes, 0, cancel};
+    SDL_RWops* rw = SDL_AllocRW();
     if (!rw) {
         error = std::string("cannot read picture: ") + SDL_GetError();
         return false;
     }
+    rw->size = &PngReader::Size;
+    rw->seek = &PngReader::Seek;
+    rw->read = &PngReader::Read;
+    rw->write = &PngReader::Write;
+    rw->close = &PngReader::Close;
+    rw->hidden.unknown.data1 = &reader;
     SDL_Surface* loaded = IMG_LoadPNG_RW(rw);
     SDL_RWclose(rw);
+    if (cancel && cancel->load()) {
+        SDL_FreeSurface(loaded);
+        error = "cancelled";
+        return false;
+    }
     if (!loaded) {
         error = std::string("not a picture: ") + IMG_GetError();
         return false;
@@ -210,22 +271,186 @@ bool DecodePng(const std::string& bytes, int maxSide, WebResult& r, std::string&
     return true;
 }
 
+namespace {
+
+// One picture on its way through the decoder. The worker reads the bytes and the side, and writes
+// the outcome under the decoder's lock; nothing else of the game is reachable from it.
+struct PictureJob {
+    std::string bytes;
+    int maxSide = 0;
+    size_t pixelBytes = 0;  // width x height x 4, from the header
+    long queuedAt = 0;      // the Pump that queued it
+    std::atomic<bool> cancel{false};
+    // Guarded by the decoder's lock.
+    bool finished = false;
+    WebResult out;
+    std::string error;
+    size_t bodyHeld = 0, pixelsHeld = 0;  // this job's share of what the decoder counts
+};
+
+// The worker and what it shares with the game thread: the queue and the memory pictures in
+// flight hold. The worker is joined before any of it goes.
+class PictureDecoder {
+public:
+    explicit PictureDecoder(PictureLimits limits) : limits_(limits) {}
+    ~PictureDecoder() {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            stop_ = true;
+            for (auto& job : queue_) job->cancel = true;
+            if (current_) current_->cancel = true;
+        }
+        work_.notify_all();
+        if (worker_.joinable()) worker_.join();
+    }
+
+    bool ReserveBody(size_t n) {
+        std::lock_guard<std::mutex> lock(m_);
+        if (bodyBytes_ + n > limits_.maxBodyBytes) return false;
+        bodyBytes_ += n;
+        NotePeak();
+        return true;
+    }
+    void ReleaseBody(size_t n) {
+        std::lock_guard<std::mutex> lock(m_);
+        bodyBytes_ -= std::min(n, bodyBytes_);
+    }
+
+    void Queue(std::shared_ptr<PictureJob> job) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            job->bodyHeld = job->bytes.size();
+            queue_.push_back(std::move(job));
+            if (!worker_.joinable()) {
+                // The loader sets itself up on first use; that must not happen on two threads.
+                static std::once_flag once;
+                std::call_once(once, [] { IMG_Init(IMG_INIT_PNG); });
+                worker_ = std::thread([this] { Run(); });
+            }
+        }
+        work_.notify_all();
+    }
+
+    // Whether job has finished, after waiting for it when asked (never while decodes are held).
+    bool Finished(PictureJob& job, bool wait) {
+        std::unique_lock<std::mutex> lock(m_);
+        if (wait) done_.wait(lock, [&] { return job.finished || hold_; });
+        return job.finished;
+    }
+    // Moves a finished job's picture into result and frees its share of the bound.
+    void TakeInto(PictureJob& job, WebResult& result, std::string& error) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            result.width = job.out.width;
+            result.height = job.out.height;
+            result.rgba = std::move(job.out.rgba);
+            error = std::move(job.error);
+            pixelBytes_ -= std::min(job.pixelsHeld, pixelBytes_);
+            job.pixelsHeld = 0;
+        }
+        work_.notify_all();
+    }
+    void Cancel(PictureJob& job) {
+        job.cancel = true;
+        work_.notify_all();
+    }
+    void Hold(bool on) {
+        {
+            std::lock_guard<std::mutex> lock(m_);
+            hold_ = on;
+        }
+        work_.notify_all();
+        done_.notify_all();
+    }
+    size_t PeakBytes() const {
+        std::lock_guard<std::mutex> lock(m_);
+        return peak_;
+    }
+
+private:
+    // A decode holds its pixels twice while it runs (the loader's copy and ours). It starts when
+    // that fits beside what is held already, or when nothing else is held; a cancelled one
+    // starts at once and ends at once.
+    bool CanStart(const PictureJob& job) const {
+        return job.cancel || pixelBytes_ == 0 || pixelBytes_ + 2 * job.pixelBytes <= limits_.maxPixelBytes;
+    }
+    void NotePeak() { peak_ = std::max(peak_, bodyBytes_ + pixelBytes_); }
+
+    void Run() {
+        std::unique_lock<std::mutex> lock(m_);
+        while (true) {
+            work_.wait(lock,
+                       [&] { return stop_ || (!hold_ && !queue_.empty() && CanStart(*queue_.front())); });
+            if (stop_) return;
+            std::shared_ptr<PictureJob> job = std::move(queue_.front());
+            queue_.pop_front();
+            current_ = job;
+            job->pixelsHeld = 2 * job->pixelBytes;
+            pixelBytes_ += job->pixelsHeld;
+            NotePeak();
+            lock.unlock();
+            WebResult out;
+            std::string error;
+            const bool ok = !job->cancel && DecodePng(job->bytes, job->maxSide, out, error, &job->cancel);
+            std::string().swap(job->bytes);
+            lock.lock();
+            current_.reset();
+            bodyBytes_ -= std::min(job->bodyHeld, bodyBytes_);
+            job->bodyHeld = 0;
+            pixelBytes_ -= std::min(job->pixelsHeld, pixelBytes_);
+            job->pixelsHeld = ok ? out.rgba.size() : 0;
+            pixelBytes_ += job->pixelsHeld;
+            job->out = std::move(out);
+            job->error = ok ? std::string() : (error.empty() ? std::string("cancelled") : error);
+            job->finished = true;
+            done_.notify_all();
+        }
+    }
+
+    const PictureLimits limits_;
+    mutable std::mutex m_;
+    std::condition_variable work_, done_;
+    std::deque<std::shared_ptr<PictureJob>> queue_;
+    std::shared_ptr<PictureJob> current_;
+    size_t bodyBytes_ = 0, pixelBytes_ = 0, peak_ = 0;
+    bool stop_ = false, hold_ = false;
+    std::thread worker_;
+};
+
+}  // namespace
+
 struct Web::Impl {
     struct Transfer {
         CURL* easy = nullptr;
         std::shared_ptr<WebResult> result;
         FetchOptions opts;
+        Impl* impl = nullptr;
         std::string origin;  // the first address's scheme, host and port: redirects stay there
         int redirects = 0;
         bool overCap = false;
+        bool overPictureBound = false;
+        size_t counted = 0;  // body bytes counted among the pictures in flight
         char errbuf[CURL_ERROR_SIZE] = {};
     };
 
+    // A picture whose bytes have arrived, on its way through the decoder.
+    struct Decoding {
+        std::shared_ptr<WebResult> result;
+        std::shared_ptr<PictureJob> job;
+    };
+
+    explicit Impl(WebOptions o) : options(o), decoder(o.pictures) {}
+
+    WebOptions options;
     CURLM* multi = nullptr;
     std::vector<std::unique_ptr<Transfer>> transfers;
+    PictureDecoder decoder;
+    std::deque<Decoding> decoding;  // in the order queued, which is the order they finish
+    long pumps = 0;
 
     // Refusing the rest of the body past the cap makes curl end the transfer with a write error;
-    // file:// never announces a length, so this is the only cap it meets.
+    // file:// never announces a length, so this is the only cap it meets. Picture bytes also
+    // count against the bound of pictures in flight.
     static size_t Write(char* data, size_t size, size_t count, void* user) {
         auto* t = static_cast<Transfer*>(user);
         const size_t n = size * count;
@@ -233,8 +458,20 @@ struct Web::Impl {
             t->overCap = true;
             return 0;
         }
+        if (t->opts.kind == FetchKind::Picture) {
+            if (!t->impl->decoder.ReserveBody(n)) {
+                t->overPictureBound = true;
+                return 0;
+            }
+            t->counted += n;
+        }
         t->result->body.append(data, n);
         return n;
+    }
+
+    void Uncount(Transfer& t) {
+        decoder.ReleaseBody(t.counted);
+        t.counted = 0;
     }
 
     // A redirect is followed by hand, and only to the first address's own scheme, host and port:
@@ -260,6 +497,7 @@ struct Web::Impl {
         }
         curl_multi_remove_handle(multi, t.easy);
         t.result->body.clear();
+        Uncount(t);
         t.overCap = false;
         t.errbuf[0] = '\0';
         curl_easy_setopt(t.easy, CURLOPT_URL, next.c_str());
@@ -277,16 +515,34 @@ struct Web::Impl {
             Fail(r, "response larger than " + std::to_string(t.opts.maxBytes) + " bytes");
             return;
         }
+        if (t.overPictureBound) {
+            Fail(r, "pictures in flight would hold more than " +
+                        std::to_string(options.pictures.maxBodyBytes) + " bytes");
+            return;
+        }
         if (code != CURLE_OK) {
             Fail(r, t.errbuf[0] ? std::string(t.errbuf) : std::string(curl_easy_strerror(code)));
             return;
         }
         if (t.opts.kind == FetchKind::Picture) {
+            // The header is read here, so a picture too large is refused at once; the pixels are
+            // decoded off the game thread and handed over by a later Pump.
+            uint32_t w = 0, h = 0;
             std::string error;
-            if (!DecodePng(r.body, t.opts.maxPictureSide, r, error)) {
+            if (!ReadPngHeader(r.body, t.opts.maxPictureSide, w, h, error)) {
                 Fail(r, error);
                 return;
             }
+            auto job = std::make_shared<PictureJob>();
+            job->bytes = std::move(r.body);
+            r.body.clear();
+            job->maxSide = t.opts.maxPictureSide;
+            job->pixelBytes = size_t{w} * h * 4;
+            job->queuedAt = pumps;
+            t.counted = 0;  // the job holds the bytes now; the decoder frees them
+            decoder.Queue(job);
+            decoding.push_back({t.result, std::move(job)});
+            return;
         }
         r.ok = true;
         r.error.clear();
@@ -297,10 +553,36 @@ struct Web::Impl {
         curl_multi_remove_handle(multi, t.easy);
         curl_easy_cleanup(t.easy);
         t.easy = nullptr;
+        Uncount(t);
+    }
+
+    // Hands the decoded pictures over, in the order they were queued. Waiting for pictures, each
+    // is handed over at the Pump after the one that queued it, waited for if need be, so a run
+    // with a fixed frame time sees it on the same frame every time; otherwise as soon as it is
+    // finished. A picture nobody waits for any more is not decoded.
+    void HandOver() {
+        for (auto& d : decoding)
+            if (d.result.use_count() == 1) decoder.Cancel(*d.job);
+        while (!decoding.empty()) {
+            Decoding& d = decoding.front();
+            if (options.waitForPictures && d.job->queuedAt >= pumps) break;
+            if (!decoder.Finished(*d.job, options.waitForPictures)) break;
+            WebResult& r = *d.result;
+            std::string error;
+            decoder.TakeInto(*d.job, r, error);
+            if (error.empty()) {
+                r.ok = true;
+                r.error.clear();
+                r.done = true;
+            } else {
+                Fail(r, error);
+            }
+            decoding.pop_front();
+        }
     }
 };
 
-Web::Web() : impl_(std::make_unique<Impl>()) {
+Web::Web(WebOptions options) : impl_(std::make_unique<Impl>(options)) {
     static std::once_flag once;
     std::call_once(once, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     impl_->multi = curl_multi_init();
@@ -313,7 +595,13 @@ Web::~Web() {
         Fail(*t->result, "cancelled");
     }
     impl_->transfers.clear();
+    for (auto& d : impl_->decoding) {
+        impl_->decoder.Cancel(*d.job);
+        Fail(*d.result, "cancelled");
+    }
+    impl_->decoding.clear();
     if (impl_->multi) curl_multi_cleanup(impl_->multi);
+    // The decoder stops and joins its worker as impl_ goes.
 }
 
 std::shared_ptr<WebResult> Web::Fetch(const std::string& url, FetchOptions opts) {
@@ -340,6 +628,7 @@ std::shared_ptr<WebResult> Web::Fetch(const std::string& url, FetchOptions opts)
     auto t = std::make_unique<Impl::Transfer>();
     t->result = result;
     t->opts = opts;
+    t->impl = impl_.get();
     t->origin = Origin(address);
     t->easy = curl_easy_init();
     if (!t->easy) {
@@ -370,7 +659,12 @@ std::shared_ptr<WebResult> Web::Fetch(const std::string& url, FetchOptions opts)
 }
 
 void Web::Pump() {
-    if (impl_->transfers.empty()) return;
+    ++impl_->pumps;
+    if (!impl_->transfers.empty()) PumpTransfers();
+    impl_->HandOver();
+}
+
+void Web::PumpTransfers() {
     int running = 0;
     curl_multi_perform(impl_->multi, &running);
     int queued = 0;
@@ -395,7 +689,15 @@ void Web::Pump() {
 }
 
 size_t Web::Active() const {
-    return impl_->transfers.size();
+    return impl_->transfers.size() + impl_->decoding.size();
+}
+
+void Web::HoldDecodes(bool hold) {
+    impl_->decoder.Hold(hold);
+}
+
+size_t Web::PeakPictureBytes() const {
+    return impl_->decoder.PeakBytes();
 }
 
 WaitAwaiter WaitForWeb(std::shared_ptr<WebResult> result) {

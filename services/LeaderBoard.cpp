@@ -36,6 +36,12 @@ void LeaderBoard::OnEnable() {
     Login = SavedValues::ReadInt(Store(), SaveKeys::LogInLeader, SaveKeys::LogInLeaderDefault) != 0;
 }
 
+void LeaderBoard::OnDisable() {
+    // Its sequences stop with it: a load in progress ends here.
+    loading_ = false;
+    waiting_.reset();
+}
+
 void LeaderBoard::LogIn() {
     if (Login) {
         LogOut();
@@ -112,11 +118,17 @@ void LeaderBoard::UpdatePic(const std::string& imgname) {
                        " bytes)");
         return;
     }
-    if (iconPath.empty()) iconPath = eng::Resources::DataDir() + "/" + kIconFolder;
-    engine().StartCoroutine(this, LoadPicture("file:///" + EncodePath(iconPath + "/" + imgname + ".png")));
+    if (loading_) {
+        waiting_ = imgname;
+        return;
+    }
+    engine().StartCoroutine(this, LoadPicture(imgname));
 }
 
-eng::Task LeaderBoard::LoadPicture(std::string address) {
+eng::Task LeaderBoard::LoadPicture(std::string imgname) {
+    loading_ = true;
+    if (iconPath.empty()) iconPath = eng::Resources::DataDir() + "/" + kIconFolder;
+    const std::string address = "file:///" + EncodePath(iconPath + "/" + imgname + ".png");
     eng::Log::Line("trying location :" + address);
     eng::FetchOptions opts;
     opts.kind = eng::FetchKind::Picture;
@@ -127,10 +139,17 @@ eng::Task LeaderBoard::LoadPicture(std::string address) {
     if (!result->ok) {
         eng::Log::Line("ERROR LOADING IMAGE");
         eng::Log::Line(result->error);
-        co_return;
+    } else {
+        auto bitmap = std::make_shared<eng::Bitmap>(result->width, result->height, std::move(result->rgba));
+        ImgCharacter = eng::Picture::FromBitmap(bitmap, 100);
+        if (UIControl* menu = UIControl::Instance)
+            if (auto* image = menu->ImageForLeaderboard.get()) image->picture = ImgCharacter;
     }
-    auto bitmap = std::make_shared<eng::Bitmap>(result->width, result->height, std::move(result->rgba));
-    ImgCharacter = eng::Picture::FromBitmap(bitmap, 100);
-    if (UIControl* menu = UIControl::Instance)
-        if (auto* image = menu->ImageForLeaderboard.get()) image->picture = ImgCharacter;
+    result.reset();  // its pixels are the picture's now, or gone
+    loading_ = false;
+    if (waiting_) {
+        const std::string next = std::move(*waiting_);
+        waiting_.reset();
+        engine().StartCoroutine(this, LoadPicture(next));
+    }
 }

@@ -1,6 +1,7 @@
 #pragma once
 // Sign-in to the game services, the player's name and picture for the main menu, and the online
 // leaderboard's calls. Receives the host's sign-in answers on the object named "LeaderBoard".
+#include <optional>
 #include <string>
 
 #include "platform/Object.h"
@@ -20,6 +21,7 @@ public:
 
     void Awake() override;
     void OnEnable() override;
+    void OnDisable() override;
 
     // The sign-in button toggles: signed in, it signs out.
     static void LogIn();
@@ -41,5 +43,9 @@ public:
     static bool IsPlainPictureName(const std::string& name);
 
 private:
-    eng::Task LoadPicture(std::string address);
+    eng::Task LoadPicture(std::string imgname);
+    // One picture load at a time: a request while one runs waits, and a newer request replaces
+    // the waiting one, so a flood of UpdatePic costs two loads, not one per message.
+    bool loading_ = false;
+    std::optional<std::string> waiting_;
 };

@@ -418,3 +418,120 @@ TEST(WebHttp, RedirectsStayWithTheFirstAddressesSchemeHostAndPort) {
                                      {"file:///a", "file:///b", false}})
         EXPECT_EQ(SameOrigin(a, b), same) << a << " " << b;
 }
+
+namespace {
+
+// A picture of w x h pixels of one colour, as IMG_SavePNG compresses it: a few hundred bytes.
+std::string SaveBlank(const std::filesystem::path& path, int w, int h) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    EXPECT_NE(s, nullptr);
+    SDL_FillRect(s, nullptr, 0x80402010u);
+    EXPECT_EQ(IMG_SavePNG(s, path.c_str()), 0) << IMG_GetError();
+    SDL_FreeSurface(s);
+    return "file://" + path.string();
+}
+
+// Pumps until every fetch of web is done (bounded, so a hang fails the test).
+bool PumpUntilIdle(Web& web) {
+    for (int i = 0; i < 2000 && web.Active() > 0; ++i) {
+        web.Pump();
+        if (web.Active() > 0) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return web.Active() == 0;
+}
+
+}  // namespace
+
+// The game thread never decodes: with the decoder held, the bytes arrive and nothing more happens
+// however often Pump runs; let go, the pictures are handed over by Pump in the order fetched.
+TEST_F(WebFetch, PicturesAreDecodedOffTheGameThreadAndHandedOverByPump) {
+    Web web;
+    web.HoldDecodes(true);
+    std::vector<std::shared_ptr<WebResult>> results;
+    for (int w : {5, 6, 7})
+        results.push_back(web.Fetch(SaveBlank(dir.path / (std::to_string(w) + "p.png"), w, 3),
+                                    In({.kind = FetchKind::Picture})));
+    // One nobody waits for any more is dropped without a decode.
+    web.Fetch(SaveBlank(dir.path / "unwanted.png", 9, 9), In({.kind = FetchKind::Picture}));
+    for (int i = 0; i < 100; ++i) {
+        web.Pump();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    for (const auto& r : results) EXPECT_FALSE(r->done);
+    EXPECT_EQ(web.Active(), 4u);
+    web.HoldDecodes(false);
+    ASSERT_TRUE(PumpUntilIdle(web));
+    for (size_t i = 0; i < results.size(); ++i) {
+        ASSERT_TRUE(results[i]->ok) << results[i]->error;
+        EXPECT_EQ(results[i]->width, static_cast<int>(5 + i));
+        EXPECT_EQ(results[i]->rgba.size(), (5 + i) * 3 * 4);
+        EXPECT_EQ(results[i]->rgba[0], 0x10);
+        EXPECT_TRUE(results[i]->body.empty());  // the bytes went to the decoder
+    }
+}
+
+// Waiting for pictures (a fixed frame time), a picture is handed over at exactly the Pump after
+// the one its bytes arrived in, however quick or slow its decode.
+TEST_F(WebFetch, WaitingForPicturesHandsEachOverAtTheNextPump) {
+    WriteFile(dir / "big.png", SolidPng(1024, 1024, 1, 2, 3));
+    const std::string urls[] = {"file://" + dir / "big.png", SaveBlank(dir.path / "small.png", 2, 2)};
+    for (const std::string& url : urls) {
+        SCOPED_TRACE(url);
+        Web web({.waitForPictures = true});
+        auto r = web.Fetch(url, In({.kind = FetchKind::Picture, .maxBytes = 16u << 20}));
+        int pumps = 0;
+        for (; !r->done && pumps < 100; ++pumps) web.Pump();
+        EXPECT_EQ(pumps, 2);
+        EXPECT_TRUE(r->ok) << r->error;
+    }
+}
+
+// The memory pictures in flight hold stays within its bound: a decode waits until its pixels
+// fit, and compressed bytes beyond theirs fail the fetch.
+TEST_F(WebFetch, PicturesInFlightStayWithinTheirMemoryBound) {
+    constexpr size_t kPixels = 64 * 64 * 4;
+    Web web({.pictures = {.maxBodyBytes = 1 << 20, .maxPixelBytes = 3 * kPixels}});
+    web.HoldDecodes(true);
+    std::vector<std::shared_ptr<WebResult>> results;
+    size_t bodies = 0;
+    for (int i = 0; i < 6; ++i) {
+        const auto path = dir.path / (std::to_string(i) + "b.png");
+        results.push_back(web.Fetch(SaveBlank(path, 64, 64), In({.kind = FetchKind::Picture})));
+        bodies += std::filesystem::file_size(path);
+    }
+    for (int i = 0; i < 50; ++i) web.Pump();
+    // Let the worker run ahead of the game thread as far as the bound lets it.
+    web.HoldDecodes(false);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(PumpUntilIdle(web));
+    for (const auto& r : results) EXPECT_TRUE(r->ok) << r->error;
+    EXPECT_GE(web.PeakPictureBytes(), 3 * kPixels);
+    EXPECT_LE(web.PeakPictureBytes(), bodies + 3 * kPixels);
+
+    Web tight({.pictures = {.maxBodyBytes = 20000}});
+    WriteFile(dir / "wide.png", SolidPng(100, 100, 1, 2, 3));  // 30 kB stored
+    auto over = tight.Fetch("file://" + dir / "wide.png", In({.kind = FetchKind::Picture}));
+    ASSERT_TRUE(PumpUntilDone(tight, over));
+    EXPECT_FALSE(over->ok);
+    EXPECT_NE(over->error.find("pictures in flight would hold more than 20000 bytes"), std::string::npos)
+        << over->error;
+}
+
+// At quit the decoder stops whatever it is doing: a picture being decoded and one waiting both
+// end as cancelled, and nothing is left running.
+TEST_F(WebFetch, DestroyingTheClientStopsTheDecoder) {
+    WriteFile(dir / "big.png", SolidPng(1024, 1024, 1, 2, 3));
+    std::shared_ptr<WebResult> decoding, waiting;
+    {
+        Web local;
+        decoding =
+            local.Fetch("file://" + dir / "big.png", In({.kind = FetchKind::Picture, .maxBytes = 16u << 20}));
+        waiting = local.Fetch(SaveBlank(dir.path / "small.png", 4, 4), In({.kind = FetchKind::Picture}));
+        for (int i = 0; i < 20; ++i) local.Pump();
+        EXPECT_EQ(local.Active(), 2u);
+    }
+    EXPECT_TRUE(decoding->done);
+    EXPECT_FALSE(decoding->ok);
+    EXPECT_TRUE(waiting->done);
+    EXPECT_FALSE(waiting->ok);
+}

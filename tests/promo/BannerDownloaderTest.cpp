@@ -195,3 +195,23 @@ TEST_F(PromoTest, AFileFolderServesTheBannersToo) {
     ASSERT_TRUE(RunUntil([&] { return Shown() != nullptr; }));
     EXPECT_EQ(Heights(d), (std::multiset<int>{2, 3, 4}));
 }
+
+// The banners' pictures are decoded off the game thread: while the decoder is held the menu runs
+// on with its slots hidden, and the pictures appear once their decodes are handed over.
+TEST_F(PromoTest, FramesGoOnWhileThePicturesDecode) {
+    eng::Web web;  // as in a window: nothing waits for a decode
+    engine->SetWeb(&web);
+    web.HoldDecodes(true);
+    LocalHttpServer server(GoodFixtures());
+    BannerDownloader* d = Visit(server.Url("/promo"));
+    // Every picture's bytes have arrived once the server has answered all four requests.
+    EXPECT_TRUE(RunUntil([&] { return server.Requests().size() == 4; }));
+    RunUntil([] { return false; }, 0.2);  // time for the bytes to arrive
+    EXPECT_EQ(web.Active(), 3u);
+    EXPECT_TRUE(d->bannerSprites.empty());
+    EXPECT_FALSE(AnySlotShown());
+    web.HoldDecodes(false);
+    EXPECT_TRUE(RunUntil([&] { return Shown() != nullptr; }));
+    EXPECT_EQ(Heights(d), (std::multiset<int>{2, 3, 4}));
+    engine->SetWeb(nullptr);
+}

@@ -159,3 +159,37 @@ TEST_F(LeaderBoardTest, APictureNameThatCouldLeaveTheFolderIsRefusedAndNothingIs
     for (const char* name : {"abc", "desktop_player", "Player-1.v2"})
         EXPECT_TRUE(LeaderBoard::IsPlainPictureName(name));
 }
+
+// A host that sends UpdatePic over and over must not start a load each time: one runs, the
+// newest request waits behind it, and the menu ends on the newest picture.
+TEST_F(LeaderBoardTest, AFloodOfUpdatePicLoadsOnePictureAtATimeEndingOnTheNewest) {
+    board->SendImagePath("");
+    for (int w : {1, 2, 3}) {
+        std::string error;
+        ASSERT_TRUE(eng::WritePng(
+            Folder() + "/p" + std::to_string(w) + ".png",
+            eng::Bitmap(w, 1, std::vector<unsigned char>(static_cast<size_t>(w) * 4, 9)), error))
+            << error;
+    }
+    auto loads = [] {
+        std::vector<std::string> out;
+        for (const auto& l : eng::Log::History())
+            if (l.find("trying location :") != std::string::npos) out.push_back(l.substr(l.rfind('/') + 1));
+        return out;
+    };
+    for (const char* name : {"p1", "p2", "p3", "p2", "p3"})
+        engine->PostMessage("LeaderBoard", "UpdatePic", name);
+    engine->Frame();
+    EXPECT_EQ(loads(), std::vector<std::string>{"p1.png"});
+    for (int i = 0; i < 200 && (engine->web().Active() > 0 || loads().size() < 2); ++i) {
+        engine->web().Pump();
+        engine->Frame();
+    }
+    EXPECT_EQ(loads(), (std::vector<std::string>{"p1.png", "p3.png"}));
+    ASSERT_TRUE(LeaderBoard::ImgCharacter);
+    EXPECT_EQ(LeaderBoard::ImgCharacter->bitmap->width, 3);
+    EXPECT_EQ(menu->ImageForLeaderboard->picture, LeaderBoard::ImgCharacter);
+    // Once idle, the next request loads at once.
+    Message("UpdatePic", "p2");
+    EXPECT_EQ(loads().size(), 3u);
+}
