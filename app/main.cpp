@@ -259,7 +259,7 @@ int main(int argc, char** argv) {
             engine.ApplyPendingScene();
             SaveNotice::EnsureExists(engine);
             long frame = 0;
-            double frameMsTotal = 0;
+            double frameMsTotal = 0, worstFrameMs = 0;
             while (!engine.quitRequested()) {
                 if (cl.frames >= 0 && frame >= cl.frames) break;
                 auto t0 = Clock::now();
@@ -274,7 +274,9 @@ int main(int argc, char** argv) {
                 web->Pump();
                 engine.Frame();
                 if (!cl.headless) backend->Present();
-                frameMsTotal += std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                frameMsTotal += frameMs;
+                if (frame > 0) worstFrameMs = std::max(worstFrameMs, frameMs);
                 ++frame;
             }
             if (!cl.screenshot.empty()) {
@@ -309,6 +311,9 @@ int main(int argc, char** argv) {
                 // The most pairs the physics library's broad phase ever held (its buffer never
                 // shrinks): linear in the bodies, whatever crowds at one point.
                 std::printf("pair_capacity %zu\n", engine.physics().LibraryPairCapacity());
+                // The longest frame after the first (which builds the scene): a stall (a picture
+                // decoded on the game thread, a huge label) shows here and hides in the mean.
+                std::printf("worst_frame_ms %.2f\n", worstFrameMs);
                 // Projectiles flying (not stuck) per step, so the Bench world can be shown to carry
                 // the same work as other programs running it.
                 if (double inFlight = BenchProjectilesInFlight(); inFlight >= 0)
