@@ -259,7 +259,7 @@ int main(int argc, char** argv) {
             engine.ApplyPendingScene();
             SaveNotice::EnsureExists(engine);
             long frame = 0;
-            double frameMsTotal = 0, worstFrameMs = 0;
+            double frameMsTotal = 0, worstFrameMs = 0, presentMsTotal = 0;
             while (!engine.quitRequested()) {
                 if (cl.frames >= 0 && frame >= cl.frames) break;
                 auto t0 = Clock::now();
@@ -271,18 +271,29 @@ int main(int argc, char** argv) {
                 // Headless runs draw only the frame that gets saved, unless asked to draw them all.
                 bool last = cl.frames >= 0 && frame == cl.frames - 1;
                 engine.SetRender(!cl.headless || cl.drawEveryFrame || (last && !cl.screenshot.empty()));
+                // A window keeps only the frame a screenshot asks for.
+                if (last && !cl.screenshot.empty()) backend->CaptureNextFrame();
                 web->Pump();
                 engine.Frame();
-                if (!cl.headless) backend->Present();
+                if (!cl.headless) {
+                    auto p0 = Clock::now();
+                    backend->Present();
+                    presentMsTotal += std::chrono::duration<double, std::milli>(Clock::now() - p0).count();
+                }
                 const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
                 frameMsTotal += frameMs;
                 if (frame > 0) worstFrameMs = std::max(worstFrameMs, frameMs);
                 ++frame;
             }
             if (!cl.screenshot.empty()) {
-                if (!engine.lastDrawList() || engine.lastDrawList()->commands().empty()) {
+                // Nothing drawn yet, or a window whose last frame was not kept (closed early): one
+                // more frame, kept.
+                if (!engine.lastDrawList() || engine.lastDrawList()->commands().empty() ||
+                    !backend->frameKept()) {
+                    backend->CaptureNextFrame();
                     engine.SetRender(true);
                     engine.Frame();
+                    if (!cl.headless) backend->Present();
                 }
                 if (!backend->SaveScreenshot(cl.screenshot)) {
                     std::fprintf(stderr, "varnholt: cannot write screenshot %s\n", cl.screenshot.c_str());
@@ -327,6 +338,8 @@ int main(int argc, char** argv) {
                 if (long drawn = engine.framesDrawn(); drawn > 0)
                     std::printf("draw_ms %.4f frames_drawn %ld\n",
                                 engine.drawMs() / static_cast<double>(drawn), drawn);
+                // In a window, handing the frame to the screen (part of frame_ms).
+                if (!cl.headless && frame > 0) std::printf("present_ms %.4f\n", presentMsTotal / frame);
             }
         }
     }

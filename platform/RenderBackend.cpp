@@ -54,7 +54,6 @@ public:
         for (auto& e : lru_) SDL_DestroyTexture(e.second.tex);
         lru_.clear();
         if (target_) SDL_DestroyTexture(target_);
-        if (backgroundTex_) SDL_DestroyTexture(backgroundTex_);
         if (renderer_) SDL_DestroyRenderer(renderer_);
         if (surface_) SDL_FreeSurface(surface_);
         if (window_) {
@@ -112,14 +111,22 @@ public:
         int ow = w, oh = h;
         if (SDL_GetRendererOutputSize(renderer_, &ow, &oh) != 0 || ow <= 0 || oh <= 0) ow = w, oh = h;
         if (ow <= 0 || oh <= 0) return;
-        if (ow == w_ && oh == h_ && (target_ || noTarget_)) return;
+        if (ow == w_ && oh == h_) return;
         w_ = ow, h_ = oh;
-        // Frames are drawn into a texture and copied to the window on Present, so a screenshot
-        // can read the frame back whenever it is asked for, even after Present.
+        // A frame kept for a screenshot was of the old size.
         if (target_) SDL_DestroyTexture(target_);
-        target_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w_, h_);
-        noTarget_ = target_ == nullptr;
+        target_ = nullptr;
+        kept_ = false;
     }
+
+    // Frames are drawn straight into the window's back buffer, which is gone once presented; the
+    // one frame a screenshot asks for is drawn into a texture instead, copied to the window on
+    // Present and kept for reading (2340x1080 is 10 MB a frame: copying every frame would cost
+    // 600 MB/s at 60 frames a second).
+    void CaptureNextFrame() override {
+        if (!headless_) captureNext_ = true;
+    }
+    bool frameKept() const override { return headless_ || kept_; }
 
     void ToggleFullscreen() override {
         if (!window_) return;
@@ -137,8 +144,16 @@ public:
     }
 
     void Render(const DrawList& list, Color clear) override {
-        if (!headless_) Resize(w_, h_);
-        if (target_) SDL_SetRenderTarget(renderer_, target_);
+        if (!headless_) {
+            Resize(w_, h_);
+            kept_ = false;
+            if (captureNext_ && !target_)
+                target_ =
+                    SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w_, h_);
+            capturing_ = captureNext_ && target_;
+            captureNext_ = false;
+            SDL_SetRenderTarget(renderer_, capturing_ ? target_ : nullptr);
+        }
         SDL_RenderSetClipRect(renderer_, nullptr);
         SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         SDL_Color cc = ToSdl(clear);
@@ -162,20 +177,10 @@ public:
                 background_.clear = clearPx;
             }
         } else {
-            Uint32 clearKey = (Uint32{cc.r} << 16) | (Uint32{cc.g} << 8) | cc.b;
-            if (target_ && backgroundTex_ && BackgroundStands(list, clearKey)) {
-                SDL_RenderCopy(renderer_, backgroundTex_, nullptr, nullptr);
-                resumeAt = background_.indices.size();
-            } else {
-                SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
-                SDL_RenderClear(renderer_);
-                if (target_) {
-                    snapshotAt = LastingPrefix(list);
-                    lastVerts_ = verts;
-                    lastIndices_ = list.indices();
-                    background_.clear = clearKey;
-                }
-            }
+            // The window draws every triangle: keeping a background would mean a texture copied
+            // over the whole window every frame, the very cost drawing straight into it saves.
+            SDL_SetRenderDrawColor(renderer_, cc.r, cc.g, cc.b, 255);
+            SDL_RenderClear(renderer_);
         }
         // Kept triangles need no vertices of their own: they come first in the list.
         size_t firstNeeded = resumeAt > 0 ? background_.verts.size() : 0;
@@ -287,9 +292,11 @@ public:
             SDL_RenderFlush(renderer_);
             return;
         }
-        if (target_) {
+        if (capturing_) {
             SDL_SetRenderTarget(renderer_, nullptr);
             SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
+            capturing_ = false;
+            kept_ = true;
         }
         SDL_RenderPresent(renderer_);
     }
@@ -394,27 +401,9 @@ private:
     void KeepBackground(const DrawList& list, size_t indexCount) {
         Background& b = background_;
         b.indices.clear();
-        if (headless_) {
-            b.pixels.resize(static_cast<size_t>(w_) * h_);
-            CopyPixels(b.pixels.data(), false);
-            ForgetTouched(true);
-        } else {
-            // In a window the kept pixels are a texture, copied from the frame's own.
-            if (backgroundTex_ && (b.w != w_ || b.h != h_)) {
-                SDL_DestroyTexture(backgroundTex_);
-                backgroundTex_ = nullptr;
-            }
-            if (!backgroundTex_)
-                backgroundTex_ =
-                    SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w_, h_);
-            if (!backgroundTex_) return;
-            SDL_SetTextureBlendMode(backgroundTex_, SDL_BLENDMODE_NONE);
-            SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_NONE);
-            SDL_SetRenderTarget(renderer_, backgroundTex_);
-            SDL_RenderCopy(renderer_, target_, nullptr, nullptr);
-            SDL_SetRenderTarget(renderer_, target_);
-            SDL_SetTextureBlendMode(target_, SDL_BLENDMODE_BLEND);
-        }
+        b.pixels.resize(static_cast<size_t>(w_) * h_);
+        CopyPixels(b.pixels.data(), false);
+        ForgetTouched(true);
         const auto& indices = list.indices();
         int last = 0;
         for (size_t i = 0; i < indexCount; ++i) last = std::max(last, indices[i]);
@@ -503,11 +492,15 @@ private:
         }
     }
 
+    // Headless, the memory screen; in a window, the frame kept for a screenshot (the back buffer
+    // holds nothing readable once presented).
     bool ReadRect(SDL_Rect r, void* pixels, int pitch) {
+        if (headless_) return SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, pixels, pitch) == 0;
+        if (!kept_ || !target_) return false;
         SDL_Texture* prev = SDL_GetRenderTarget(renderer_);
-        if (target_) SDL_SetRenderTarget(renderer_, target_);
+        SDL_SetRenderTarget(renderer_, target_);
         bool ok = SDL_RenderReadPixels(renderer_, &r, SDL_PIXELFORMAT_RGBA32, pixels, pitch) == 0;
-        if (target_) SDL_SetRenderTarget(renderer_, prev);
+        SDL_SetRenderTarget(renderer_, prev);
         return ok;
     }
 
@@ -641,11 +634,13 @@ private:
     }
 
     bool headless_ = true;
-    bool noTarget_ = false;
+    bool captureNext_ = false;  // the next frame is drawn into target_ (see CaptureNextFrame)
+    bool capturing_ = false;    // this frame is
+    bool kept_ = false;         // target_ holds the last presented frame
     SDL_Window* window_ = nullptr;
     SDL_Surface* surface_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
-    SDL_Texture* target_ = nullptr;
+    SDL_Texture* target_ = nullptr;  // a window's frame kept for a screenshot
     int w_ = 0, h_ = 0;
     TextLayout text_;
     Lru lru_;
@@ -655,8 +650,7 @@ private:
     std::vector<SDL_Vertex> sdlVerts_;
     std::vector<RasterVertex> rasterVerts_;
     Background background_;
-    SDL_Texture* backgroundTex_ = nullptr;  // a window's kept background
-    std::vector<Vertex> lastVerts_;         // the last frame drawn without the kept background
+    std::vector<Vertex> lastVerts_;  // the last headless frame drawn without the kept background
     std::vector<int> lastIndices_;
     std::vector<Uint8> touched_;  // per tile of the memory screen, see Touch
     int tilesX_ = 0, tilesY_ = 0;

@@ -35,14 +35,19 @@ public:
     virtual Vec2 MeasureBlock(const std::string& text, float sizePx, bool bold, float maxWidthPx) = 0;
     virtual void Render(const DrawList& list, Color clear) = 0;
     virtual void Present() = 0;
+    // Writes the last frame as a PNG; in a window only a frame asked for by CaptureNextFrame can be.
     virtual bool SaveScreenshot(const std::string& path) = 0;
+    // In a window, the next frame is kept for SaveScreenshot and ReadPixel (others are drawn
+    // straight into the window and gone once presented). Headless, every frame is kept.
+    virtual void CaptureNextFrame() {}
+    virtual bool frameKept() const { return true; }
     virtual void ToggleFullscreen() {}
     virtual bool headless() const = 0;
     // The window's output size changed (windowed: the size is read back from the renderer, w and
     // h are only a fallback) or, headless, the memory screen should become w x h.
     virtual void Resize(int w, int h) = 0;
     // One pixel of the last rendered frame, screen pixels with origin bottom left (for tests and
-    // tools). False outside the screen.
+    // tools). False outside the screen, or in a window when the frame was not kept.
     virtual bool ReadPixel(int x, int y, Color& out) = 0;
     // Headless w or h <= 0 means 1280x720. Fonts come from fontPaths(); a missing or unreadable
     // font file makes Create fail with the file's name in error.
