@@ -62,6 +62,7 @@ const char* Usage() {
            "  --stats                print frame timing at exit\n"
            "  --draw-every-frame     headless: draw every frame (for timing the drawing)\n"
            "  --list-taps            print the names that `tap` reaches in the scene at exit\n"
+           "  --verbose              print the diagnostic lines of the log to standard error too\n"
            "  --help                 this text\n";
 }
 
@@ -89,6 +90,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             cl.drawEveryFrame = true;
         } else if (a == "--list-taps") {
             cl.listTaps = true;
+        } else if (a == "--verbose") {
+            cl.verbose = true;
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
             if (!ParseLong(v, n, 0, 1000000000)) return error = "bad value for --frames: " + v, std::nullopt;

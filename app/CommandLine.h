@@ -28,6 +28,7 @@ struct CommandLine {
     bool stats = false;
     bool drawEveryFrame = false;  // headless: draw every frame, not only the saved one
     bool listTaps = false;        // print the scene's tap names after the run
+    bool verbose = false;         // diagnostic lines on standard error too
     int enemyNumber = 0;          // 0: a fresh match
     // The local date and time at which the run's clock starts (the clock runs on from it).
     std::optional<DateTimeCode::LocalDateTime> now;

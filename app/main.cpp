@@ -14,6 +14,7 @@
 #include "host/DesktopHost.h"
 #include "platform/Audio.h"
 #include "platform/Engine.h"
+#include "platform/FolderLock.h"
 #include "platform/Host.h"
 #include "platform/Log.h"
 #include "platform/Physics.h"
@@ -127,6 +128,9 @@ int main(int argc, char** argv) {
         std::fputs(Usage(), stdout);
         return 0;
     }
+    // From here on SIGTERM and SIGINT stop the run as a normal quit does.
+    eng::InstallStopSignals();
+    eng::Log::SetVerbose(cl.verbose);
     // Files named on the command line are checked before any frame runs: bad contents exit 2,
     // files that cannot be read or written exit 1.
     if (!cl.input.empty()) {
@@ -164,6 +168,30 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+    // One game a data folder: a second one would run on a stale copy of the stored values and
+    // write it back over the first one's. The lock is held until the process ends.
+    std::string dataDir = cl.dataDir.empty() ? eng::Resources::DefaultDataDir() : cl.dataDir;
+    std::unique_ptr<eng::FolderLock> folderLock;
+    switch (eng::FolderLock::Acquire(dataDir, folderLock, error)) {
+        case eng::FolderLock::Result::Held:
+            break;
+        case eng::FolderLock::Result::Busy:
+            std::fprintf(stderr, "varnholt: the game is already running with the data folder %s%s\n",
+                         dataDir.c_str(), error.empty() ? "" : (" (" + error + ")").c_str());
+            eng::Log::CloseTrace();
+            return 1;
+        case eng::FolderLock::Result::Failed:
+            // Nothing can be kept there either (the settings say so): the run goes on.
+            std::fprintf(
+                stderr,
+                "varnholt: cannot lock the data folder (%s); a second game on it would not be noticed\n",
+                error.c_str());
+            break;
+    }
+    // The game's persistent data folder is this run's, for everything kept beside the settings.
+    eng::Resources::SetDataDir(dataDir);
+    const std::string logFile = (std::filesystem::path(dataDir) / "varnholt.log").string();
+    if (!eng::Log::OpenFile(logFile)) eng::Log::Line("cannot write the log file " + logFile);
     auto startClock = Clock::now();
     LaunchOptions::benchProjectiles = cl.benchProjectiles;
     LaunchOptions::enemyNumber = cl.enemyNumber;
@@ -198,11 +226,6 @@ int main(int argc, char** argv) {
         }
     }
 
-    std::string dataDir = cl.dataDir.empty() ? eng::Resources::DefaultDataDir() : cl.dataDir;
-    std::error_code ec;
-    std::filesystem::create_directories(dataDir, ec);
-    // The game's persistent data folder is this run's, for everything kept beside the settings.
-    eng::Resources::SetDataDir(dataDir);
     auto settings =
         std::make_unique<eng::Settings>((std::filesystem::path(dataDir) / "settings.db").string());
     auto audio = std::make_unique<eng::AudioDevice>(cl.headless, cl.headless);
@@ -260,7 +283,7 @@ int main(int argc, char** argv) {
             SaveNotice::EnsureExists(engine);
             long frame = 0;
             double frameMsTotal = 0, worstFrameMs = 0, presentMsTotal = 0;
-            while (!engine.quitRequested()) {
+            while (!engine.quitRequested() && !eng::StopSignal()) {
                 if (cl.frames >= 0 && frame >= cl.frames) break;
                 auto t0 = Clock::now();
                 if (!cl.headless) eng::PollWindow(engine, *backend, app.window);
@@ -285,6 +308,7 @@ int main(int argc, char** argv) {
                 if (frame > 0) worstFrameMs = std::max(worstFrameMs, frameMs);
                 ++frame;
             }
+            if (int sig = eng::StopSignal()) eng::Log::Line("stopped by signal " + std::to_string(sig));
             if (!cl.screenshot.empty()) {
                 // Nothing drawn yet, or a window whose last frame was not kept (closed early): one
                 // more frame, kept.
@@ -344,8 +368,15 @@ int main(int argc, char** argv) {
         }
     }
     eng::Log::CloseTrace();
+    host.reset();
+    web.reset();
+    settings.reset();
     audio.reset();
     backend.reset();
     eng::PlatformQuit();
+    eng::Log::CloseFile();
+    folderLock.reset();
+    // Stopped by a signal: everything is closed as at a normal quit, and the process ends by it.
+    eng::EndByStopSignal();
     return exitCode;
 }

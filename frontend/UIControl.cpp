@@ -305,7 +305,7 @@ void UIControl::PrivacyPolicy() {
     const std::string url = privacyPolicyUrl;
     // Only a secure page is ever handed to the system's opener.
     if (url.rfind("https://", 0) != 0) return;
-    if (!OpenUrl(url)) Log::Line("Could not open " + url);
+    if (!OpenUrl(url)) Log::Warn("Could not open " + url);
 }
 
 void UIControl::Reset() {

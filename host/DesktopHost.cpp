@@ -351,7 +351,7 @@ void DesktopHost::Analytics(const std::string& method, const std::string& text) 
     const std::string path = (std::filesystem::path(opts_.dataDir) / kAnalyticsFile).string();
     std::FILE* f = std::fopen(path.c_str(), "a");
     if (!f) {
-        Log::Line("desktop host: cannot write " + path);
+        Log::Warn("desktop host: cannot write " + path);
         return;
     }
     std::string line = "{\"time\":\"" + IsoNow() + "\",\"method\":\"" + Log::JsonEscape(method) +
@@ -372,7 +372,7 @@ void DesktopHost::WritePicture(const std::string& folder) {
     std::string error;
     const std::string file = (std::filesystem::path(folder) / (std::string(kPictureName) + ".png")).string();
     if (!WritePng(file, AvatarPicture(), error)) {
-        Log::Line("desktop host: cannot write the player's picture: " + error);
+        Log::Warn("desktop host: cannot write the player's picture: " + error);
         return;
     }
     Answer(kAnswerDelay, "LeaderBoard", "UpdatePic", kPictureName);
@@ -481,6 +481,7 @@ void DesktopHost::BuildOverlay(Engine& e) {
     canvas->referenceResolution = {1280, 720};
     canvas->matchWidthOrHeight = 1;
     canvas->sortOrder = 1000;
+    canvas->hostLayer = true;
     overlay_ = root;
 
     // The stand-in ad: a shade over everything that takes every touch, and a card.

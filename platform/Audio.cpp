@@ -12,11 +12,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
-
-#if defined(__unix__)
-#include <fcntl.h>
-#include <unistd.h>
-#endif
+#include "platform/StderrCaptureInternal.h"
 
 namespace eng {
 namespace {
@@ -55,36 +51,6 @@ float WavSeconds(const std::vector<unsigned char>& w, size_t fileSize = 0) {
     return -1;
 }
 
-#if defined(__unix__)
-// The sound libraries below SDL (ALSA above all) print their own error lines to standard error
-// when there is no device; the game says it once in its own words, so they are silenced while the
-// device opens.
-class QuietStderr {
-public:
-    QuietStderr() {
-        std::fflush(stderr);
-        saved_ = dup(STDERR_FILENO);
-        int null = open("/dev/null", O_WRONLY);
-        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
-        if (null >= 0) close(null);
-    }
-    ~QuietStderr() {
-        std::fflush(stderr);
-        if (saved_ >= 0) {
-            dup2(saved_, STDERR_FILENO);
-            close(saved_);
-        }
-    }
-    QuietStderr(const QuietStderr&) = delete;
-    QuietStderr& operator=(const QuietStderr&) = delete;
-
-private:
-    int saved_ = -1;
-};
-#else
-struct QuietStderr {};
-#endif
-
 bool OpenMixer() {
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) return false;
     Mix_AllocateChannels(kChannels);
@@ -108,8 +74,11 @@ AudioDevice::AudioDevice(bool headless, bool silent) : silent_(silent) {
     if (silent) return;
     bool opened = false;
     if (!headless) {
-        QuietStderr quiet;
+        // ALSA prints its own lines when there is no device; they go to the log, and the game
+        // says it once in its own words.
+        StderrCapture capture;
         opened = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0 && OpenMixer();
+        LogCaptured("Audio: ", capture.Finish());
     }
     if (!headless && SDL_WasInit(SDL_INIT_AUDIO)) {
         if (opened) {
@@ -118,7 +87,7 @@ AudioDevice::AudioDevice(bool headless, bool silent) : silent_(silent) {
             const char* driver = SDL_GetCurrentAudioDriver();
             real_ = !driver || std::strcmp(driver, "dummy") != 0;
         } else {
-            Log::Line(std::string("Audio: no sound device (") + Mix_GetError() + "), running silent");
+            Log::Warn(std::string("Audio: no sound device (") + Mix_GetError() + "), running silent");
             SDL_QuitSubSystem(SDL_INIT_AUDIO);
         }
     }
@@ -134,7 +103,7 @@ AudioDevice::AudioDevice(bool headless, bool silent) : silent_(silent) {
         }
         SDL_ResetHint(SDL_HINT_AUDIODRIVER);  // a later device may try the real one again
         if (!open_)
-            Log::Line(std::string("Audio: no mixer at all (") + SDL_GetError() + "), sounds are skipped");
+            Log::Warn(std::string("Audio: no mixer at all (") + SDL_GetError() + "), sounds are skipped");
     }
 }
 
@@ -157,7 +126,7 @@ ClipRef AudioDevice::Load(const std::string& name) {
     std::string path = Resources::AssetDir() + "/Sounds/" + name + ".wav";
     std::ifstream in(path, std::ios::binary);
     if (!in) {
-        Log::Line("Audio: missing sound " + path);
+        Log::Warn("Audio: missing sound " + path);
         return nullptr;
     }
     auto clip = std::make_shared<AudioClip>();
@@ -175,7 +144,7 @@ ClipRef AudioDevice::Load(const std::string& name) {
         loaded_.push_back(clip);
         if (clip->seconds < 0) {
             loaded_.pop_back();
-            Log::Line("Audio: unreadable sound " + path);
+            Log::Warn("Audio: unreadable sound " + path);
             return nullptr;
         }
         return clip;
@@ -185,7 +154,7 @@ ClipRef AudioDevice::Load(const std::string& name) {
     loaded_.push_back(clip);
     if (clip->seconds < 0 || (open_ && !ChunkOf(clip))) {
         loaded_.pop_back();
-        Log::Line("Audio: unreadable sound " + path);
+        Log::Warn("Audio: unreadable sound " + path);
         return nullptr;
     }
     return clip;

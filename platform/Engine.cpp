@@ -109,6 +109,8 @@ void Engine::CallHost(const std::string& method, const std::optional<std::string
 void Engine::SetScreenSize(int w, int h) {
     width_ = std::max(1, w);
     height_ = std::max(1, h);
+    // A kept frame of another size would not fill the screen: the scene is drawn again for it.
+    heldFrame_.reset();
 }
 
 // ---- scenes ----
@@ -572,10 +574,11 @@ void Engine::Frame() {
         // behind another activity: only the host's own controls take input and the frame is
         // still drawn.
         Canvas::ProcessInput(*this);
-        if (opts_.render) Render();
+        if (opts_.render) RenderHeld();
         ++time.frameCount;
         return;
     }
+    heldFrame_.reset();  // the host has let the game go
 
     // Start runs before the first update of each new component.
     auto starting = std::move(toStart_);
@@ -618,7 +621,12 @@ void Engine::Frame() {
     for (Component* c : lateRunners_)
         if (c->enableCalled_ && !c->skipLateUpdate_ && !c->object_->destroyed_) c->LateUpdate();
 
-    if (opts_.render) Render();
+    if (opts_.render) {
+        Render();
+    } else if (host_ && host_->holdsGame()) {
+        // The host's activity begins on a frame that is not drawn: it still covers this frame.
+        KeepHeldFrame(BuildGameList());
+    }
     RunCoroutines(true);
 
     // Removals at the end of the frame.
@@ -713,6 +721,13 @@ size_t Engine::DrawCache::RenderersDrawingTheSame(const DrawList& last, const Af
 }
 
 Color Engine::BuildDrawList() {
+    Color clear = BuildGameList();
+    Canvas::DrawAll(*this, *drawList_, Canvas::Layer::Host);
+    showingHeld_ = false;
+    return clear;
+}
+
+Color Engine::BuildGameList() {
     DrawList& dl = *drawList_;
     DrawCache& dc = *drawCache_;
     Camera* cam = mainCamera_;
@@ -762,8 +777,14 @@ Color Engine::BuildDrawList() {
         dl.Clear();
         dc.drawn.clear();
     }
-    Canvas::DrawAll(*this, dl);
+    Canvas::DrawAll(*this, dl, Canvas::Layer::Game);
     return clear;
+}
+
+void Engine::KeepHeldFrame(Color clear) {
+    if (!heldFrame_) heldFrame_ = std::make_unique<DrawList>();
+    *heldFrame_ = *drawList_;
+    heldClear_ = clear;
 }
 
 namespace {
@@ -778,8 +799,27 @@ double ThreadCpuMs() {
 
 void Engine::Render() {
     double t0 = ThreadCpuMs();
-    Color clear = BuildDrawList();
+    Color clear = BuildGameList();
+    // The host's activity began in this frame's game code: what the game draws now is what it
+    // covers.
+    if (host_ && host_->holdsGame()) KeepHeldFrame(clear);
+    Canvas::DrawAll(*this, *drawList_, Canvas::Layer::Host);
+    showingHeld_ = false;
     if (backend_) backend_->Render(*drawList_, clear);
+    drawMs_ += ThreadCpuMs() - t0;
+    ++framesDrawn_;
+}
+
+void Engine::RenderHeld() {
+    double t0 = ThreadCpuMs();
+    // Held from before the game drew anything (an activity asked for while the first scene was
+    // built): the scene as it stands is the frame it covers, never a black screen.
+    if (!heldFrame_) KeepHeldFrame(BuildGameList());
+    if (!heldList_) heldList_ = std::make_unique<DrawList>();
+    *heldList_ = *heldFrame_;
+    Canvas::DrawAll(*this, *heldList_, Canvas::Layer::Host);
+    showingHeld_ = true;
+    if (backend_) backend_->Render(*heldList_, heldClear_);
     drawMs_ += ThreadCpuMs() - t0;
     ++framesDrawn_;
 }

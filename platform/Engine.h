@@ -168,11 +168,15 @@ public:
     // Physics step timing (milliseconds, accumulated) for --stats.
     double physicsMs() const { return physicsMs_; }
     long physicsSteps() const { return physicsSteps_; }
-    const DrawList* lastDrawList() const { return drawList_.get(); }
+    // The list last drawn (or built by BuildDrawList).
+    const DrawList* lastDrawList() const { return showingHeld_ ? heldList_.get() : drawList_.get(); }
     void SetRender(bool on) { opts_.render = on; }
     // Fills the frame's draw list from every renderer and the UI, without handing it to the
     // backend; returns the colour the screen is cleared to. Frame does this when drawing is on.
     Color BuildDrawList();
+    // The game's part of the frame the host's activity covers (no host canvas in it), while the
+    // host holds the game and once it has been drawn or kept; null otherwise.
+    const DrawList* heldGameFrame() const { return heldFrame_.get(); }
     // Processor time of building and submitting the draw list (milliseconds, accumulated), and
     // the frames drawn.
     double drawMs() const { return drawMs_; }
@@ -209,6 +213,12 @@ private:
     bool ReadyToResume(Coroutine& c, bool endOfFrame);
     void AnchorWait(WaitState& w);
     void Render();
+    // A frame the host holds: the game's last frame as it was, the host's canvases over it.
+    void RenderHeld();
+    // The world and the game's canvases into drawList_; returns the clear colour.
+    Color BuildGameList();
+    // Keeps the game's part now in drawList_ as the frame the host's activity covers.
+    void KeepHeldFrame(Color clear);
     void RefreshRunLists();
     std::vector<Component*> fixedRunners_, updateRunners_, lateRunners_;
     unsigned runListsVersion_ = 0;
@@ -229,6 +239,10 @@ private:
     Camera* mainCamera_ = nullptr;
     Engine* previous_ = nullptr;  // the running engine before this one
     std::unique_ptr<DrawList> drawList_;
+    // While the host holds the game: the game's last frame, and the list drawn from it each frame.
+    std::unique_ptr<DrawList> heldFrame_, heldList_;
+    Color heldClear_;
+    bool showingHeld_ = false;
     std::vector<std::shared_ptr<Object>> objects_;
     std::vector<Component*> toStart_;
     std::map<std::string, std::function<void(Engine&)>> scenes_;

@@ -1,7 +1,10 @@
 #include "platform/Log.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <mutex>
 
 namespace eng {
@@ -9,12 +12,64 @@ namespace {
 struct LogState {
     FILE* trace = nullptr;
     bool quiet = false;
+    bool verbose = false;
     long frame = 0;
     std::vector<std::string> history;
+    FILE* file = nullptr;
+    std::string filePath;
+    size_t fileBytes = 0, fileMax = 0;
 };
 LogState& S() {
     static LogState s;
     return s;
+}
+
+// Opened for appending, closed in processes the game starts (a browser opening an address).
+FILE* AppendTo(const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "ae");
+    if (f) std::setvbuf(f, nullptr, _IOLBF, 1 << 12);
+    return f;
+}
+
+// The current file becomes the older one and a fresh one starts.
+void Rotate(LogState& s) {
+    if (s.file) std::fclose(s.file);
+    std::error_code ec;
+    std::filesystem::rename(s.filePath, s.filePath + ".1", ec);
+    if (ec) std::filesystem::remove(s.filePath, ec);  // bounded even where it cannot be renamed
+    s.file = AppendTo(s.filePath);
+    s.fileBytes = 0;
+}
+
+void WriteFileLine(LogState& s, const std::string& text, bool warning) {
+    if (!s.file) return;
+    std::time_t t = std::time(nullptr);
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char head[64];
+    std::strftime(head, sizeof head, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    std::string line = head;
+    line += " frame " + std::to_string(s.frame) + (warning ? " warning: " : ": ");
+    // One line a line, whatever the text holds, and never a runaway one.
+    const size_t keep = std::min(text.size(), Log::kMaxFileLine);
+    for (size_t i = 0; i < keep; ++i) {
+        unsigned char c = static_cast<unsigned char>(text[i]);
+        line += c < 0x20 && c != '\t' ? ' ' : static_cast<char>(c);
+    }
+    if (keep < text.size()) line += "...";
+    line += '\n';
+    if (s.fileBytes > 0 && s.fileBytes + line.size() > s.fileMax) Rotate(s);
+    if (!s.file) return;
+    std::fputs(line.c_str(), s.file);
+    s.fileBytes += line.size();
+}
+
+void Record(const std::string& text, bool warning) {
+    auto& s = S();
+    if (!s.quiet && (warning || s.verbose)) std::fprintf(stderr, "%s\n", text.c_str());
+    s.history.push_back(text);
+    if (s.history.size() > 10000) s.history.erase(s.history.begin(), s.history.begin() + 5000);
+    WriteFileLine(s, text, warning);
 }
 }  // namespace
 
@@ -129,11 +184,13 @@ std::string TraceValue::Json() const {
 }
 
 void Log::Line(const std::string& text) {
-    auto& s = S();
-    if (!s.quiet) std::fprintf(stderr, "%s\n", text.c_str());
-    s.history.push_back(text);
-    if (s.history.size() > 10000) s.history.erase(s.history.begin(), s.history.begin() + 5000);
+    Record(text, false);
     Trace("log", {{"text", text}});
+}
+
+void Log::Warn(const std::string& text) {
+    Record(text, true);
+    Trace("log", {{"text", text}, {"warning", true}});
 }
 
 void Log::Trace(const std::string& kind, std::initializer_list<std::pair<const char*, TraceValue>> fields) {
@@ -158,8 +215,32 @@ void Log::CloseTrace() {
     S().trace = nullptr;
 }
 
+bool Log::OpenFile(const std::string& path, size_t maxBytes) {
+    CloseFile();
+    auto& s = S();
+    s.filePath = path;
+    s.fileMax = maxBytes;
+    std::error_code ec;
+    auto size = std::filesystem::file_size(path, ec);
+    s.fileBytes = ec ? 0 : static_cast<size_t>(size);
+    s.file = AppendTo(path);
+    if (s.file && s.fileBytes >= s.fileMax) Rotate(s);
+    return s.file != nullptr;
+}
+
+void Log::CloseFile() {
+    auto& s = S();
+    if (s.file) std::fclose(s.file);
+    s.file = nullptr;
+    s.filePath.clear();
+    s.fileBytes = 0;
+}
+
 void Log::SetQuiet(bool q) {
     S().quiet = q;
+}
+void Log::SetVerbose(bool v) {
+    S().verbose = v;
 }
 void Log::SetFrame(long frame) {
     S().frame = frame;

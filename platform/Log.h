@@ -1,5 +1,7 @@
 #pragma once
-// The engine log and the optional JSON-lines trace that tests and bug reports read.
+// The engine log and the optional JSON-lines trace that tests and bug reports read. Diagnostic
+// lines go to the trace and to the log file in the data folder (on standard error only when
+// verbose); warnings, which the player has to act on, are also printed to standard error.
 #include <cstdio>
 #include <initializer_list>
 #include <string>
@@ -33,14 +35,27 @@ private:
 
 class Log {
 public:
-    // A diagnostic line: printed to standard error (unless quiet) and traced as kind "log".
+    // A diagnostic line: written to the log file and traced as kind "log"; printed to standard
+    // error only when verbose (and not quiet).
     static void Line(const std::string& text);
+    // A warning or error the player has to act on (progress that cannot be saved, say): like a
+    // diagnostic line, and printed to standard error unless quiet.
+    static void Warn(const std::string& text);
     // A trace event with extra fields; written only while a trace file is open.
     static void Trace(const std::string& kind,
                       std::initializer_list<std::pair<const char*, TraceValue>> fields);
     static bool OpenTrace(const std::string& path);
     static void CloseTrace();
+    // Quiet: nothing on standard error at all (tests, benchmarks). Verbose: diagnostic lines too.
     static void SetQuiet(bool q);
+    static void SetVerbose(bool v);
+    // The log file: appended to; once it holds maxBytes it becomes path + ".1" (replacing the one
+    // before) and a new one starts, so the two never hold much more than twice maxBytes.
+    static bool OpenFile(const std::string& path, size_t maxBytes = kMaxFileBytes);
+    static void CloseFile();
+    static constexpr size_t kMaxFileBytes = 1 << 20;
+    // Longer lines are cut to this in the file (the trace keeps them whole).
+    static constexpr size_t kMaxFileLine = 4096;
     static void SetFrame(long frame);
     // Lines logged so far (kept for tests; cleared with ClearHistory).
     static const std::vector<std::string>& History();

@@ -2,8 +2,14 @@
 
 #include <SDL.h>
 
+#include <cctype>
+#include <csignal>
+#include <cstdlib>
+#include <cstring>
+
 #include "platform/Engine.h"
 #include "platform/RenderBackend.h"
+#include "platform/StderrCaptureInternal.h"
 
 namespace eng {
 
@@ -13,19 +19,99 @@ Vec2 ToScreen(int x, int y, int h) {
 }
 }  // namespace
 
+namespace {
+
+volatile std::sig_atomic_t g_stopSignal = 0;
+
+extern "C" void OnStopSignal(int sig) {
+    if (g_stopSignal != 0) {
+        // Asked twice: the player wants out now.
+        std::signal(sig, SIG_DFL);
+        std::raise(sig);
+        return;
+    }
+    g_stopSignal = sig;
+}
+
+std::string NoDisplay(const std::string& why) {
+    return "no display found (" + why + "); --headless runs the game without one";
+}
+
+// The drivers SDL falls back on when no window system answers: they open no window anyone sees.
+bool DrawsNowhere(const char* driver) {
+    for (const char* d : {"offscreen", "dummy", "evdev"})
+        if (driver && SDL_strcasecmp(driver, d) == 0) return true;
+    return false;
+}
+
+// Whether SDL_VIDEODRIVER names that driver (it may hold a list separated by commas).
+bool AskedFor(const char* driver) {
+    const char* asked = std::getenv("SDL_VIDEODRIVER");
+    if (!asked || !driver) return false;
+    std::string list = std::string(",") + asked + ",";
+    for (auto& c : list) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    std::string want = std::string(",") + driver + ",";
+    for (auto& c : want) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return list.find(want) != std::string::npos;
+}
+
+}  // namespace
+
 bool PlatformInit(bool headless, std::string& error) {
     if (headless) {
         SDL_SetHint(SDL_HINT_VIDEODRIVER, "dummy");
         SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
     }
+    // The game's own handlers stop a run in every mode; SDL's would only queue a quit event, which
+    // nothing reads headless.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     // Fingers are handled as fingers; the mouse is never made from them, nor they from it.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        error = std::string("cannot start SDL: ") + SDL_GetError();
+    int started = 0;
+    {
+        // The window system's client libraries print their own lines when there is no display.
+        StderrCapture capture;
+        started = SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+        LogCaptured("video: ", capture.Finish());
+    }
+    if (started != 0) {
+        error = headless ? std::string("cannot start SDL: ") + SDL_GetError() : NoDisplay(SDL_GetError());
+        return false;
+    }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (!headless && DrawsNowhere(driver) && !AskedFor(driver)) {
+        error = NoDisplay(std::string("SDL could start only its ") + driver + " driver");
+        SDL_Quit();
         return false;
     }
     return true;
+}
+
+void InstallStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    // Interrupted waits go on: the frame loop looks at the flag between frames.
+    action.sa_flags = SA_RESTART;
+    for (int sig : {SIGTERM, SIGINT}) {
+        // A signal the starting shell chose to ignore (a background job's SIGINT) stays ignored.
+        struct sigaction old {};
+        if (sigaction(sig, nullptr, &old) == 0 && old.sa_handler == SIG_IGN) continue;
+        sigaction(sig, &action, nullptr);
+    }
+}
+
+int StopSignal() {
+    return g_stopSignal;
+}
+
+void EndByStopSignal() {
+    const int sig = g_stopSignal;
+    if (sig == 0) return;
+    std::signal(sig, SIG_DFL);
+    std::raise(sig);
+    std::_Exit(128 + sig);  // only if the signal is blocked
 }
 
 void PlatformQuit() {

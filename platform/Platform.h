@@ -7,9 +7,20 @@ namespace eng {
 class Engine;
 class RenderBackend;
 
-// Video and events; headless runs use the platform's dummy video driver. On failure error says why.
+// Video and events; headless runs use the platform's dummy video driver. On failure error says why:
+// a run with a window and no display to open it on fails too (rather than running unseen), unless
+// SDL_VIDEODRIVER asks for a driver without one.
 bool PlatformInit(bool headless, std::string& error);
 void PlatformQuit();
+
+// SIGTERM and SIGINT ask the run to stop: the frame loop ends as at a normal quit, and the process
+// ends by that signal once everything is closed (EndByStopSignal). A second one ends it at once.
+void InstallStopSignals();
+// The signal that asked to stop, 0 while none has.
+int StopSignal();
+// Ends the process by the signal that stopped it, as a shell expects of a stopped program; returns
+// only when none did.
+void EndByStopSignal();
 
 // What the window's event pump remembers between frames.
 struct WindowInput {

@@ -205,7 +205,7 @@ void Settings::Open() {
     if (err.status == OpenStatus::Unusable) {
         // This run starts on defaults: writing them later would overwrite the player's real
         // progress the moment the file became usable, so this run never writes it.
-        Log::Line("Settings: cannot open " + path_ + ": " + err.reason +
+        Log::Warn("Settings: cannot open " + path_ + ": " + err.reason +
                   "; keeping values in memory only, and this run will not write the file");
         return;
     }
@@ -213,7 +213,7 @@ void Settings::Open() {
     std::string aside = FreeBrokenName(path_);
     fs::rename(path_, aside, ec);
     if (ec) {
-        Log::Line("Settings: " + path_ + " is not a readable database (" + err.reason +
+        Log::Warn("Settings: " + path_ + " is not a readable database (" + err.reason +
                   ") and could not be moved aside to " + aside + ": " + ec.message() +
                   "; keeping values in memory only");
         return;
@@ -225,10 +225,10 @@ void Settings::Open() {
 
     OpenError again = TryOpen(path_, &db_, values_);
     if (again.status == OpenStatus::Ok) {
-        Log::Line("Settings: " + path_ + " is not a readable database (" + err.reason + "); moved it to " +
+        Log::Warn("Settings: " + path_ + " is not a readable database (" + err.reason + "); moved it to " +
                   aside + " and started empty");
     } else {
-        Log::Line("Settings: " + path_ + " is not a readable database (" + err.reason + "); moved it to " +
+        Log::Warn("Settings: " + path_ + " is not a readable database (" + err.reason + "); moved it to " +
                   aside + " but a fresh one failed too (" + again.reason +
                   "); keeping values in memory only");
     }
@@ -270,7 +270,7 @@ bool Settings::Flush() {
     }
     if (!db_) {
         if (!unavailableLogged_)
-            Log::Line("Settings: flush of " + std::to_string(pending_.size()) + " values to " + path_ +
+            Log::Warn("Settings: flush of " + std::to_string(pending_.size()) + " values to " + path_ +
                       " refused: the file could not be read at start, so it is left as it was");
         unavailableLogged_ = true;
         lastFlushFailed_ = true;
@@ -311,7 +311,7 @@ bool Settings::Flush() {
     lastFlushFailed_ = !failure.empty();
     if (!failure.empty()) {
         // The pending set stays, so the next flush writes these values again.
-        Log::Line("Settings: flush of " + std::to_string(pending_.size()) + " values to " + path_ +
+        Log::Warn("Settings: flush of " + std::to_string(pending_.size()) + " values to " + path_ +
                   " failed: " + failure);
         return false;
     }

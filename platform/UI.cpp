@@ -159,9 +159,10 @@ Rect Canvas::ScreenRect() const {
     return {0, 0, static_cast<float>(engine().screenWidth()), static_cast<float>(engine().screenHeight())};
 }
 
-void Canvas::DrawAll(Engine& e, DrawList& dl) {
+void Canvas::DrawAll(Engine& e, DrawList& dl, Layer layer) {
     dl.SetTransform(Affine{});
     for (Canvas* c : ActiveCanvases(e)) {
+        if (layer != Layer::All && c->hostLayer != (layer == Layer::Host)) continue;
         float s = c->ScaleFactor();
         // What a canvas draws changes only with the scene's structure.
         if (c->graphicsVersion_ != StructureVersion()) {

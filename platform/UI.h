@@ -62,9 +62,15 @@ public:
     Vec2 referenceResolution{1280, 720};
     float matchWidthOrHeight = 1;  // 0 scales with width, 1 with height
     int sortOrder = 0;
+    // The host activity's own canvas: while the host covers the game, it is drawn over the game's
+    // last frame, which stays as it was (as a phone's app stays behind another activity).
+    bool hostLayer = false;
     float ScaleFactor() const;
     Rect ScreenRect() const;
-    static void DrawAll(Engine& e, DrawList& dl);
+    enum class Layer { All, Game, Host };
+    // The canvases of the layer in their sort order (host canvases, drawn over the game, after
+    // every game canvas when drawn apart).
+    static void DrawAll(Engine& e, DrawList& dl, Layer layer = Layer::All);
     // Routes this frame's pointer and touches to buttons and drag regions.
     static void ProcessInput(Engine& e);
     // Topmost graphic that accepts pointer input at a screen point, if any.

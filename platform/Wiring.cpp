@@ -25,7 +25,7 @@ void WiringFault(const Component& owner, const char* field) {
     std::string line = "Wiring: " + TypeName(owner) + " on \"" + o.name + "\" has no " + field +
                        " (the scene that builds it must set it)";
     Log::SetQuiet(false);  // a fault is always told
-    Log::Line(line);
+    Log::Warn(line);
     Log::CloseTrace();
     std::abort();
 }
