@@ -54,6 +54,9 @@ FolderLock::Result FolderLock::Acquire(const std::string& folder, std::unique_pt
 }
 
 FolderLock::~FolderLock() {
+    // No process number is left behind for nobody; after a crash the stale one is harmless.
+    if (::ftruncate(fd_, 0) != 0) {
+    }
     ::close(fd_);  // closing the last descriptor of the open file releases the lock
 }
 

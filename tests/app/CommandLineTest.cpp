@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 
 #include "app/CommandLine.h"
+#include "platform/Settings.h"
 #include "support/EngineFixture.h"
 
 TEST(CommandLineTest, ParsesEveryOption) {
@@ -309,6 +315,139 @@ TEST(ExecutableTest, TapsOnTheFirstFramesAreTracedOnTheirFrameAndPanelsAsShown) 
             << all;
         // Panels hidden while their scene is built are not news.
         EXPECT_EQ(all.find("\"shown\":false"), std::string::npos) << all;
+    }
+}
+namespace {
+std::string ReadAll(const std::string& path) {
+    std::ifstream in(path);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+// Runs the game with its standard error kept apart from its standard output.
+int RunGameApart(const std::string& env, const std::string& args, const TempDir& dir, std::string& err) {
+    const std::string errFile = dir / "stderr.txt";
+    int st = std::system((env + " " + VARNHOLT_EXE + " " + args + " >/dev/null 2>" + errFile).c_str());
+    err = ReadAll(errFile);
+    return WIFEXITED(st) ? WEXITSTATUS(st) : -1;
+}
+// A game in the background, its output in a file.
+pid_t StartGame(const std::vector<std::string>& args, const std::string& outFile) {
+    pid_t pid = fork();
+    if (pid == 0) {
+        FILE* out = std::fopen(outFile.c_str(), "w");
+        if (out) {
+            dup2(fileno(out), STDOUT_FILENO);
+            dup2(fileno(out), STDERR_FILENO);
+        }
+        std::vector<char*> argv{const_cast<char*>(VARNHOLT_EXE)};
+        for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(VARNHOLT_EXE, argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+// Waits (a bound against a hang, not a speed goal) until done() holds; false if it never did.
+template <class Done>
+bool WaitUntil(Done done, double seconds = 60) {
+    for (int i = 0; i < seconds * 100; ++i) {
+        if (done()) return true;
+        usleep(10000);
+    }
+    return done();
+}
+}  // namespace
+
+// Quiet on the terminal: the diagnostic lines go to the log file in the data folder (and the
+// trace), --verbose prints them too, and a warning the player must act on is always printed.
+TEST(ExecutableTest, DiagnosticLinesGoToTheLogFileAndOnlyWarningsToTheTerminal) {
+    TempDir dir;
+    const std::string d = dir.path.string();
+    std::ofstream(dir / "menu.txt") << "3 tap AdClose\n";
+    const std::string args =
+        "--headless --host desktop --ads-seconds 0 --scene MainMenu --frames 400 "
+        "--now 2026-03-05T10:00:00 --input " +
+        (dir / "menu.txt") + " --data-dir " + d;
+    std::string err;
+    ASSERT_EQ(RunGameApart("", args, dir, err), 0) << err;
+    EXPECT_EQ(err, "");
+    std::string log = ReadAll(dir / "varnholt.log");
+    for (const char* line : {": Wednesday\n", ": folder found\n", ": Prodje li provera UI    2\n"})
+        EXPECT_NE(log.find(line), std::string::npos) << line << "\n" << log;
+
+    ASSERT_EQ(RunGameApart("", args + " --verbose", dir, err), 0) << err;
+    EXPECT_NE(err.find("folder found\n"), std::string::npos) << err;
+    EXPECT_NE(err.find("Prodje li provera UI    2\n"), std::string::npos) << err;
+
+    // Progress the game cannot read is the player's business: it is told without --verbose.
+    std::ofstream(dir / "settings.db", std::ios::trunc) << "not a database at all";
+    ASSERT_EQ(RunGameApart("", args, dir, err), 0) << err;
+    EXPECT_NE(err.find("is not a readable database"), std::string::npos) << err;
+    EXPECT_EQ(err.find("folder found"), std::string::npos) << err;
+}
+
+// A run with a window needs a display: without one it says so in one line and exits 1 instead of
+// running unseen.
+TEST(ExecutableTest, AWindowedRunWithoutADisplaySaysSoAndExitsOne) {
+    TempDir dir;
+    for (const char* env : {"env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER -u XDG_RUNTIME_DIR",
+                            "SDL_VIDEODRIVER=no-such-driver"}) {
+        std::string err;
+        EXPECT_EQ(RunGameApart(env, "--frames 2 --data-dir " + dir.path.string(), dir, err), 1) << env;
+        EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << env << "\n" << err;
+        EXPECT_NE(err.find("no display found"), std::string::npos) << env << "\n" << err;
+        EXPECT_NE(err.find("--headless runs the game without one"), std::string::npos) << err;
+    }
+}
+
+// Two games on one data folder would each write back a stale copy of the stored values: the
+// second one says that the game is running with that folder and exits 1, headless too.
+TEST(ExecutableTest, ASecondGameOnTheSameDataFolderSaysSoAndExitsOne) {
+    TempDir dir;
+    const std::string d = dir.path.string();
+    const std::string out = dir / "first.txt", trace = dir / "first.jsonl";
+    pid_t first = StartGame({"--headless", "--scene", "MainMenu", "--data-dir", d, "--trace", trace}, out);
+    ASSERT_GT(first, 0);
+    ASSERT_TRUE(WaitUntil([&] { return ReadAll(trace).find("\"kind\":\"scene\"") != std::string::npos; }));
+    std::string err;
+    EXPECT_EQ(RunGameApart("", "--headless --frames 2 --data-dir " + d, dir, err), 1);
+    EXPECT_EQ(err, "varnholt: the game is already running with the data folder " + d + " (process " +
+                       std::to_string(first) + ")\n");
+    kill(first, SIGKILL);  // as a crash would end it
+    waitpid(first, nullptr, 0);
+    // Its lock went with it.
+    EXPECT_EQ(RunGameApart("", "--headless --frames 2 --data-dir " + d, dir, err), 0) << err;
+}
+
+// SIGTERM and SIGINT stop a headless run as a normal quit does: the match leaves its scene (and
+// stores the coins), and the process ends by the signal, as a shell expects.
+TEST(ExecutableTest, TermAndIntStopAHeadlessRunAsANormalQuit) {
+    for (int sig : {SIGTERM, SIGINT}) {
+        SCOPED_TRACE(sig);
+        TempDir dir;
+        const std::string d = dir.path.string();
+        const std::string trace = dir / "t.jsonl";
+        // Paused at once, the match stores nothing until it is left.
+        std::ofstream(dir / "pause.txt") << "1 tap PauseGame\n";
+        pid_t game = StartGame({"--headless", "--scene", "GameOnePlayer", "--data-dir", d, "--trace", trace,
+                                "--input", dir / "pause.txt"},
+                               dir / "out.txt");
+        ASSERT_GT(game, 0);
+        ASSERT_TRUE(
+            WaitUntil([&] { return ReadAll(trace).find("\"name\":\"PauseMenu\"") != std::string::npos; }));
+        EXPECT_FALSE(eng::Settings(dir / "settings.db").HasKey("coins"));
+        kill(game, sig);
+        int status = 0;
+        bool ended = WaitUntil([&] { return waitpid(game, &status, WNOHANG) == game; });
+        if (!ended) {
+            kill(game, SIGKILL);
+            waitpid(game, &status, 0);
+        }
+        ASSERT_TRUE(ended) << "the run went on after the signal";
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
+        EXPECT_TRUE(eng::Settings(dir / "settings.db").HasKey("coins"));
+        EXPECT_NE(ReadAll(dir / "varnholt.log").find("stopped by signal " + std::to_string(sig)),
+                  std::string::npos);
+        EXPECT_EQ(ReadAll(dir / "out.txt"), "");
     }
 }
 #endif

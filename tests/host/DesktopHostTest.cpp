@@ -342,3 +342,81 @@ TEST_F(DesktopHostTest, RateAndMoreGamesOpenTheStorePagesAndTheRestShowANote) {
     EXPECT_EQ(opened.size(), 2u);
     eng::SetUrlOpener(nullptr);
 }
+
+namespace {
+// A screen of one colour: a game canvas with a full-screen panel.
+void OneColourScreen(eng::Engine& e, eng::Color c) {
+    eng::Object* root = e.CreateObject("Screen");
+    root->Add<eng::Canvas>();
+    eng::Object* fill = e.CreateObject("Fill", root);
+    fill->Add<eng::UIRect>()->Stretch();
+    fill->Add<eng::UIPanel>()->color = c;
+}
+bool Draws(const eng::DrawList* dl, eng::Color c) {
+    if (!dl) return false;
+    for (const eng::Vertex& v : dl->vertices())
+        if (v.color.r == c.r && v.color.g == c.g && v.color.b == c.b) return true;
+    return false;
+}
+const eng::Color kLoading(0.2f, 0.3f, 0.6f), kMenu(0.1f, 0.7f, 0.2f);
+// The desktop host's ad card.
+const eng::Color kAdCard = eng::Color::Hex(0xf4f4f2);
+
+// The loading screen's hand-over: the ready message shows an interstitial and lets the menu in at
+// the end of the same frame.
+class HandOver : public eng::Component {
+public:
+    void Update() override {
+        if (++frames_ != 3) return;
+        Ads::ShowInterstitial();
+        engine().LoadScene("Menu");
+    }
+
+private:
+    int frames_ = 0;
+};
+}  // namespace
+
+// Behind the host's activity the game's last frame stays as it was: at start-up that is the
+// loading screen, not the menu built behind the ad, and never a black screen.
+TEST_F(DesktopHostTest, AdsDrawOverTheGamesLastFrameAtStartUpToo) {
+    for (bool drawn : {true, false}) {
+        SCOPED_TRACE(drawn ? "every frame drawn" : "only the frames under the ad drawn");
+        Start(host::AdSupply::Ready, 5);
+        engine->RegisterScene("Menu", [](eng::Engine& e) { OneColourScreen(e, kMenu); });
+        Scene("Loading", [](eng::Engine& e) {
+            Ads::EnsureExists(e);
+            OneColourScreen(e, kLoading);
+            e.CreateObject("Loader")->Add<HandOver>();
+        });
+        engine->SetRender(drawn);
+        Step(4);
+        ASSERT_TRUE(desktop->adShowing());
+        ASSERT_EQ(engine->sceneName(), "Menu");
+        engine->SetRender(true);
+        for (int i = 0; i < 3; ++i) {
+            Step();
+            EXPECT_TRUE(Draws(engine->lastDrawList(), kLoading));
+            EXPECT_FALSE(Draws(engine->lastDrawList(), kMenu));
+            EXPECT_TRUE(Draws(engine->lastDrawList(), kAdCard));
+        }
+        Tap("AdClose");
+        Step();
+        EXPECT_TRUE(Draws(engine->lastDrawList(), kMenu));
+        EXPECT_FALSE(Draws(engine->lastDrawList(), kAdCard));
+        Restart();
+    }
+
+    // An ad asked for while the first scene is built covers that scene as it stands.
+    Start(host::AdSupply::Ready, 5);
+    Scene("First", [](eng::Engine& e) {
+        Ads::EnsureExists(e);
+        OneColourScreen(e, kMenu);
+        Ads::ShowStartInterstital();
+    });
+    engine->SetRender(true);
+    Step();
+    ASSERT_TRUE(desktop->holdsGame());
+    EXPECT_TRUE(Draws(engine->lastDrawList(), kMenu));
+    EXPECT_TRUE(Draws(engine->lastDrawList(), kAdCard));
+}
