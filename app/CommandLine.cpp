@@ -47,7 +47,7 @@ const char* Usage() {
            "  --seed N               seed all randomness\n"
            "  --size WxH             window or headless screen size in pixels (default 1280x720)\n"
            "  --scene NAME           start in that scene (default Varnholt)\n"
-           "  --data-dir DIR         where the stored settings live (default: the user's data folder)\n"
+           "  --data-dir DIR         the game's data folder: stored settings, the log (default: the user's)\n"
            "  --screenshot FILE      write the last frame as a PNG\n"
            "  --input FILE           play a script of input events (see README)\n"
            "  --trace FILE           write events as JSON lines\n"
