@@ -571,8 +571,8 @@ void Engine::Frame() {
     time.time += time.deltaTime;
     if (held) {
         // Behind the host's full-screen activity the game stands still, as a phone's app does
-        // behind another activity: only the host's own controls take input and the frame is
-        // still drawn.
+        // behind another activity: only the host's own controls take input, and they are drawn
+        // over the game's last frame.
         Canvas::ProcessInput(*this);
         if (opts_.render) RenderHeld();
         ++time.frameCount;
