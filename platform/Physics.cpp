@@ -287,7 +287,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     }
 };
 
-PhysicsWorld::PhysicsWorld(Engine& engine) : engine_(engine), impl_(std::make_unique<Impl>()) {
+PhysicsWorld::PhysicsWorld(Engine&) : impl_(std::make_unique<Impl>()) {
     world_ = std::make_unique<b2World>(b2Vec2(gravity.x, gravity.y));
     world_->SetContactListener(impl_.get());
 }

@@ -71,7 +71,6 @@ private:
     bool turning_ = false;
     float savedOmega_ = 0;
     bool simulated_ = true;
-    bool implicit_ = false;  // made by the engine for a collider with no body of its own
     bool hasMoveTarget_ = false, hasRotTarget_ = false;
     Vec2 moveTarget_;
     float rotTarget_ = 0;
@@ -248,7 +247,6 @@ private:
     void SweepFastTriggers();
     void DeliverContacts();
     void Deliver(Collider* a, Collider* b, bool begin);
-    Engine& engine_;
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Impl> impl_;
     double libraryStepMs_ = 0;
