@@ -121,7 +121,10 @@ void BuildSandbox(Engine& e) {
     blt->bold = true;
     blt->color = Color(1, 1, 1);
     btn->Add<UIButton>()->onClick = [&e] {
-        Crate(e, {e.random.Range(-5.0f, 5.0f), 5}, e.random.Range(0.0f, 90.0f));
+        // Two draws, one statement each: the order of a call's arguments is the compiler's choice.
+        float x = e.random.Range(-5.0f, 5.0f);
+        float angle = e.random.Range(0.0f, 90.0f);
+        Crate(e, {x, 5}, angle);
     };
 
     auto* lampComp = trig->Add<TriggerLamp>();
