@@ -246,15 +246,17 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     // so that the time of the library's own work (moving proxies in its broad phase, waking
     // islands) is measured with the step it belongs to.
     struct Push {
-        b2Body* body;
-        b2Vec2 pos;
-        float angle;
-        b2Vec2 velocity;
-        float omega;
-        bool teleport;     // place at pos and angle
-        bool setVelocity;  // set velocity
-        bool setOmega;     // set omega
-        bool wake;
+        // Every field starts set: the library's vector leaves its numbers unset when
+        // default-constructed, so a push made with {} would carry whatever the stack held.
+        b2Body* body = nullptr;
+        b2Vec2 pos{0, 0};
+        float angle = 0;
+        b2Vec2 velocity{0, 0};
+        float omega = 0;
+        bool teleport = false;     // place at pos and angle
+        bool setVelocity = false;  // set velocity
+        bool setOmega = false;     // set omega
+        bool wake = false;
     };
     std::vector<Push> pushes;
     std::vector<RigidBody*> sweepers;  // enabled dynamic bodies whose triggers sweep, this step
@@ -546,6 +548,7 @@ void PhysicsWorld::SweepFastTriggers() {
         b2Body* b = rb->body_;
         Vec2 now{b->GetPosition().x, b->GetPosition().y};
         if (Distance(now, rb->lastPos_) < 0.02f) continue;
+        const size_t first = hits.size();
         b2Transform oldXf(b2Vec2(rb->lastPos_.x, rb->lastPos_.y), b2Rot(rb->lastAngle_));
         const b2Transform& newXf = b->GetTransform();
         for (b2Fixture* f = b->GetFixtureList(); f; f = f->GetNext()) {
@@ -559,19 +562,25 @@ void PhysicsWorld::SweepFastTriggers() {
             } else {
                 samples.push_back(b2Vec2(0, 0));
             }
-            std::map<Collider*, float> best;
+            // The nearest fraction per collider, in the order the library first reported them (a
+            // map by address would order equally near hits by where the allocator put them).
+            std::vector<std::pair<Collider*, float>> best;
             for (const b2Vec2& s : samples) {
                 b2Vec2 p1 = b2Mul(oldXf, s), p2 = b2Mul(newXf, s);
                 if (b2DistanceSquared(p1, p2) < 1e-8f) continue;
                 struct CB : b2RayCastCallback {
                     b2Fixture* self;
-                    std::map<Collider*, float>* best;
+                    std::vector<std::pair<Collider*, float>>* best;
                     float ReportFixture(b2Fixture* other, const b2Vec2&, const b2Vec2&, float fr) override {
                         if (other->GetBody() == self->GetBody()) return -1;
                         if (!FiltersMeet(self->GetFilterData(), other->GetFilterData())) return -1;
                         Collider* c = ColliderOf(other);
-                        auto it = best->find(c);
-                        if (it == best->end() || fr < it->second) (*best)[c] = fr;
+                        auto it =
+                            std::find_if(best->begin(), best->end(), [c](auto& e) { return e.first == c; });
+                        if (it == best->end())
+                            best->push_back({c, fr});
+                        else if (fr < it->second)
+                            it->second = fr;
                         return 1;  // keep going: report everything on the path
                     }
                 } cb;
@@ -586,10 +595,10 @@ void PhysicsWorld::SweepFastTriggers() {
                 if (!im.touching.Has(self, other) && !recent) hits.push_back({self, other, fr, rb});
             }
         }
+        // Each body's hits nearest first; bodies keep their order of registration.
+        std::stable_sort(hits.begin() + first, hits.end(),
+                         [](const Impl::Hit& a, const Impl::Hit& b) { return a.fraction < b.fraction; });
     }
-    std::stable_sort(hits.begin(), hits.end(), [](const Impl::Hit& a, const Impl::Hit& b) {
-        return a.rb != b.rb ? a.rb < b.rb : a.fraction < b.fraction;
-    });
 }
 
 // Tells both colliders' components of a contact that began or ended.
@@ -677,7 +686,8 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(Vec2 from, Vec2 to) const {
     } cb;
     cb.out = &out;
     world_->RayCast(&cb, b2Vec2(from.x, from.y), b2Vec2(to.x, to.y));
-    std::sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
+    // Equally near hits keep the library's order, the same with every standard library.
+    std::stable_sort(out.begin(), out.end(), [](auto& a, auto& b) { return a.fraction < b.fraction; });
     return out;
 }
 
