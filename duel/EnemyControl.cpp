@@ -232,6 +232,7 @@ void EnemyControl::TakeDamage(Object* /*arrow*/, Vec2 force, Collider* hitObject
         if (GameUIControl::stomachHitsInSession == 120) PlayServicesScript::Report120StomchHitsInOneSesion();
     }
     health -= _damage;
+    eng::Log::Trace("hit", {{"fighter", "enemy"}, {"part", part}, {"damage", _damage}, {"health", health}});
     fighter::ShowHealth(*fillBar, health,
                         healthGrad ? healthGrad->Evaluate(health * 0.01f) : fullHealthColor);
     if (health > 0) return;

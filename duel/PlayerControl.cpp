@@ -193,6 +193,7 @@ void PlayerControl::TakeDamage(Vec2 force, Collider* hitObject, int _damage) {
         fighter::PlayHit(*this, *bodyAnimator, "bodyhitAnim", "DisableBodyAnimator");
     }
     health -= _damage;
+    eng::Log::Trace("hit", {{"fighter", "player"}, {"part", part}, {"damage", _damage}, {"health", health}});
     RefreshPlayerHealthDisplay();
     if (health > 0) return;
 

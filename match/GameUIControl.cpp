@@ -251,6 +251,7 @@ void GameUIControl::GameOver() {
     Store().SetInt(SaveKeys::coins, coins);
     Store().Flush();
     SetText(gameOverBestScoreDisplay, std::to_string(best));
+    eng::Log::Trace("gameover", {{"score", score}, {"best", best}});
     // Every kill of the match paid the same, a revive's included.
     SetText(gameOverCoinsDisplay,
             std::string("+").append(std::to_string(int64_t(std::max(score, 0)) * kCoinsPerKill)));
