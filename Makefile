@@ -3,10 +3,13 @@ BUILD ?= build
 SAN_BUILD ?= build-san
 JOBS ?= $(shell nproc)
 
-.PHONY: deps build play test san-test fuzz bench format format-check clean
+.PHONY: deps ports-deps build play test test-ports san-test fuzz bench format format-check clean
 
 deps:
 	@bash tools/setup-deps.sh
+
+ports-deps:
+	@bash tools/setup-deps.sh --ports
 
 build: deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
@@ -22,6 +25,14 @@ test: build format-check
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	$(MAKE) san-test
 	$(MAKE) fuzz
+
+# The suite on the phone's toolchain: built with clang and libc++ (build-clang/) and cross-built
+# for ARM64 and run under qemu-user (build-arm64/); then one seeded match on the release, clang and
+# ARM64 games, whose traces must be identical.
+test-ports: ports-deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS) --target varnholt
+	JOBS=$(JOBS) bash tools/test-ports.sh
 
 san-test: deps
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNHOLT_SANITIZE=ON -DVARNHOLT_BENCH=OFF
@@ -45,4 +56,4 @@ format-check: deps
 	       "run 'make format' (or clang-format -i FILES) and commit the result" >&2; exit 1; }
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz
+	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz build-clang build-arm64 build-match
