@@ -17,7 +17,7 @@ first=""
 status=0
 for b in "$@"; do
   name=$(basename "$b")
-  emulator=$(sed -n 's/^CMAKE_CROSSCOMPILING_EMULATOR:[A-Z]*=//p' "$b/CMakeCache.txt" 2>/dev/null | tr ';' ' ')
+  emulator=$(sed -n 's/^VARNHOLT_EMULATOR:INTERNAL=//p' "$b/CMakeCache.txt" 2>/dev/null)
   # The data folder has the same name on every run, so logs naming it read alike.
   rm -rf "$out/data" && mkdir -p "$out/data"
   $emulator "$b/varnholt" "${args[@]}" --data-dir "$out/data" --trace "$out/$name.jsonl" >"$out/$name.out" 2>&1 || {
