@@ -180,11 +180,13 @@ TEST_F(TutorialTest, CopyingTheHintsPullHitsTheEnemyWithEveryBowAtEverySize) {
             EXPECT_GE(p.y, 0);
             EXPECT_LE(p.y, c.height);
         }
-        EnemyControl* enemy = engine->FindComponent<EnemyControl>();
+        // The fallen enemy may be gone from the scene by the time the arrow has landed.
+        eng::Ref<EnemyControl> enemy(engine->FindComponent<EnemyControl>());
+        ASSERT_TRUE(enemy);
         DragTo(touchAt.xy(), heldAt.xy());
         Release();
         StepSeconds(3);
-        EXPECT_FALSE(enemy->alive());
+        EXPECT_TRUE(!enemy || !enemy->alive());
         EXPECT_FALSE(GameUIControl::isTutorial);
         Unload();
     }
