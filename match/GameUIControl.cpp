@@ -423,6 +423,11 @@ void GameUIControl::DelayRate() {
 }
 
 void GameUIControl::RateOnFourthWayHome() {
+    // The host's rating prompt covers the screen: it may open over the menu the player came home
+    // to, never over a match started within the second (nor one about to load). It waits then for
+    // a later way home.
+    eng::Engine& e = eng::Engine::Get();
+    if (e.sceneName() != SceneNames::kMainMenu || e.sceneLoadPending()) return;
     if (!Ads::RateOnBackCalled && homeCunter >= 4) {
         Ads::RateOnBackCalled = true;
         Ads::RateOnBack();

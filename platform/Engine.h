@@ -107,6 +107,8 @@ public:
     void LoadScene(const std::string& name);
     std::shared_ptr<AsyncLoad> LoadSceneAsync(const std::string& name);
     const std::string& sceneName() const { return scene_; }
+    // A scene load was asked for and takes over at the end of this frame.
+    bool sceneLoadPending() const { return !pendingScene_.empty(); }
     // Builds a requested scene now instead of at the end of the frame (start-up, tests).
     void ApplyPendingScene() {
         if (!pendingScene_.empty()) DoSceneSwitch();

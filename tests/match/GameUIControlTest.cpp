@@ -216,15 +216,42 @@ TEST_F(GameUIControlTest, ReplayAndHomeClearTheReviveFlagsLoadTheirScenesAndRepo
     EXPECT_TRUE(engine->FindAll("DelayRate").empty());  // the waiter went with its call
 }
 
-TEST_F(GameUIControlTest, TheRatingPromptIsAskedOnceFromTheFourthWayHome) {
-    GameUIControl* ui = LoadMatch();
-    for (int home : {3, 4, 5}) {
-        GameUIControl::homeCunter = home;
-        ui->DelayRate();
+TEST_F(GameUIControlTest, TheRatingPromptIsAskedOnceFromTheFourthWayHomeAndOnlyOverTheMenu) {
+    auto goHome = [&] {
+        LoadMatch();
+        Tap("PauseGame");
+        Tap("GoHome");
+        ASSERT_EQ(engine->sceneName(), "MainMenu");
+    };
+    // A match started within the second after the fourth way home gets no prompt, then or later
+    // in it; the next way home asks.
+    GameUIControl::homeCunter = 3;
+    goHome();
+    StepSeconds(0.5);
+    LoadMatch();
+    StepSeconds(1);
+    EXPECT_EQ(host.Count("RateOnBack"), 0u);
+    EXPECT_FALSE(Ads::RateOnBackCalled);
+    EXPECT_TRUE(engine->FindAll("DelayRate").empty());
+    // The same when the match's load is asked for on the frame the second ends.
+    goHome();
+    Step(59);
+    ASSERT_FALSE(engine->FindAll("DelayRate").empty());
+    engine->LoadScene("GameOnePlayer");
+    Step();
+    EXPECT_TRUE(engine->FindAll("DelayRate").empty());
+    EXPECT_EQ(host.Count("RateOnBack"), 0u);
+    for (int home : {5, 6}) {
+        goHome();
+        StepSeconds(1.1);
+        EXPECT_EQ(host.Count("RateOnBack"), 1u) << home;
     }
-    EXPECT_EQ(host.Count("RateOnBack"), 1u);
     EXPECT_EQ(HostCalls("FlurryCall", "RateOnBack"), 1u);
     EXPECT_TRUE(Ads::RateOnBackCalled);
+    // The controller's own delayed call is made in a match: it never asks there.
+    Ads::RateOnBackCalled = false;
+    LoadMatch()->DelayRate();
+    EXPECT_EQ(host.Count("RateOnBack"), 1u);
 }
 
 TEST_F(GameUIControlTest, TwoPlayerTimerCountsGameTimeDownToTheResultPanel) {
