@@ -49,17 +49,8 @@ void EnemySpawner::OnEnable() {
     enemiesOnScene[0] = previousEnemy;
     sceneEnemy_ = nullptr;
 
-    bool tryingStage = false;
-    if (GameUIControl::isContinue) {
-        // Resumed after a revive: the enemy that killed the player is replaced by the next one.
-        if (EnemyControl* e = previousEnemy.get()) e->object().SetActive(false);
-        Delay();
-    } else {
-        enemyNumber = 0;
-        sceneEnemy_ = previousEnemy;
-        tryingStage = startEnemyNumber > 0;
-    }
-
+    // The way old bodies go is chosen before any enemy is brought in: the revive's first one
+    // below must go the way of every later one.
     float aspect = engine().mainCamera()
                        ? engine().mainCamera()->aspect()
                        : static_cast<float>(engine().screenWidth()) / engine().screenHeight();
@@ -70,6 +61,17 @@ void EnemySpawner::OnEnable() {
         destroyAfterSpawn = false;
     }
     if (GameUIControl::isMultiplayer) destroyAfterSpawn = true;
+
+    bool tryingStage = false;
+    if (GameUIControl::isContinue) {
+        // Resumed after a revive: the enemy that killed the player is replaced by the next one.
+        if (EnemyControl* e = previousEnemy.get()) e->object().SetActive(false);
+        Delay();
+    } else {
+        enemyNumber = 0;
+        sceneEnemy_ = previousEnemy;
+        tryingStage = startEnemyNumber > 0;
+    }
 
     playerPlatform->move = false;
     enemyPlatform->move = false;

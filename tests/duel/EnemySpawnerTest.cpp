@@ -124,6 +124,27 @@ TEST_F(SpawnerTest, AFourByThreeScreenRemovesThePreviousEnemyHalfASecondAfterEac
     EXPECT_TRUE(Enemy()->alive());
 }
 
+TEST_F(SpawnerTest, OnAFourByThreeScreenARevivedMatchRemovesEveryBodyItBringsIn) {
+    engine->SetScreenSize(1024, 768);
+    EnemySpawner::enemyNumber = 14;
+    GameUIControl::isContinue = true;
+    LoadMatch();
+    EXPECT_TRUE(Spawner()->destroyAfterSpawn);
+    eng::Ref<eng::Object> sceneEnemy(&Spawner()->previousEnemy->object());
+    std::vector<eng::Ref<eng::Object>> bodies{&Enemy()->object()};
+    ASSERT_EQ(bodies[0]->name, "Enemy 15");
+    Seconds(0.55);
+    EXPECT_FALSE(sceneEnemy);
+    for (int i = 0; i < 3; ++i) {
+        bodies.push_back(&KillAndWait()->object());
+        Seconds(0.55);
+        // Each arrival removes the body before it, the first one brought in too.
+        for (size_t k = 0; k + 1 < bodies.size(); ++k) EXPECT_FALSE(bodies[k]) << bodies.size() << " " << k;
+        EXPECT_TRUE(bodies.back());
+    }
+    EXPECT_EQ(engine->FindComponents<EnemyControl>().size(), 1u);
+}
+
 struct StageCase {
     int n;
     bool shown, move, rotate;
