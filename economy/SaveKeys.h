@@ -57,7 +57,7 @@ constexpr const char* lastSpinTime = "lastSpinTime";
 constexpr const char* UsedLanguage = "UsedLanguage";
 // Language text sent by the host; written only.
 constexpr const char* Language = "Language";
-// Display name of the signed-in player, or "SIGN IN" after a sign-out.
+// Display name of the signed-in player, or "SIGN IN" after a sign-out (shown translated).
 constexpr const char* PlayerName = "PlayerName";
 
 // ---- Defaults ----
@@ -89,8 +89,8 @@ constexpr const char* lastCollectDefault = "";
 constexpr const char* UsedLanguageDefault = "";
 // Written to "UsedLanguage" when it is empty or names a table that cannot be loaded.
 constexpr const char* UsedLanguageFallback = "local_en";
-// The menu reads "PlayerName" with the translation of this text key as its default; a sign-out
-// writes the literal.
+// Stored as "PlayerName" by a sign-out (menu or not). The menu shows the sign-in caption in the
+// language in use for it, for an absent name and whenever the player is signed out.
 constexpr const char* PlayerNameSignedOut = "SIGN IN";
 
 // Weekday names stored in "lastCollect", indexed by weekday number 0 = Sunday .. 6 = Saturday.

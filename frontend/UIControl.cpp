@@ -378,6 +378,17 @@ void UIControl::ShowLeaderboard() {}
 
 void UIControl::InitGPGames() {
     if (LeaderBoard* lb = engine().FindComponent<LeaderBoard>()) lb->SendImagePath("");
-    if (UILabel* l = PlayerName.get())
-        l->text = Store().GetString(SaveKeys::PlayerName, TextManager::GetText(TextKeys::SignIn));
+    ShowPlayerName();
+}
+
+void UIControl::ShowPlayerName() {
+    UILabel* l = PlayerName.get();
+    if (!l) return;
+    // The stored sign-out marker is the caption's key, shown translated; so is a name left from
+    // a sign-in that has ended since.
+    const bool signedIn =
+        SavedValues::ReadInt(Store(), SaveKeys::LogInLeader, SaveKeys::LogInLeaderDefault) != 0;
+    const std::string name = Store().GetString(SaveKeys::PlayerName, SaveKeys::PlayerNameSignedOut);
+    l->text =
+        signedIn && name != SaveKeys::PlayerNameSignedOut ? name : TextManager::GetText(TextKeys::SignIn);
 }

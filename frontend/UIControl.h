@@ -100,6 +100,9 @@ public:
     void TurnRewBtnOn();
     void RefreshSpinTimer();
     void InitGPGames();
+    // The sign-in area's name: the stored player's name while signed in, else the sign-in
+    // caption in the language in use (also after a language switch).
+    void ShowPlayerName();
     // Puts the bow of that catalogue index on the shop's button.
     void ShowEquippedBow(int index);
 

@@ -76,8 +76,10 @@ bool TextManager::LoadLanguage(const std::optional<std::string>& filename) {
 void TextManager::FinishLoading() {
     ShowMenus(wasSettingsActive, true);
     // The spin caption takes the text as it stands; the label shapes Arabic when it draws.
-    if (UIControl* menu = UIControl::Instance)
+    if (UIControl* menu = UIControl::Instance) {
         if (auto* caption = menu->spinTextToTranslate.get()) caption->text = GetText(TextKeys::Spin);
+        menu->ShowPlayerName();
+    }
 }
 
 void TextManager::SetLanguage(const std::string& lang) {

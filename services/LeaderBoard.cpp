@@ -5,8 +5,6 @@
 #include "economy/SaveKeys.h"
 #include "economy/SavedValues.h"
 #include "frontend/UIControl.h"
-#include "localisation/TextKeys.h"
-#include "localisation/TextManager.h"
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/Resources.h"
@@ -80,6 +78,8 @@ void LeaderBoard::LogOut(const std::string& name) {
     eng::Log::Line("LogOut :  " + name);
     Login = false;
     Store().SetInt(SaveKeys::LogInLeader, 0);
+    // The name goes with the sign-in, menu or not: the next menu must not show it.
+    Store().SetString(SaveKeys::PlayerName, SaveKeys::PlayerNameSignedOut);
     Store().Flush();
     UIControl* menu = UIControl::Instance;
     if (!menu) {
@@ -87,9 +87,7 @@ void LeaderBoard::LogOut(const std::string& name) {
         return;
     }
     if (auto* image = menu->ImageForLeaderboard.get()) image->picture = menu->SpriteDefLeader;
-    if (auto* label = menu->PlayerName.get()) label->text = TextManager::GetText(TextKeys::SignIn);
-    Store().SetString(SaveKeys::PlayerName, SaveKeys::PlayerNameSignedOut);
-    Store().Flush();
+    menu->ShowPlayerName();
 }
 
 void LeaderBoard::SendImagePath(const std::string&) {

@@ -6,6 +6,8 @@
 #include "economy/SaveKeys.h"
 #include "economy/ShopPanelScript.h"
 #include "frontend/UIControl.h"
+#include "localisation/TextKeys.h"
+#include "localisation/TextManager.h"
 #include "platform/RenderBackend.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
@@ -234,12 +236,58 @@ TEST_F(MenuTest, TheSignInButtonTogglesAndTheNameLabelShowsTheStoredName) {
     EXPECT_EQ(HostCalls("LogIn", ""), 1u);
 
     settings->SetString(SaveKeys::PlayerName, "Ana");
+    settings->SetInt(SaveKeys::LogInLeader, 1);
     m = LoadSettledMenu();
     EXPECT_EQ(m->PlayerName->text, "Ana");
     Tap("GoToAch");
     Tap("GoToLeaderBoard");
     EXPECT_EQ(HostCalls("ShowAch", ""), 1u);
     EXPECT_EQ(HostCalls("LeaderboardOpen", "0"), 1u);
+}
+
+// Signed out, the name area shows the sign-in caption in the language in use, whatever a
+// sign-out left stored and wherever its answer arrived.
+TEST_F(MenuTest, SignedOutTheNameAreaShowsTheTranslatedCaptionNeverAnOldName) {
+    ASSERT_TRUE(TextManager::LoadLanguage("local_de"));
+    const std::string caption = TextManager::GetText(TextKeys::SignIn);
+    ASSERT_NE(caption, "SIGN IN");
+    struct Case {
+        const char* what;
+        int32_t signedIn;
+        const char* stored;  // nullptr: no name stored
+        const char* shown;   // nullptr: the caption
+    };
+    const Case cases[] = {
+        {"signed in", 1, "Ann", "Ann"},
+        {"signed out by the menu's own answer", 0, "SIGN IN", nullptr},
+        {"signed out, a name left from before", 0, "Ann", nullptr},
+        {"never signed in", 0, nullptr, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings = std::make_unique<eng::Settings>("");
+        engine->SetSettings(settings.get());
+        settings->SetInt(SaveKeys::LogInLeader, c.signedIn);
+        if (c.stored) settings->SetString(SaveKeys::PlayerName, c.stored);
+        EXPECT_EQ(LoadSettledMenu()->PlayerName->text, c.shown ? c.shown : caption);
+    }
+
+    // The sign-out answer arrives during a match: the next menu has no name to show.
+    engine->PostMessage("LeaderBoard", "IsLogIn", "Ann");
+    Step();
+    LoadMatch();
+    engine->PostMessage("LeaderBoard", "LogOut", "");
+    Step();
+    EXPECT_EQ(settings->GetString(SaveKeys::PlayerName), SaveKeys::PlayerNameSignedOut);
+    UIControl* m = LoadSettledMenu();
+    EXPECT_EQ(m->PlayerName->text, caption);
+
+    // Picking another language while signed out changes the caption with the other labels.
+    TextManager::SetLanguage("local_fr");
+    Step();
+    EXPECT_NE(m->PlayerName->text, caption);
+    EXPECT_EQ(m->PlayerName->text, TextManager::GetText(TextKeys::SignIn));
+    TextManager::LoadLanguage(std::nullopt);
 }
 
 TEST_F(MenuTest, ThePrivacyPolicyOpensOnlyASecurePage) {

@@ -76,13 +76,15 @@ TEST_F(LeaderBoardTest, SignInAndOutFollowTheHostsAnswersAndTheButtonToggles) {
     EXPECT_EQ(menu->ImageForLeaderboard->picture, menu->SpriteDefLeader);
     EXPECT_EQ(settings->GetString(SaveKeys::PlayerName), "SIGN IN");
 
-    // Without a main menu the sign-out still takes, and says why the menu was not updated.
+    // Without a main menu the sign-out still takes, the name with it, and says why the menu was
+    // not updated.
     Message("IsLogIn", "Bo");
     Scene("Match", [](eng::Engine&) {});
     Message("LogOut", "Bo");
     EXPECT_FALSE(LeaderBoard::Login);
     EXPECT_EQ(settings->GetInt(SaveKeys::LogInLeader), 0);
-    EXPECT_EQ(settings->GetString(SaveKeys::PlayerName), "Bo");
+    EXPECT_EQ(settings->GetString(SaveKeys::PlayerName), "SIGN IN");
+    EXPECT_EQ(settings->PendingCount(), 0u);
     EXPECT_TRUE(Logged("catch : "));
 }
 
