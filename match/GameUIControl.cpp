@@ -265,6 +265,12 @@ std::string Flags() {
 }  // namespace
 
 void GameUIControl::CheckRewIntDelay() {
+    // A refresh in flight has just cleared a ready flag: the offer is decided on the host's
+    // answer, not on the gap before it.
+    if (Ads::RewIntAnswerDue()) {
+        Invoke("CheckRewIntDelay", 0);
+        return;
+    }
     eng::Log::Line("CheckRewIntDelay   !  IHaveRewInt : " + Flags());
     if (Ads::IHaveRewInt) {
         SetActive(GameOverMenuRewInt, true);
@@ -282,6 +288,10 @@ void GameUIControl::CheckRewIntDelay() {
 }
 
 void GameUIControl::CheckForVideoDelay() {
+    if (Ads::VideoAnswerDue()) {
+        Invoke("CheckForVideoDelay", 0);
+        return;
+    }
     eng::Log::Line("CheckForVideoDelay   !  IHaveRewInt : " + Flags());
     SetActive(gameOverMenu, true);
     if (Ads::IHaveWW) {
@@ -306,6 +316,8 @@ eng::Task GameUIControl::CountDownforRew() {
     }
     countD = 0;
     SetText(CountDown, std::to_string(countD));
+    // The same as after the death: a refresh in flight must not close the offer on its gap.
+    if (Ads::RewIntAnswerDue()) co_await eng::WaitWhile([] { return Ads::RewIntAnswerDue(); });
     WatchRewInt();
     eng::Log::Line(" FINISHED  countD : " + std::to_string(countD));
 }

@@ -125,7 +125,8 @@ public:
     static constexpr float kCountDownStep = 0.8f;
     static constexpr float kRewIntCheckDelay = 0.95f;
     // After a death, how long the game waits for the host to report ready ads before it chooses
-    // between the revive offer and the plain game-over panel.
+    // between the revive offer and the plain game-over panel; a ready ad that a refresh in flight
+    // has just cleared is waited for until its answer is no longer due (Ads::kAnswerWaitSeconds).
     static constexpr float kAdCheckDelay = 0.12f;
     void CheckRewIntDelay();
     void CheckForVideoDelay();

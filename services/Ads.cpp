@@ -19,6 +19,24 @@ eng::Engine& E() {
     return eng::Engine::Get();
 }
 
+double RealNow() {
+    return eng::Engine::Exists() ? eng::Engine::Get().time.unscaledTime : 0;
+}
+
+// A question whose answer is overdue counts as unanswered for good: the next one starts afresh.
+void Ask(Ads::AvailabilityQuestion& q, bool wasReady) {
+    const double now = RealNow();
+    if (!q.pending || now - q.askedAt >= Ads::kAnswerWaitSeconds) {
+        q = {true, wasReady, now};
+    } else {
+        q.clearedReady = q.clearedReady || wasReady;
+    }
+}
+
+bool AnswerDue(const Ads::AvailabilityQuestion& q, bool ready) {
+    return !ready && q.pending && q.clearedReady && RealNow() - q.askedAt < Ads::kAnswerWaitSeconds;
+}
+
 // One object of the run that outlives every scene, with its component.
 template <class T>
 T* Persistent(eng::Engine& engine, const char* name) {
@@ -89,13 +107,23 @@ eng::Task Ads::Poll() {
     }
 }
 
+bool Ads::VideoAnswerDue() {
+    return AnswerDue(wwQuestion, IHaveWW);
+}
+
+bool Ads::RewIntAnswerDue() {
+    return AnswerDue(rewIntQuestion, IHaveRewInt);
+}
+
 void Ads::HaveWW() {
+    Ask(wwQuestion, IHaveWW);
     IHaveWW = false;
     AdManager::isVideoAvailable = false;
     E().CallHost("HaveWW", std::string());
 }
 
 void Ads::HaveRewInt() {
+    Ask(rewIntQuestion, IHaveRewInt);
     IHaveRewInt = false;
     AdManager::isRewIntAvailable = false;
     E().CallHost("HaveRewInt", std::string());
@@ -158,11 +186,13 @@ void Ads::FlurryCall(const std::string& what) {
 }
 
 void Ads::SetVideoTrue(const std::string&) {
+    wwQuestion.pending = false;
     IHaveWW = true;
     AdManager::isVideoAvailable = true;
 }
 
 void Ads::SetRewIntTrue(const std::string&) {
+    rewIntQuestion.pending = false;
     IHaveRewInt = true;
     AdManager::isRewIntAvailable = true;
 }

@@ -32,6 +32,23 @@ public:
     // The return-home rating prompt has been requested in this run.
     static inline bool RateOnBackCalled = false;
 
+    // An availability question clears its flag as it asks, and the host answers only "ready"
+    // (never "not ready"), so between a question and its answer a ready ad reads as none. A
+    // decision that must not lose a ready ad to that gap (the revive offer after a death, and
+    // the countdown's look before it shows the ad) waits for the answer while it is due: the
+    // flag was set when the question cleared it, and no more than kAnswerWaitSeconds of real
+    // time have passed since. Past that the ad is taken as gone.
+    static constexpr double kAnswerWaitSeconds = 0.5;
+    // Value-initialised ({}): nothing asked.
+    struct AvailabilityQuestion {
+        bool pending;       // asked and not answered yet
+        bool clearedReady;  // the flag was set when the question cleared it
+        double askedAt;     // real time of the question
+    };
+    static inline AvailabilityQuestion wwQuestion{}, rewIntQuestion{};
+    static bool VideoAnswerDue();
+    static bool RewIntAnswerDue();
+
     // Creates the objects of the run that receive the host's messages ("Ads" with the
     // achievements, "AdManager", "LeaderBoard") if no scene has made them yet; they survive every
     // later scene load.

@@ -7,6 +7,8 @@
 // The game-services identifiers of PlayServicesScript are class-wide too, but nothing writes them.
 void services::ResetClassWideValues() {
     Ads::IHaveWW = Ads::IHaveRewInt = Ads::RewIntEnded = Ads::VideoEnded = Ads::RateOnBackCalled = false;
+    Ads::wwQuestion = {};
+    Ads::rewIntQuestion = {};
     AdManager::isVideoAvailable = AdManager::isRewIntAvailable = false;
     AdManager::didFinishWatchingVideo = AdManager::didFinishWatchingRewInt = false;
     LeaderBoard::Login = false;

@@ -147,6 +147,57 @@ TEST_F(ReviveTest, TheCountdownShowsFourToOneAndStartsTheAdAfterThreePointTwoSec
     EXPECT_TRUE(Shown(ui->gameOverMenu));
 }
 
+// A refresh (the 10 s poll's or any other) clears both flags as it asks, and the host answers a
+// little later, or never once the ad has gone.
+TEST_F(ReviveTest, AReadyAdIsNotLostToARefreshInFlightAfterTheDeathOrAtTheCountdownsEnd) {
+    for (bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered" : "never answered");
+        LoadMatch();
+        Ready(true, true);
+        Ads::HaveWW();
+        Ads::HaveRewInt();
+        Die();
+        Seconds(0.15);  // past the usual look after a death
+        GameUIControl* ui = Ui();
+        EXPECT_FALSE(Shown(ui->gameOverMenu));
+        EXPECT_FALSE(Shown(ui->GameOverMenuRewInt));
+        if (answered) {
+            engine->PostMessage("Ads", "SetRewIntTrue", "");
+            engine->PostMessage("Ads", "SetVideoTrue", "");
+            Step(2);
+        } else {
+            Seconds(Ads::kAnswerWaitSeconds - 0.1);  // the answer is no longer due
+        }
+        EXPECT_TRUE(Shown(ui->gameOverMenu));
+        EXPECT_EQ(Shown(ui->GameOverMenuRewInt), answered);
+        EXPECT_EQ(Shown(ui->watchVideoButton), answered);
+        EXPECT_EQ(Text(ui->gameOverMenuTitle), answered ? "REVIVE" : "GAME OVER");
+    }
+
+    for (bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "countdown, answered" : "countdown, never answered");
+        LoadMatch();
+        Ready(true, false);
+        Die();
+        Seconds(3.15);  // the ad starts 3.32 s after the death
+        GameUIControl* ui = Ui();
+        ASSERT_TRUE(Shown(ui->GameOverMenuRewInt));
+        Ads::HaveRewInt();
+        host.calls.clear();
+        Seconds(0.25);
+        EXPECT_EQ(Calls("ShowRewInterstitial"), 0u);
+        if (answered) {
+            engine->PostMessage("Ads", "SetRewIntTrue", "");
+            Step(2);
+        } else {
+            Seconds(Ads::kAnswerWaitSeconds);
+        }
+        EXPECT_EQ(Calls("ShowRewInterstitial"), answered ? 1u : 0u);
+        EXPECT_EQ(Shown(ui->GameOverMenuRewInt), answered);
+        EXPECT_TRUE(Shown(ui->gameOverMenu));
+    }
+}
+
 TEST_F(ReviveTest, ARewardedInterstitialRevivesOnlyWhenReportedBeforeTheCheckAfterItsRequest) {
     for (bool inTime : {true, false}) {
         LoadMatch();
