@@ -307,6 +307,26 @@ float UILabel::FittedSize(const Rect& r, float scale) {
     return s;
 }
 
+Rect UILabel::TextRect(const Rect& r, float scale) {
+    RenderBackend* backend = Engine::Exists() ? Engine::Get().backend() : nullptr;
+    if (!backend) return r;
+    const float size = FittedSize(r, scale);
+    if (shaped_.empty()) return {r.center().x, r.center().y, 0, 0};
+    float w = 0, h = size;
+    if (wrap) {
+        const Vec2 block = backend->MeasureBlock(shaped_, size, bold, r.w);
+        const float line = backend->MeasureBlock("X", size, bold, 0).y;
+        w = block.x;
+        h = line > 0 ? size * std::round(block.y / line) : block.y;
+    } else {
+        w = backend->MeasureText(shaped_, size, bold);
+    }
+    const float x = align == TextAlign::Left    ? r.x
+                    : align == TextAlign::Right ? r.x + r.w - w
+                                                : r.x + (r.w - w) / 2;
+    return {x, r.y + (r.h - h) / 2, w, h};
+}
+
 void UILabel::DrawUI(DrawList& dl, const Rect& r, float scale) {
     if (text.empty()) return;
     const float size = FittedSize(r, scale);

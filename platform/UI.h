@@ -128,6 +128,10 @@ public:
     void DrawUI(DrawList& dl, const Rect& r, float scale) override;
     // The pixel size the text is drawn at in a rectangle, after shrinking to fit.
     float FittedSize(const Rect& r, float scale);
+    // The part of r the text covers as drawn there: its width as measured (a text too long for r
+    // runs past it), one em per line high, placed by the alignment and centred on r's middle. All of r
+    // without a backend to measure with.
+    Rect TextRect(const Rect& r, float scale);
 
 private:
     void Shape();

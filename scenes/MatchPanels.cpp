@@ -327,14 +327,15 @@ Object* BuildMatchPanels(Engine& e, GameUIControl& ui) {
     // scene's very first frame.
     ui.gameMenu->SetActive(!GameUIControl::isMultiplayer);
     ui.multiplayerGameMenu->SetActive(GameUIControl::isMultiplayer);
-    PausePanels(e, canvas, ui);
-    GameOverPanels(e, canvas, ui);
-    // The sound switch stays in reach above every panel, paused or not.
+    // The sound switch belongs to the bar of both modes; a panel dims it with the rest of the HUD,
+    // as it owns the screen while it shows.
     Object* sound =
         RoundButton(e, canvas, "ToggleMusic", Icon::SoundOn, kTopRight, {-kEdge, OnBar(kCornerButton)},
                     kCornerButton, Blue(), Click(ui, &GameUIControl::ToggleMusic));
     ui.soundIndicatorImage = sound->FindChild("Icon")->Get<UIImage>();
     ui.soundOnSprite = IconPicture(Icon::SoundOn);
     ui.soundOffSprite = IconPicture(Icon::SoundOff);
+    PausePanels(e, canvas, ui);
+    GameOverPanels(e, canvas, ui);
     return canvas;
 }
