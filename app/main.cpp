@@ -1,5 +1,6 @@
 // The game executable: command line, window or headless screen, input scripts, the frame loop.
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -92,6 +93,9 @@ struct App {
     eng::WindowInput window;
 };
 
+// An input script of hours of recorded play is a few megabytes; anything near this is not one.
+constexpr std::uintmax_t kMaxInputScriptBytes = 64u << 20;
+
 std::optional<std::string> ReadFile(const std::string& path) {
     std::ifstream f(path, std::ios::binary);
     if (!f) return std::nullopt;
@@ -135,7 +139,14 @@ int main(int argc, char** argv) {
     // files that cannot be read or written exit 1.
     if (!cl.input.empty()) {
         std::error_code fec;
-        auto text = std::filesystem::is_regular_file(cl.input, fec) ? ReadFile(cl.input) : std::nullopt;
+        const bool regular = std::filesystem::is_regular_file(cl.input, fec);
+        // Sized before it is read, so a huge file is refused without filling the memory.
+        if (regular && std::filesystem::file_size(cl.input, fec) > kMaxInputScriptBytes && !fec) {
+            std::fprintf(stderr, "varnholt: input script %s is larger than %ju MB\n", cl.input.c_str(),
+                         kMaxInputScriptBytes >> 20);
+            return 1;
+        }
+        auto text = regular ? ReadFile(cl.input) : std::nullopt;
         if (!text) {
             std::fprintf(stderr, "varnholt: cannot read input script %s (not a readable file)\n",
                          cl.input.c_str());

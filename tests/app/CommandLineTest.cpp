@@ -218,6 +218,9 @@ TEST(ExecutableTest, CommandLineFilesAndValuesFailAtStartWithTheirStatus) {
     TempDir dir;
     const std::string d = dir.path.string();
     std::ofstream(dir / "inf.txt") << "1 down inf 200\n";
+    // Sparse: a script far larger than any recorded run, refused by its size before it is read.
+    std::ofstream(dir / "huge.txt").close();
+    std::filesystem::resize_file(dir / "huge.txt", 65ull << 20);
     struct Case {
         std::string args;
         int status;
@@ -226,6 +229,7 @@ TEST(ExecutableTest, CommandLineFilesAndValuesFailAtStartWithTheirStatus) {
     const Case cases[] = {
         {"--input " + d, 1, "cannot read input script"},
         {"--input " + d + "/absent.txt", 1, "cannot read input script"},
+        {"--input " + (dir / "huge.txt"), 1, "is larger than 64 MB"},
         {"--input ''", 2, "--input: empty"},
         {"--trace ''", 2, "--trace: empty"},
         {"--screenshot ''", 2, "--screenshot: empty"},
