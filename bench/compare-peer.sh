@@ -9,9 +9,11 @@
 # in odd rounds and the peer first in even ones, so that neither always runs on a machine the
 # other has just warmed. Printed per count: the medians of ms per frame and of projectiles in
 # flight for both, the in-flight difference (both programs carry the same work when it is within
-# 3 %), each program's fighters' final positions (the first round's: the runs are seeded, so every
-# round ends alike), the peer's time over ours, and our frame over the physics library's own step
-# (the goal is at most 1.05).
+# 3 %), each program's fighters' final positions (the first round's), the peer's time over ours,
+# and our frame over the physics library's own step (the goal is at most 1.05). The peer always
+# draws its launches from its own generator seeded 1; ours is another generator, so each round
+# seeds it with the round's number and the medians span as many launch sequences as rounds (one
+# sequence alone reads up to 4 % off: 2.39 to 2.57 in flight for 50 projectiles, seeds 1 to 5).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -28,7 +30,7 @@ while [ $# -gt 0 ]; do
         --peer) peer=$2; shift 2 ;;
         --frames) frames=$2; shift 2 ;;
         --rounds) rounds=$2; shift 2 ;;
-        -h | --help) sed -n '2,14p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
+        -h | --help) sed -n '2,16p' "$0" | sed 's/^# \{0,1\}//'; exit 0 ;;
         *)
             [[ "$1" =~ ^[0-9]+$ && "$1" -gt 0 ]] ||
                 { echo "compare-peer: not a projectile count: $1" >&2; exit 2; }
@@ -63,9 +65,9 @@ run_peer() {  # count
               print "peer", n, ms, fl, "-", pos[1], pos[2] }' >>"$results" ||
         { echo "compare-peer: the peer printed nothing usable for $1 projectiles:" >&2; echo "$out" >&2; exit 1; }
 }
-run_ours() {  # count
+run_ours() {  # count round
     local out
-    out=$("$game" --headless --scene Bench --bench-projectiles "$1" --frames "$frames" --stats --seed 1) || true
+    out=$("$game" --headless --scene Bench --bench-projectiles "$1" --frames "$frames" --stats --seed "$2") || true
     echo "$out" | tr '\n' ' ' | awk -v n="$1" '{ for (i = 1; i < NF; ++i) v[$i] = $(i+1) }
         END { if (v["frame_ms"] == "" || v["in_flight"] == "" || v["fighter2_y"] == "") exit 1;
               print "ours", n, v["frame_ms"], v["in_flight"], v["physics_ms"],
@@ -74,7 +76,7 @@ run_ours() {  # count
 }
 for round in $(seq "$rounds"); do
     for n in "${counts[@]}"; do
-        if [ $((round % 2)) -eq 1 ]; then run_ours "$n"; run_peer "$n"; else run_peer "$n"; run_ours "$n"; fi
+        if [ $((round % 2)) -eq 1 ]; then run_ours "$n" "$round"; run_peer "$n"; else run_peer "$n"; run_ours "$n" "$round"; fi
         echo "round $round of $rounds, $n projectiles done" >&2
     done
 done
