@@ -22,8 +22,8 @@ namespace {
 
 // Layout, in reference pixels.
 // The card fits a 4:3 screen too (960 reference pixels wide there).
-constexpr Vec2 kCardSize{930, 560};
-constexpr Vec2 kTileSize{118, 300};
+constexpr Vec2 kCardSize{890, 560};
+constexpr Vec2 kTileSize{114, 300};
 constexpr float kTileGap = 8;
 constexpr float kEffectSeconds = 1.3f;
 
@@ -132,7 +132,7 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
     script->otherColor = palette::kWhite;
 
     UILabel* hint = Label(e, card, "Hint", "Come back every day for bigger rewards!", {0.5f, 1}, {0, -86},
-                          {860, 40}, type::kBody, kCream.WithAlpha(0.85f), false);
+                          {820, 40}, type::kBody, kCream.WithAlpha(0.85f), false);
     tx_LOC::Attach(hint);
 
     const float rowWidth = DailyRewards::dayCount * kTileSize.x + (DailyRewards::dayCount - 1) * kTileGap;

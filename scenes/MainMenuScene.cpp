@@ -32,10 +32,14 @@ using menu::MenuClick;
 
 // Layout, reference pixels of the 1280 x 720 canvas (it keeps its height; its width runs from
 // 960 at 4:3 to 1560 at 19.5:9, so nothing may rely on more than 960 across).
-constexpr float kEdge = 20;
+constexpr float kEdge = kSafeMargin + 2;  // from every edge of the screen
 constexpr float kTopButton = 76;
 constexpr float kSideTileWidth = 236, kSideTileHeight = 108;
-constexpr float kSideInset = 24;
+constexpr float kSideInset = kEdge;
+constexpr float kCoinPill = 210;
+// The band along the bottom edge that the host's banner ad may take (a phone's banner is 50
+// density-independent pixels high); the menu keeps its own things above it.
+constexpr float kAdBannerBand = 50;
 constexpr float kArcherSize = 190;
 // A smooth hill line across the picture's width: a filled band from y = -1 up to the curve.
 PictureRef HillsPicture(float base, float amp, float phase, float waves, Color c) {
@@ -133,6 +137,21 @@ void Backdrop(Engine& e, Object* canvas) {
           Color(1, 1, 1));
 }
 
+// While a panel of the menu shows, the menu's own controls and its archers step away, so that the
+// panel has the screen to itself over the dimmed sky: nothing of the menu peeks out around a card
+// at any screen shape. Reconciled every frame, whoever opened or closed what, before the late
+// updates lay out the captions of what comes back.
+class MenuBehindPanels : public Component {
+public:
+    std::vector<Ref<Object>> panels, hidden;
+    void Update() override {
+        bool open = false;
+        for (const Ref<Object>& p : panels) open = open || (p && p->activeInHierarchy());
+        for (const Ref<Object>& h : hidden)
+            if (Object* o = h.get(); o && o->activeSelf() == open) o->SetActive(!open);
+    }
+};
+
 // A wide side tile: a picture on the left, a caption and a second line on the right.
 struct Tile {
     Object* button;
@@ -183,7 +202,7 @@ void BuildMainMenu(Engine& e) {
     // Title.
     UILabel* title = Label(e, main, "Title", "VARNHOLT", {0.5f, 1}, {0, -112}, {700, 104}, type::kDisplay);
     title->outline = kInk;
-    auto* rib = Panel(e, main, "Subtitle", {0.5f, 1}, {0, -204}, {320, 48}, kOrange, 24);
+    auto* rib = Panel(e, main, "Subtitle", {0.5f, 1}, {0, -214}, {320, 48}, kOrange, 24);
     rib->gradientTop = kOrangeTop;
     rib->outline = kCardEdge;
     rib->outlineWidth = 3;
@@ -192,17 +211,18 @@ void BuildMainMenu(Engine& e) {
         ->outline = kInk.WithAlpha(0.4f);
 
     // Counters, the coins video and the switches along the top.
-    UIPanel* coins = HudPill(e, main, "Coins", {0, 1}, {kEdge, -kEdge}, {230, 70});
+    UIPanel* coins = HudPill(e, main, "Coins", {0, 1}, {kEdge, -kEdge}, {kCoinPill, 70});
     Image(e, &coins->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {12, 0}, {50, 50});
-    UILabel* coinLabel = Label(e, &coins->object(), "CoinsDisplay", "400", {0, 0.5f}, {72, 0}, {150, 70},
+    UILabel* coinLabel = Label(e, &coins->object(), "CoinsDisplay", "400", {0, 0.5f}, {72, 0}, {124, 70},
                                type::kHeading, kCream, true, TextAlign::Left);
     coinLabel->object().Get<UIRect>()->pivot = {0, 0.5f};
     ui->coinsDisplay = coinLabel;
 
     std::string videoCaption = std::to_string(PlayerRewards::kAdCoins);
     videoCaption.insert(0, 1, '+');  // (not "+" + ...: g++ 12 warns of an overlap in that form)
-    Object* video = PillButton(e, main, "WatchVideo", Icon::Film, videoCaption, {0, 1}, {262, -23}, {150, 64},
-                               Green(), MenuClick(*ui, &UIControl::WatchVideo));
+    Object* video = PillButton(e, main, "WatchVideo", Icon::Film, videoCaption, {0, 1},
+                               {kEdge + kCoinPill + 12, -kEdge - 3}, {150, 64}, Green(),
+                               MenuClick(*ui, &UIControl::WatchVideo));
     video->SetActive(false);
     ui->VideoRewardBtn = video;
 
@@ -222,18 +242,18 @@ void BuildMainMenu(Engine& e) {
     ui->bestScoreDisplay = bestLabel;
 
     // The three ways into a match, the everyday one first and largest.
-    KeyedCaption(PillButton(e, main, "PlayOnePlayer", Icon::Person, "ONE PLAYER", {0.5f, 0.5f}, {0, -14},
+    KeyedCaption(PillButton(e, main, "PlayOnePlayer", Icon::Person, "ONE PLAYER", {0.5f, 0.5f}, {0, -2},
                             {400, 100}, Green(), MenuClick(*ui, &UIControl::PlayOnePlayer)));
-    KeyedCaption(PillButton(e, main, "PlayTwoPlayers", Icon::Duo, "TWO PLAYERS", {0.5f, 0.5f}, {0, -126},
+    KeyedCaption(PillButton(e, main, "PlayTwoPlayers", Icon::Duo, "TWO PLAYERS", {0.5f, 0.5f}, {0, -110},
                             {360, 88}, Blue(), MenuClick(*ui, &UIControl::PlayTwoPlayers)));
-    KeyedCaption(PillButton(e, main, "PlayTutorial", Icon::Target, "TUTORIAL", {0.5f, 0.5f}, {0, -226},
-                            {320, 78}, Orange(), MenuClick(*ui, &UIControl::PlayTutorial)));
+    KeyedCaption(PillButton(e, main, "PlayTutorial", Icon::Target, "TUTORIAL", {0.5f, 0.5f}, {0, -202},
+                            {320, 74}, Orange(), MenuClick(*ui, &UIControl::PlayTutorial)));
 
     // Left: the shop, showing the equipped bow, and the prize wheel with its countdown.
     Tile shop = SideTile(e, main, "ShowShop", {0, 0.5f}, {kSideInset, 96}, art::BowPicture(0), "SHOP",
                          Orange(), MenuClick(*ui, &UIControl::ShowShop));
     shop.picture->pictureSize = {1.6f, 4.0f};
-    shop.picture->object().Get<UIRect>()->sizeDelta = {60, 104};
+    shop.picture->object().Get<UIRect>()->sizeDelta = {32, 80};  // the bow stands in its well
     shop.line->text = "BOWS & ARROWS";
     Keyed(shop.line);
     shop.line->fontSize = type::kCaption;
@@ -292,16 +312,21 @@ void BuildMainMenu(Engine& e) {
         b->Get<UIRect>()->pivot = {0.5f, 0.5f};
     }
 
-    // The promo banners run along the bottom edge, under the archers' feet and the play buttons.
+    // The promo banners run under the play buttons, above the band of the host's banner ad.
+    const float promoY = kAdBannerBand + 8;
     AddPromoBanners(e, main,
-                    {{{{0.5f, 0}, {-290, 8}, {200, 50}},
-                      {{0.5f, 0}, {0, 8}, {200, 50}},
-                      {{0.5f, 0}, {290, 8}, {200, 50}}}});
+                    {{{{0.5f, 0}, {-290, promoY}, {200, 50}},
+                      {{0.5f, 0}, {0, promoY}, {200, 50}},
+                      {{0.5f, 0}, {290, promoY}, {200, 50}}}});
 
     menu::BuildShopPanel(e, canvas, *ui);
     menu::BuildRewardPanels(e, canvas, *ui);
     menu::BuildMenuPopups(e, canvas, *ui);
     menu::BuildIntroSplash(e, canvas, *ui);
+    auto* behind = canvas->Add<MenuBehindPanels>();
+    behind->panels = {ui->shopPanel, ui->spinMenu, ui->dailyRewardMenu, ui->settingsMenu,
+                      ui->rateMenu,  ui->exitMenu, ui->noEnoughCoins};
+    behind->hidden = {main, e.Find("ArcherLeft"), e.Find("ArcherRight")};
     // Scripted runs read from the trace which panel showed when.
     for (const Ref<Object>& panel : {ui->shopPanel, ui->spinMenu, ui->dailyRewardMenu, ui->settingsMenu,
                                      ui->rateMenu, ui->exitMenu, ui->noEnoughCoins, ui->FakeIntroSplash})
@@ -335,8 +360,8 @@ UIPanel* FullScreenGradient(Engine& e, Object* parent, const std::string& name, 
 }
 
 Object* CloseButton(Engine& e, Object* card, const std::string& name, std::function<void()> onClick) {
-    Object* b = RoundButton(e, card, name, Icon::Close, {1, 1}, {18, 18}, 68, Red(), std::move(onClick));
-    b->Get<UIRect>()->pivot = {0.5f, 0.5f};
+    // Inside the card's corner, beside the ribbon, so it never leaves the card or the screen.
+    Object* b = RoundButton(e, card, name, Icon::Close, {1, 1}, {-16, -16}, 64, Red(), std::move(onClick));
     return b;
 }
 

@@ -15,22 +15,23 @@ namespace {
 // Layout of the match screens, reference pixels. The whole HUD sits on one opaque bar along the
 // top edge (above the band where a drag may begin a draw); the play field below it belongs to
 // the fighters, the platforms, the obstacle and whatever flies between them.
-constexpr float kCounterHeight = 64;
-constexpr float kScoreHeight = 88;
-constexpr float kCornerButton = 70;
-constexpr float kPowerButton = 74;
-constexpr float kPowerSpacing = 104;
+// Everything on the bar keeps to the band below the safe margin along the top edge.
+constexpr float kCounterHeight = 60;
+constexpr float kScoreHeight = 76;
+constexpr float kCornerButton = 64;
+constexpr float kPowerButton = 62;
+constexpr float kPowerSpacing = 100;
 constexpr float kPowerCentre = 60;  // the row's middle, right of the screen's centre
-constexpr float kPriceTag = 30;
-constexpr float kEdge = 18;  // from the screen's left and right edges
+constexpr float kPriceTag = 26;
+constexpr float kEdge = kSafeMargin + 2;  // from the screen's left and right edges
 // The game-over and revive cards: room for the score, the coins, the best and the video button.
 constexpr Vec2 kOfferCard{600, 520};
 
 const Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0};
 
-// The vertical offset that centres an element of this height on the bar.
+// The vertical offset that centres an element of this height on the bar, below the safe margin.
 float OnBar(float height) {
-    return -(kMatchHudBar - height) / 2;
+    return -(kSafeMargin + (kMatchHudBar - kSafeMargin - height) / 2);
 }
 
 using Op = void (GameUIControl::*)();
@@ -70,18 +71,18 @@ void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
     UIPanel* coins =
         HudPill(e, hud, "Coins", kTopLeft, {kEdge, OnBar(kCounterHeight)}, {200, kCounterHeight});
     coins->color = kHudPill;
-    Image(e, &coins->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {10, 0}, {46, 46});
-    ui.coinDisplay = Counter(e, &coins->object(), "CoinDisplay", "400", 64, type::kButton);
+    Image(e, &coins->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {10, 0}, {42, 42});
+    ui.coinDisplay = Counter(e, &coins->object(), "CoinDisplay", "400", 60, type::kButton);
     AddCounterFeedback(e, coins, ui.coinDisplay.get(), kGold);
 
     UIPanel* score =
         HudPill(e, hud, "Score", kTopLeft, {kEdge + 214, OnBar(kScoreHeight)}, {150, kScoreHeight});
     score->color = kHudPill;
     score->cornerRadius = 26;
-    Keyed(Label(e, &score->object(), "ScoreCaption", "SCORE", kTop, {0, -6}, {140, 24}, type::kCaption,
+    Keyed(Label(e, &score->object(), "ScoreCaption", "SCORE", kTop, {0, -4}, {140, 22}, type::kCaption,
                 kCream.WithAlpha(0.8f)));
     UILabel* value =
-        Label(e, &score->object(), "ScoreDisplay", "0", kBottom, {0, 6}, {140, 58}, type::kTitle);
+        Label(e, &score->object(), "ScoreDisplay", "0", kBottom, {0, 2}, {140, 50}, type::kHeading);
     value->outline = kInk.WithAlpha(0.5f);
     ui.scoreDisplay = value;
     AddCounterFeedback(e, score, value, kCream);
@@ -116,21 +117,21 @@ void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
                                 kPowerButton, Light(), Click(ui, p.op));
         b->FindChild("Icon")->Get<UIRect>()->sizeDelta = {kPowerButton * 0.58f, kPowerButton * 0.58f};
         UIPanel* tag =
-            Panel(e, b, "Price", kBottom, {0, -kPriceTag / 2}, {86, kPriceTag}, kInk, kPriceTag / 2);
+            Panel(e, b, "Price", kBottom, {0, -kPriceTag / 2}, {82, kPriceTag}, kInk, kPriceTag / 2);
         tag->outline = kGold;
         tag->outlineWidth = 2;
         tag->raycastTarget = false;
-        Image(e, &tag->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {7, 0}, {22, 22});
+        Image(e, &tag->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {6, 0}, {20, 20});
         UILabel* price =
             Counter(e, &tag->object(), "PriceLabel", std::to_string(*p.price), 32, type::kCaption);
         price->color = kGold;
-        UIPanel* badge = Panel(e, b, p.badgeName, kTopRight, {8, 4}, {34, 34}, kGreen, 17);
+        UIPanel* badge = Panel(e, b, p.badgeName, kTopRight, {8, 2}, {32, 32}, kGreen, 16);
         badge->gradientTop = kGreenTop;
         badge->outline = kCream;
         badge->outlineWidth = 3;
         badge->raycastTarget = false;
         *p.badge = &badge->object();
-        *p.badgeLabel = Label(e, &badge->object(), "Count", "0", kCentre, {0, 1}, {34, 34}, type::kCaption);
+        *p.badgeLabel = Label(e, &badge->object(), "Count", "0", kCentre, {0, 1}, {32, 32}, type::kCaption);
         badge->object().SetActive(false);
     }
 }

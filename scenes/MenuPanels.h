@@ -24,7 +24,7 @@ std::function<void()> MenuClick(UIControl& ui, void (UIControl::*op)());
 // A panel over the whole of parent, shaded from bottom (below) to top (above), square-cornered.
 eng::UIPanel* FullScreenGradient(eng::Engine& e, eng::Object* parent, const std::string& name,
                                  eng::Color bottom, eng::Color top);
-// A close button in the top-right corner of a modal card.
+// A close button inside the top-right corner of a modal card.
 eng::Object* CloseButton(eng::Engine& e, eng::Object* card, const std::string& name,
                          std::function<void()> onClick);
 

@@ -32,8 +32,10 @@ constexpr Color kShieldBlue = Color::Hex(0x4f8ff7);
 constexpr Color kHud = Color(0.07f, 0.11f, 0.18f, 0.62f);  // translucent HUD pills
 constexpr Color kHudBar = Color::Hex(0x14213a);            // the match's top bar, opaque
 constexpr Color kHudBarEdge = Color::Hex(0x0a1220);
-constexpr Color kHudPill = Color::Hex(0x22344f);         // counters on the bar, opaque
-constexpr Color kDim = Color(0.03f, 0.05f, 0.1f, 0.6f);  // behind modal cards
+constexpr Color kHudPill = Color::Hex(0x22344f);  // counters on the bar, opaque
+// Behind modal cards: what lies behind keeps at most 30 % of its brightness (white comes out at
+// 0.22 + 0.78 x 0.07 < 0.3 in every channel), so the card alone holds the eye.
+constexpr Color kDim = Color(0.02f, 0.03f, 0.07f, 0.78f);
 
 // ---- the prize wheel: a sector's colour says what it pays ----
 constexpr Color kWheelHeal = Color::Hex(0xe0524a);

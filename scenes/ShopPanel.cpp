@@ -102,7 +102,7 @@ Object* Entry(Engine& e, Object* page, const std::string& name, int i, int count
     Object* face = e.CreateObject("Face", entry);
     face->Add<UIRect>()->Stretch();
     if (i > 0) {
-        float glow = 110 + 14 * i;
+        float glow = std::min(110 + 14.0f * i, kEntrySize.x - 8);
         UIImage* g = Image(e, face, "Glow", menuart::Glow(kCream), {0.5f, 0.5f}, {0, 44}, {glow, glow},
                            Color(1, 1, 1, 0.25f + 0.15f * i));
         g->preserveAspect = true;
@@ -182,15 +182,15 @@ void RewIntOffer(Engine& e, Object* dim, ShopPanelScript& shop) {
     card->outlineWidth = 4;
     card->shadow = Color(0, 0, 0, 0.4f);
     Object* c = &card->object();
-    Keyed(Label(e, c, "Title", "FREE COINS", {0.5f, 1}, {0, -44}, {480, 56}, type::kHeading, kGold))
+    Keyed(Label(e, c, "Title", "FREE COINS", {0.5f, 1}, {0, -38}, {480, 56}, type::kHeading, kGold))
         ->outline = kInk;
-    Keyed(Label(e, c, "Text", "Your 200-coin ad starts in", {0.5f, 1}, {0, -100}, {480, 36}, type::kBody));
-    UIPanel* ring = Panel(e, c, "Ring", {0.5f, 0.5f}, {0, -4}, {92, 92}, kInk, 46);
+    Keyed(Label(e, c, "Text", "Your 200-coin ad starts in", {0.5f, 1}, {0, -90}, {480, 36}, type::kBody));
+    UIPanel* ring = Panel(e, c, "Ring", {0.5f, 0.5f}, {0, -12}, {88, 88}, kInk, 44);
     ring->outline = kGold;
     ring->outlineWidth = 4;
     ring->raycastTarget = false;
     shop.CountDown =
-        Label(e, &ring->object(), "CountDown", "5", {0.5f, 0.5f}, {0, 2}, {92, 92}, type::kTitle, kGold);
+        Label(e, &ring->object(), "CountDown", "5", {0.5f, 0.5f}, {0, 2}, {88, 88}, type::kTitle, kGold);
     KeyedCaption(PillButton(e, c, "WatchRewInt", Icon::Play, "WATCH", {0.5f, 0}, {-118, 28}, {210, 76},
                             Green(), ShopClick(shop, [](ShopPanelScript& s) { s.WatchRewInt(); })))
         ->Get<UIRect>()

@@ -373,21 +373,21 @@ Object* Modal(Engine& e, Object* canvas, const std::string& name, Vec2 cardSize,
     auto* dp = dim->Add<UIPanel>();
     dp->color = kDim;
     dp->cornerRadius = 0;  // swallows every touch behind the card
-    UIPanel* card = Panel(e, dim, "Card", {0.5f, 0.5f}, {0, -10}, cardSize, kCard, 34);
+    UIPanel* card = Panel(e, dim, "Card", {0.5f, 0.5f}, {0, kCardCentre}, cardSize, kCard, 34);
     card->outline = kCardEdge;
     card->outlineWidth = 5;
     card->shadow = Color(0, 0, 0, 0.35f);
     card->shadowOffset = {0, -10};
     // The title ribbon sits across the top edge of the card.
-    UIPanel* rib =
-        Panel(e, &card->object(), "Ribbon", {0.5f, 1}, {0, 8}, {cardSize.x * 0.7f, 88}, ribbon, 44);
+    UIPanel* rib = Panel(e, &card->object(), "Ribbon", {0.5f, 1}, {0, kRibbonHeight / 2 - kRibbonOverhang},
+                         {cardSize.x * 0.7f, kRibbonHeight}, ribbon, kRibbonHeight / 2);
     rib->gradientTop = ribbonTop;
     rib->outline = kCardEdge;
     rib->outlineWidth = 4;
     rib->shadow = Color(0, 0, 0, 0.25f);
     rib->object().Get<UIRect>()->pivot = {0.5f, 0.5f};
-    UILabel* t = Label(e, &rib->object(), "Title", title, {0.5f, 0.5f}, {0, 2}, {cardSize.x * 0.68f, 80},
-                       type::kHeading);
+    UILabel* t = Label(e, &rib->object(), "Title", title, {0.5f, 0.5f}, {0, 2},
+                       {cardSize.x * 0.64f, kRibbonHeight - 8}, type::kHeading);
     Keyed(t);  // a card's title is always a fixed heading
     t->outline = kInk.WithAlpha(0.5f);
     if (titleLabel) *titleLabel = t;

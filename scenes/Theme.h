@@ -144,6 +144,17 @@ private:
     std::string measured_;
 };
 
+// The safe margin every element keeps from the screen's edges (phones round their corners and cut
+// notches): 4 % of the short side, which the canvas scales to 720 reference pixels.
+constexpr float kSafeMargin = 0.04f * kReferenceSize.y;
+// A modal card's title ribbon sits across its top edge, reaching this far above it; the card's
+// centre sits below the screen's so that the card with its ribbon keeps to the safe margins (a
+// card may be as tall as 2 x (360 + kCardCentre - kSafeMargin)).
+constexpr float kRibbonHeight = 80, kRibbonOverhang = 44;
+constexpr float kCardCentre = -(kRibbonOverhang / 2);
+// The widest card a 4:3 screen (960 reference pixels across) holds inside its safe margins.
+constexpr float kWidestCard = 960 - 2 * kSafeMargin;
+
 // A modal: a full-screen dimmer that swallows touches, holding a centred card. Returns the
 // dimmer (the object to show and hide); *card receives the card.
 eng::Object* Modal(eng::Engine& e, eng::Object* canvas, const std::string& name, Vec2 cardSize,

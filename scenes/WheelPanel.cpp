@@ -211,10 +211,15 @@ SpinWheel* BuildSpinPanel(Engine& e, Object* canvas, Object** cardOut) {
     if (cardOut) *cardOut = card;
 
     // Behind the wheel, the glow of a won prize: rays (its child 1, which turns) around the rim.
-    Object* bg = theme::Rect(e, card, "ItemWonBg", {0.5f, 0.5f}, kWheelCentre, {560, 560});
-    auto* glow = Panel(e, bg, "Glow", {0.5f, 0.5f}, {}, {520, 520}, palette::kGold.WithAlpha(0.25f), 260);
+    // They reach just past the rim and stay inside the card, clear of the column of controls.
+    constexpr float kRays = kWheelDiameter + 40;
+    static_assert(kWheelCentre.x - kRays / 2 >= -kCardSize.x / 2 &&
+                  kWheelCentre.x + kRays / 2 <= kColumnX - 150);
+    Object* bg = theme::Rect(e, card, "ItemWonBg", {0.5f, 0.5f}, kWheelCentre, {kRays, kRays});
+    auto* glow = Panel(e, bg, "Glow", {0.5f, 0.5f}, {}, {kRays - 20, kRays - 20},
+                       palette::kGold.WithAlpha(0.25f), kRays / 2 - 10);
     glow->raycastTarget = false;
-    Object* rays = theme::Rect(e, bg, "Rays", {0.5f, 0.5f}, {}, {560, 560});
+    Object* rays = theme::Rect(e, bg, "Rays", {0.5f, 0.5f}, {}, {kRays, kRays});
     auto* raysPicture = rays->Add<TurningPicture>();
     raysPicture->picture = RaysPicture();
     raysPicture->color = palette::kWhite;
@@ -252,15 +257,17 @@ SpinWheel* BuildSpinPanel(Engine& e, Object* canvas, Object** cardOut) {
     wheel->shieldSprite = IconPicture(Icon::Shield);
     wheel->freezeSprite = IconPicture(Icon::Snowflake);
 
+    // The jackpot: its title over a row of the three power-ups, each with its "x2" beside it.
     Object* jackpot = PrizeCard(e, card, "JackpotWon");
-    Keyed(Label(e, jackpot, "JackpotTitle", "JACKPOT!", {0.5f, 1}, {0, -34}, {280, 50}, type::kHeading,
+    jackpot->Get<UIRect>()->sizeDelta = {340, 170};
+    Keyed(Label(e, jackpot, "JackpotTitle", "JACKPOT!", {0.5f, 1}, {0, -16}, {300, 48}, type::kHeading,
                 palette::kGold));
-    float x = -80;
+    float x = -105;
     for (Icon icon : {Icon::Heart, Icon::Shield, Icon::Snowflake}) {
-        Image(e, jackpot, "JackpotIcon", IconPicture(icon), {0.5f, 0.5f}, {x - 16, -26}, {48, 48});
-        Label(e, jackpot, "JackpotAmount", "x2", {0.5f, 0.5f}, {x + 26, -26}, {44, 40}, type::kButton,
+        Image(e, jackpot, "JackpotIcon", IconPicture(icon), {0.5f, 0.5f}, {x - 22, -30}, {44, 44});
+        Label(e, jackpot, "JackpotAmount", "x2", {0.5f, 0.5f}, {x + 25, -30}, {42, 40}, type::kButton,
               palette::kCream);
-        x += 80;
+        x += 105;
     }
     wheel->jackpotWon = jackpot;
 

@@ -362,6 +362,7 @@ TEST_F(MenuTest, EveryPlayButtonKeepsOneGapBetweenItsIconAndItsCaption) {
     engine->SetScreenSize(1024, 768);
     LoadMenu();
     Step();
+    Tap("CollectReward");  // the menu steps back while the calendar shows
     std::vector<float> gaps;
     for (const char* name : {"PlayOnePlayer", "PlayTwoPlayers", "PlayTutorial"}) {
         SCOPED_TRACE(name);

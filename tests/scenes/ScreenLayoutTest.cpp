@@ -53,6 +53,92 @@ TEST_P(ScreenLayoutTest, EveryControlDrawnAboveAPanelsDimIsPartOfThatPanel) {
     });
 }
 
+namespace {
+
+// Elements that hang over their container's edge by design: a card's title ribbon across its top
+// edge, the free-use badge on a power-up's corner and its price tag under it. Each keeps to the
+// container's own container instead.
+bool Overhangs(const Object* o) {
+    static const char* const kNames[] = {"Ribbon", "FreeHealth", "FreeShield", "FreeFreeze"};
+    for (const char* n : kNames)
+        if (o->name == n) return true;
+    // The power-ups' price tags (a shop card's tags sit inside the card).
+    return o->name == "Price" && o->parent() && o->parent()->Get<eng::UIButton>() &&
+           o->parent()->Get<eng::UIRect>()->sizeDelta.x == o->parent()->Get<eng::UIRect>()->sizeDelta.y;
+}
+
+// A backdrop spread over its parent along a side (a dimmer, a sky, the HUD's bar) reaches the
+// screen's edges by design.
+bool Spread(const Object* o) {
+    const auto* r = o->Get<eng::UIRect>();
+    return r->anchorMin.x != r->anchorMax.x || r->anchorMin.y != r->anchorMax.y;
+}
+
+Rect SafeArea(every::Size s) {
+    const float m = 0.04f * static_cast<float>(std::min(s.w, s.h));
+    return {m, m, s.w - 2 * m, s.h - 2 * m};
+}
+
+bool IsText(const Object* o) {
+    return o->Get<eng::UILabel>() != nullptr;
+}
+
+}  // namespace
+
+TEST_P(ScreenLayoutTest, APanelsDimLeavesAtMostThirtyPercentOfTheLightBehindIt) {
+    if (!screen().modal) GTEST_SKIP() << "no panel";
+    ForEachCase(screen(), [&](const Case& c) {
+        auto* dim = c.root->Get<eng::UIPanel>();
+        ASSERT_TRUE(dim) << c.Name();
+        EXPECT_TRUE(
+            every::Inside({0, 0, float(c.size.w), float(c.size.h)}, c.root->Get<eng::UIRect>()->ScreenRect()))
+            << c.Name() << ": the dim leaves part of the screen uncovered";
+        // White behind comes out at (1 - a) + a x colour in each channel.
+        const eng::Color k = dim->color;
+        for (float channel : {k.r, k.g, k.b}) EXPECT_LE(1 - k.a + k.a * channel, 0.3f) << c.Name();
+    });
+}
+
+TEST_P(ScreenLayoutTest, EveryElementKeepsToTheSafeAreaAndToWhatItSitsIn) {
+    ForEachCase(screen(), [&](const Case& c) {
+        const Rect safe = SafeArea(c.size);
+        for (Object* o : every::Elements(c.root)) {
+            const Rect r = every::Drawn(o);
+            if (r.w <= 0 || r.h <= 0) continue;
+            const std::string where = c.Name() + ": " + every::PathOf(o, c.root) + every::Describe(r);
+            if (!Spread(o)) {
+                EXPECT_TRUE(every::Inside(r, safe)) << where << " outside the safe area";
+            }
+            Object* in = every::Container(o);
+            if (in && Overhangs(o)) in = every::Container(in);
+            if (in && Under(in, c.root) && !Spread(in)) {
+                EXPECT_TRUE(every::Inside(r, every::Drawn(in)))
+                    << where << " outside " << every::PathOf(in, c.root) << every::Describe(every::Drawn(in));
+            }
+        }
+    });
+}
+
+TEST_P(ScreenLayoutTest, NoTextOrControlCoversAnotherElementOfTheSameContainer) {
+    ForEachCase(screen(), [&](const Case& c) {
+        const std::vector<Object*> elements = every::Elements(c.root);
+        for (size_t i = 0; i < elements.size(); ++i)
+            for (size_t j = i + 1; j < elements.size(); ++j) {
+                Object *a = elements[i], *b = elements[j];
+                if (every::Container(a) != every::Container(b) || Spread(a) || Spread(b)) continue;
+                if (!IsText(a) && !IsText(b) && !ControlOf(a) && !ControlOf(b)) continue;
+                // A control's own parts (a caption beside its icon) are the text checks' business.
+                if (ControlOf(a) && ControlOf(a) == ControlOf(b)) continue;
+                if (a->name == "Glow" || b->name == "Glow") continue;  // light behind the item
+                const Rect ra = every::Drawn(a), rb = every::Drawn(b);
+                if (ra.w <= 0 || rb.w <= 0) continue;
+                EXPECT_FALSE(every::Overlap(ra, rb))
+                    << c.Name() << ": " << every::PathOf(a, c.root) << every::Describe(ra) << " and "
+                    << every::PathOf(b, c.root) << every::Describe(rb);
+            }
+    });
+}
+
 INSTANTIATE_TEST_SUITE_P(Every, ScreenLayoutTest, testing::Range(size_t{0}, every::Screens().size()),
                          [](const testing::TestParamInfo<size_t>& info) {
                              return std::string(every::Screens()[info.param].name);

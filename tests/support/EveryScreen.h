@@ -307,6 +307,7 @@ inline const std::vector<Screen>& Screens() {
         {"ShopArrows", "MainMenu", true,
          [](T& t) {
              t.Menu()->ShowShop();
+             t.Step();  // the shop opens on its bow tab
              t.Shop()->SwitchTabs(1);
              return Obj(t.Menu()->shopPanel);
          }},
