@@ -242,7 +242,7 @@ void UIPanel::DrawUI(DrawList& dl, const Rect& r, float scale) {
     }
 }
 
-void UIImage::DrawUI(DrawList& dl, const Rect& r, float /*scale*/) {
+void UIImage::DrawUI(DrawList& dl, const Rect& r, float scale) {
     Color tint = material ? material->color * color : color;
     float amount = Clamp(fillAmount, 0, 1);
     Rect fr = r;
@@ -252,6 +252,12 @@ void UIImage::DrawUI(DrawList& dl, const Rect& r, float /*scale*/) {
     if (!picture) {
         if (fillMethod == Fill::Radial360) {
             dl.Pie(r.center(), std::min(r.w, r.h) / 2, 90, 90 + 360 * amount, tint);
+        } else if (cornerRadius > 0) {
+            // A short fill keeps its full height and round ends: it grows out of the frame's end.
+            const float rad = std::min(cornerRadius * scale, std::min(r.w, r.h) / 2);
+            if (fillMethod == Fill::Horizontal) fr.w = std::min(r.w, std::max(fr.w, 2 * rad));
+            if (fillMethod == Fill::Vertical) fr.h = std::min(r.h, std::max(fr.h, 2 * rad));
+            dl.RoundedRect({fr.x, fr.y}, {fr.x + fr.w, fr.y + fr.h}, rad, tint);
         } else {
             dl.Rect({fr.x, fr.y}, {fr.x + fr.w, fr.y + fr.h}, tint);
         }

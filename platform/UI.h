@@ -109,6 +109,9 @@ public:
     Fill fillMethod = Fill::None;
     float fillAmount = 1;
     const Material* material = nullptr;
+    // Reference pixels: a plain image (no picture) with a horizontal or vertical fill draws its
+    // filled part with corners this round, so a bar's fill has the ends of its frame.
+    float cornerRadius = 0;
     void DrawUI(DrawList& dl, const Rect& r, float scale) override;
 };
 

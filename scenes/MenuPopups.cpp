@@ -10,6 +10,7 @@
 #include "scenes/MenuArt.h"
 #include "scenes/MenuPanels.h"
 #include "scenes/Rig.h"
+#include "scenes/Splash.h"
 #include "scenes/Theme.h"
 
 using namespace eng;
@@ -163,33 +164,13 @@ void BuildMenuPopups(Engine& e, Object* canvas, UIControl& ui) {
 }
 
 void BuildIntroSplash(Engine& e, Object* canvas, UIControl& ui) {
-    Object* splash =
-        &menu::FullScreenGradient(e, canvas, "FakeIntroSplash", Color::Hex(0x16243a), Color::Hex(0x2c4a7a))
-             ->object();
-    UILabel* title =
-        Label(e, splash, "Title", "VARNHOLT", {0.5f, 0.5f}, {0, 150}, {800, 120}, type::kDisplay);
-    title->outline = kInk;
-    Keyed(
-        Label(e, splash, "Caption", "ARCHERY DUEL", {0.5f, 0.5f}, {0, 70}, {500, 40}, type::kButton, kGold));
-    // The first and the last bow of the shop under the title.
-    for (int i : {0, kBowCount - 1}) {
-        UIImage* b = Image(e, splash, "Bow", art::BowPicture(i), {0.5f, 0.5f}, {i == 0 ? -60.0f : 60.0f, -40},
-                           {80, 180}, Color(1, 1, 1));
-        b->pictureSize = {1.6f, 4.0f};
-    }
-    UIPanel* track = Panel(e, splash, "ProgressTrack", {0.5f, 0.5f}, {0, -170}, {560, 30}, kCardEdge, 15);
-    track->outline = kCream.WithAlpha(0.6f);
-    track->outlineWidth = 3;
-    Object* fill = theme::Rect(e, &track->object(), "Progress", {0, 0.5f}, {4, 0}, {552, 22});
-    fill->Get<UIRect>()->pivot = {0, 0.5f};
-    auto* fillImg = fill->Add<UIImage>();
-    fillImg->color = kGold;
-    fillImg->fillMethod = UIImage::Fill::Horizontal;
-    fillImg->fillAmount = 0;
-    fillImg->raycastTarget = false;
-    ui.loadingProgress = fillImg;
-    Object* cont = PillButton(e, splash, "ContinueFromIntro", Icon::Play, "CONTINUE", {0.5f, 0.5f}, {0, -256},
-                              {340, 90}, Green(), MenuClick(ui, &UIControl::ContinueFromIntro));
+    // The loading screen's splash, in place to the pixel, so that the hand-over shows no jump.
+    splash::Splash screen = splash::Build(e, canvas, "FakeIntroSplash");
+    Object* splash = screen.root;
+    ui.loadingProgress = screen.progress;
+    Object* cont =
+        PillButton(e, splash, "ContinueFromIntro", Icon::Play, "CONTINUE", {0.5f, 0.5f},
+                   {0, splash::kControlY}, {340, 90}, Green(), MenuClick(ui, &UIControl::ContinueFromIntro));
     KeyedCaption(cont);
     cont->SetActive(false);
     ui.ContinueBtn = cont;

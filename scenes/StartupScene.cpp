@@ -4,6 +4,7 @@
 #include "platform/Engine.h"
 #include "platform/Render.h"
 #include "scenes/Scenes.h"
+#include "scenes/Splash.h"
 #include "scenes/Theme.h"
 #include "services/Ads.h"
 
@@ -16,36 +17,17 @@ void BuildStartup(Engine& e) {
     e.CreateObject("Main Camera")->Add<Camera>()->background = kCard;
     Ads::EnsureExists(e);
     Object* canvas = MakeCanvas(e, "LoadingCanvas");
-    Object* back = e.CreateObject("Backdrop", canvas);
-    back->Add<UIRect>()->Stretch();
-    auto* sky = back->Add<UIPanel>();
-    sky->cornerRadius = 0;
-    sky->color = kInk;
-    sky->gradientTop = kCardTop;
-    sky->raycastTarget = false;
-
-    UILabel* title = Label(e, canvas, "Title", "VARNHOLT", {0.5f, 0.5f}, {0, 150}, {900, 130}, type::kHero);
-    title->outline = kCardEdge;
-    Image(e, canvas, "Emblem", IconPicture(Icon::Target), {0.5f, 0.5f}, {0, 10}, {120, 120}, kGold);
-
-    // The bar: a dark track with a gold fill on top of it.
-    auto* track = Panel(e, canvas, "ProgressTrack", {0.5f, 0.5f}, {0, -110}, {620, 34}, kCardEdge, 17);
-    track->outline = kCream.WithAlpha(0.5f);
-    track->outlineWidth = 3;
-    track->raycastTarget = false;
-    UIImage* fill =
-        Image(e, &track->object(), "LoadingProgress", nullptr, {0, 0.5f}, {0, 0}, {620, 34}, kGold);
-    fill->object().Get<UIRect>()->Stretch(5);
-    fill->fillMethod = UIImage::Fill::Horizontal;
-    fill->fillAmount = 0;
+    // The same splash as the first menu's intro, which takes over from it without a jump.
+    splash::Splash screen = splash::Build(e, canvas, "Backdrop");
+    UIImage* fill = screen.progress;
 
     Object* loadingObject = e.CreateObject(LevelAsyncLoading::kObjectName);
     auto* loading = loadingObject->Add<LevelAsyncLoading>();
-    UILabel* indicator = Label(e, canvas, "LoadingGO", "LOADING...", {0.5f, 0.5f}, {0, -190}, {600, 60},
-                               type::kButton, kCream.WithAlpha(0.8f));
+    UILabel* indicator = Label(e, canvas, "LoadingGO", "LOADING...", {0.5f, 0.5f}, {0, splash::kControlY},
+                               {600, 60}, type::kButton, kCream.WithAlpha(0.8f));
     Ref<LevelAsyncLoading> ref(loading);
-    Object* cont = PillButton(e, canvas, "OpenScene", Icon::Play, "CONTINUE", {0.5f, 0.5f}, {0, -200},
-                              {360, 96}, Green(), [ref] {
+    Object* cont = PillButton(e, canvas, "OpenScene", Icon::Play, "CONTINUE", {0.5f, 0.5f},
+                              {0, splash::kControlY}, {340, 90}, Green(), [ref] {
                                   if (auto* l = ref.get()) l->OpenScene();
                               });
     Keyed(indicator);
