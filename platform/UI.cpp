@@ -283,24 +283,56 @@ void UILabel::Shape() {
     shaped_ = NeedsShaping(text) ? ShapeArabic(text) : text;
 }
 
-float UILabel::FittedSize(const Rect& r, float scale) {
+float TextSizeFloor(int screenWidth, int screenHeight) {
+    const int shortSide = std::max(0, std::min(screenWidth, screenHeight));
+    return kTextFloorShare * static_cast<float>(shortSide) / kCapHeightShare;
+}
+
+float UILabel::OwnSize(const Rect& r, float scale) {
     Shape();
-    const float size = fontSize * scale;
+    float size = fontSize * scale;
+    const float floor = keepsFloor && Engine::Exists()
+                            ? TextSizeFloor(Engine::Get().screenWidth(), Engine::Get().screenHeight())
+                            : 0;
+    size = std::max(size, floor);
     RenderBackend* backend = Engine::Exists() ? Engine::Get().backend() : nullptr;
-    if (!shrinkToFit || !backend || shaped_.empty() || r.w <= 0) return size;
-    if (fit_.text == shaped_ && fit_.size == size && fit_.w == r.w && fit_.h == r.h && fit_.wrap == wrap)
-        return fit_.fitted;
-    const float least = std::min(size, minFontSize * scale);
+    if (!shrinkToFit || !backend || shaped_.empty() || r.w <= 0) {
+        fit_.ownBroken = false;
+        return size;
+    }
+    if (fit_.text == shaped_ && fit_.size == size && fit_.w == r.w && fit_.h == r.h && fit_.wrap == wrap &&
+        fit_.maxLines == maxLines && fit_.least == floor)
+        return fit_.own;
+    const float least = std::max(floor, std::min(size, minFontSize * scale));
     float s = size;
+    bool broken = false;
     if (!wrap) {
         // Width grows with the size; fonts come in whole pixel sizes, so a step can land a pixel
         // wide and the next one takes a pixel more off.
         // Text that has to shrink keeps a little air at its ends, clear of a neighbouring icon.
         const float room = r.w * 0.96f;
-        for (int i = 0; i < 8 && s > least; ++i) {
+        const bool canBreak = maxLines > 1 && shaped_ == text && text.find(' ') != std::string::npos;
+        const auto breaks = [&](float px) {
+            const Vec2 block = backend->MeasureBlock(shaped_, px, bold, r.w);
+            const float line = backend->MeasureBlock("X", px, bold, 0).y;
+            const int lines = line > 0 ? static_cast<int>(std::lround(block.y / line)) : maxLines + 1;
+            return block.x <= r.w && lines <= maxLines && block.y <= r.h;
+        };
+        for (int i = 0; i < 24; ++i) {
             const float w = backend->MeasureText(shaped_, s, bold);
             if (w <= (s < size ? room : r.w)) break;
-            s = std::max(least, std::min(s - 1, s * room / w));
+            // Words go onto a second line before the letters get smaller.
+            if (canBreak && breaks(s)) {
+                broken = true;
+                break;
+            }
+            if (s <= least) {
+                // At the floor: a text that still does not fit runs past its box rather than
+                // becoming unreadable; broken, it runs past less.
+                broken = canBreak && backend->MeasureBlock(shaped_, s, bold, r.w).x < w;
+                break;
+            }
+            s = std::max(least, canBreak ? s * 0.94f : std::min(s - 1, s * room / w));
         }
     } else {
         for (int i = 0; i < 24 && s > least; ++i) {
@@ -309,8 +341,43 @@ float UILabel::FittedSize(const Rect& r, float scale) {
             s = std::max(least, s * 0.93f);
         }
     }
-    fit_ = {shaped_, size, r.w, r.h, wrap, s};
+    fit_ = {shaped_, size, r.w, r.h, floor, -1, wrap, maxLines, s, 0, broken, broken};
     return s;
+}
+
+float UILabel::FittedSize(const Rect& r, float scale) {
+    const float own = OwnSize(r, scale);
+    if (rowSize <= 0 || rowSize * scale >= own) {
+        fit_.fitted = own;
+        fit_.broken = fit_.ownBroken;
+        fit_.row = rowSize;
+        return own;
+    }
+    if (fit_.row == rowSize && fit_.fitted > 0) return fit_.fitted;
+    // Smaller for the row's sake: a broken caption may now fit on one line.
+    const float s = std::max(fit_.least, rowSize * scale);
+    RenderBackend* backend = Engine::Exists() ? Engine::Get().backend() : nullptr;
+    fit_.broken = fit_.ownBroken && backend && backend->MeasureText(shaped_, s, bold) > r.w;
+    fit_.fitted = s;
+    fit_.row = rowSize;
+    return s;
+}
+
+void UITextRow::LateUpdate() {
+    float least = 0;
+    for (const auto& ref : labels) {
+        UILabel* l = ref.get();
+        if (!l || !l->object().activeInHierarchy() || l->text.empty()) continue;
+        const UIRect* box = l->object().Get<UIRect>();
+        if (!box || box->sizeDelta.y <= 0) continue;
+        const Rect screen = box->ScreenRect();
+        if (screen.h <= 0) continue;
+        const float scale = screen.h / box->sizeDelta.y;
+        const float own = l->OwnSize(screen, scale) / scale;
+        least = least > 0 ? std::min(least, own) : own;
+    }
+    for (const auto& ref : labels)
+        if (UILabel* l = ref.get()) l->rowSize = least;
 }
 
 Rect UILabel::TextRect(const Rect& r, float scale) {
@@ -319,7 +386,7 @@ Rect UILabel::TextRect(const Rect& r, float scale) {
     const float size = FittedSize(r, scale);
     if (shaped_.empty()) return {r.center().x, r.center().y, 0, 0};
     float w = 0, h = size;
-    if (wrap) {
+    if (broken()) {
         const Vec2 block = backend->MeasureBlock(shaped_, size, bold, r.w);
         const float line = backend->MeasureBlock("X", size, bold, 0).y;
         w = block.x;
@@ -342,7 +409,7 @@ void UILabel::DrawUI(DrawList& dl, const Rect& r, float scale) {
     item.color = color;
     item.align = align;
     item.bold = bold;
-    item.maxWidthPx = wrap ? r.w : 0;
+    item.maxWidthPx = broken() ? r.w : 0;
     float y = r.y + r.h / 2;
     float x = align == TextAlign::Left ? r.x : align == TextAlign::Right ? r.x + r.w : r.x + r.w / 2;
     if (outline.a > 0) {

@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/Draw.h"
 #include "platform/Object.h"
@@ -126,11 +127,23 @@ public:
     // Shrinks the font until the text fits its rectangle (its width; with wrap, its height),
     // so a long word in another language never spills out of its box.
     bool shrinkToFit = true;
-    float minFontSize = 10;  // reference pixels; shrinking stops here
+    float minFontSize = 10;  // reference pixels; shrinking stops here (never below TextSizeFloor)
+    // False for a label whose box cannot yet hold its longest translation at TextSizeFloor.
+    bool keepsFloor = true;
+    // A one-line label may break between words onto this many lines before it shrinks. Shaped
+    // (right-to-left) text keeps one line: its runs are in display order.
+    int maxLines = 2;
+    // Set by a UITextRow: the size (reference pixels) the whole row is drawn at; 0 for none.
+    float rowSize = 0;
     UILabel() { raycastTarget = false; }
     void DrawUI(DrawList& dl, const Rect& r, float scale) override;
-    // The pixel size the text is drawn at in a rectangle, after shrinking to fit.
+    // The pixel size the text is drawn at in a rectangle, after breaking and shrinking to fit and
+    // after its row's size.
     float FittedSize(const Rect& r, float scale);
+    // The size it would take on its own, without its row's size.
+    float OwnSize(const Rect& r, float scale);
+    // Whether, as last fitted, the text is broken onto more than one line.
+    bool broken() const { return wrap || fit_.broken; }
     // The part of r the text covers as drawn there: its width as measured (a text too long for r
     // runs past it), one em per line high, placed by the alignment and centred on r's middle. All of r
     // without a backend to measure with.
@@ -141,10 +154,25 @@ private:
     std::string shapedFor_, shaped_;
     struct Fit {
         std::string text;
-        float size = 0, w = 0, h = 0;
+        float size = 0, w = 0, h = 0, least = 0, row = 0;
         bool wrap = false;
-        float fitted = 0;
+        int maxLines = 2;
+        float own = 0, fitted = 0;
+        bool ownBroken = false, broken = false;
     } fit_;
+};
+
+// The smallest pixel size any text is drawn at on a screen of that size: a capital's height
+// (Comfortaa's is 0.781 of the size) of 2.2 % of the short side, readable on a phone.
+constexpr float kTextFloorShare = 0.022f, kCapHeightShare = 0.781f;
+float TextSizeFloor(int screenWidth, int screenHeight);
+
+// Buttons of one row read as one: every label of the row is drawn at the size of the one that
+// needs the smallest (each still breaks and shrinks on its own first).
+class UITextRow : public Component {
+public:
+    std::vector<Ref<UILabel>> labels;
+    void LateUpdate() override;
 };
 
 class UIButton : public Component {

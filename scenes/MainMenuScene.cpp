@@ -34,7 +34,7 @@ using menu::MenuClick;
 // 960 at 4:3 to 1560 at 19.5:9, so nothing may rely on more than 960 across).
 constexpr float kEdge = kSafeMargin + 2;  // from every edge of the screen
 constexpr float kTopButton = 76;
-constexpr float kSideTileWidth = 236, kSideTileHeight = 108;
+constexpr float kSideTileWidth = 248, kSideTileHeight = 108;
 constexpr float kSideInset = kEdge;
 constexpr float kCoinPill = 210;
 // The band along the bottom edge that the host's banner ad may take (a phone's banner is 50
@@ -174,9 +174,9 @@ Tile SideTile(Engine& e, Object* parent, const std::string& name, Vec2 anchor, V
     t.picture = Image(e, &well->object(), "Picture", std::move(picture), {0.5f, 0.5f}, {0, 0}, {76, 76},
                       Color(1, 1, 1));
     t.caption =
-        Keyed(Label(e, b, "Title", caption, {1, 0.5f}, {-14, 16}, {124, 44}, type::kButton, style.iconColor));
+        Keyed(Label(e, b, "Title", caption, {1, 0.5f}, {-10, 16}, {140, 44}, type::kButton, style.iconColor));
     t.caption->outline = kInk.WithAlpha(0.35f);
-    t.line = Label(e, b, "Line", "", {1, 0.5f}, {-14, -24}, {124, 32}, type::kBody, kCream);
+    t.line = Label(e, b, "Line", "", {1, 0.5f}, {-10, -24}, {140, 32}, type::kBody, kCream);
     return t;
 }
 
@@ -281,7 +281,7 @@ void BuildMainMenu(Engine& e) {
     player.caption->color = kCream.WithAlpha(0.8f);
     player.caption->text = "PLAYER";
     player.line->fontSize = type::kBody;
-    player.line->object().Get<UIRect>()->anchoredPosition = {-14, -12};
+    player.line->object().Get<UIRect>()->anchoredPosition = {-10, -12};
     player.line->object().Get<UIRect>()->sizeDelta = {124, 44};
     player.caption->object().Get<UIRect>()->anchoredPosition = {-14, 26};
     ui->PlayerName = player.line;

@@ -244,16 +244,16 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
     ui.gameOverScoreDisplay->outline = kInk;
     // What the match brought: the coins it earned and the best score, side by side.
     auto pill = [&](const char* name, Icon icon, const char* caption, float x, Ref<UILabel>& display) {
-        UIPanel* p = Panel(e, card, name, kTop, {x, -214}, {250, 56}, kInk, 28);
+        UIPanel* p = Panel(e, card, name, kTop, {x, -214}, {280, 56}, kInk, 28);
         p->raycastTarget = false;
         Image(e, &p->object(), "Icon", IconPicture(icon), {0, 0.5f}, {14, 0}, {36, 36}, kGold);
-        Keyed(Label(e, &p->object(), "Caption", caption, {0, 0.5f}, {58, 0}, {96, 56}, type::kBody, kGold,
+        Keyed(Label(e, &p->object(), "Caption", caption, {0, 0.5f}, {54, 0}, {122, 56}, type::kBody, kGold,
                     true, TextAlign::Left));
-        display = Label(e, &p->object(), std::string(name) + "Display", "0", {1, 0.5f}, {-20, 0}, {110, 56},
+        display = Label(e, &p->object(), std::string(name) + "Display", "0", {1, 0.5f}, {-14, 0}, {86, 56},
                         type::kButton, kGold, true, TextAlign::Right);
     };
-    pill("Earned", Icon::Coin, "COINS", -135, ui.gameOverCoinsDisplay);
-    pill("Best", Icon::Star, "BEST", 135, ui.gameOverBestScoreDisplay);
+    pill("Earned", Icon::Coin, "COINS", -146, ui.gameOverCoinsDisplay);
+    pill("Best", Icon::Star, "BEST", 146, ui.gameOverBestScoreDisplay);
     ButtonRow(e, card, ui,
               {{"GoHome", Icon::Home, Orange(), &GameUIControl::GoHome},
                {"Replay", Icon::Replay, Green(), &GameUIControl::Replay}});

@@ -50,7 +50,7 @@ UILabel* Text(Engine& e, Object* card, const std::string& name, const std::strin
 
 void SettingsPanel(Engine& e, Object* canvas, UIControl& ui) {
     Object* card = nullptr;
-    Object* dim = Modal(e, canvas, "SettingsMenu", {700, 470}, "SETTINGS", nullptr, &card, kBlue, kBlueTop);
+    Object* dim = Modal(e, canvas, "SettingsMenu", {700, 540}, "SETTINGS", nullptr, &card, kBlue, kBlueTop);
     menu::CloseButton(e, card, "HideSettings", menu::MenuClick(ui, &UIControl::HideSettings));
     Keyed(Label(e, card, "LanguageCaption", "LANGUAGE", {0.5f, 1}, {0, -72}, {600, 36}, type::kBody, kGold));
     // The language choices, three to a row, each named after its file.
@@ -84,12 +84,19 @@ void SettingsPanel(Engine& e, Object* canvas, UIControl& ui) {
                               {"PrivacyPolicy", Icon::Lock, "PRIVACY", Blue(), &UIControl::PrivacyPolicy},
                               {"Reset", Icon::Power, "RESTART", Orange(), &UIControl::Reset},
                               {"QuitApp", Icon::Door, "QUIT", Red(), &UIControl::QuitApp}};
+    // Two rows of two, wide enough for the longest of the nine languages' words at a readable
+    // size; the four captions share one size.
+    auto* row = card->Add<eng::UITextRow>();
     for (int i = 0; i < 4; ++i) {
         const Button& b = buttons[i];
-        Object* o = CardButton(e, card, b.name, b.icon, b.caption, (i - 1.5f) * 160, 150, b.style,
+        Object* o = CardButton(e, card, b.name, b.icon, b.caption, (i % 2 - 0.5f) * 316, 300, b.style,
                                menu::MenuClick(ui, b.op));
-        o->Get<UIRect>()->sizeDelta = {150, 70};
-        o->FindChild("Caption")->Get<UILabel>()->fontSize = type::kCaption;
+        o->Get<UIRect>()->anchoredPosition.y = i < 2 ? 98 : 24;
+        o->Get<UIRect>()->sizeDelta = {300, 64};
+        auto* caption = o->FindChild("Caption")->Get<UILabel>();
+        caption->fontSize = type::kBody;
+        caption->object().Get<UIRect>()->sizeDelta.y = 64;
+        row->labels.push_back(caption);
     }
     dim->SetActive(false);
     ui.settingsMenu = dim;

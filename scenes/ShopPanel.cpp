@@ -71,7 +71,7 @@ PictureRef ShopArrow(int i) {
 }
 
 UIPanel* Tag(Engine& e, Object* entry, const std::string& name, Color face, Color top) {
-    UIPanel* t = Panel(e, entry, name, {0.5f, 0}, {0, 12}, {138, 44}, face, 22);
+    UIPanel* t = Panel(e, entry, name, {0.5f, 0}, {0, 12}, {150, 44}, face, 22);
     t->object().Get<UIRect>()->pivot = {0.5f, 0};
     t->gradientTop = top;
     t->outline = kCardEdge.WithAlpha(0.7f);
@@ -115,12 +115,15 @@ Object* Entry(Engine& e, Object* page, const std::string& name, int i, int count
         Image(e, face, "Rank", IconPicture(Icon::Star), {0.5f, 1}, {sx, -18}, {20, 20},
               best ? kCream : kGold);
     }
-    UILabel* t = Keyed(Label(e, face, "Name", item.name, {0.5f, 0}, {0, 86}, {150, 30}, type::kBody));
+    UILabel* t = Keyed(Label(e, face, "Name", item.name, {0.5f, 0}, {0, 86}, {156, 30}, type::kBody));
     t->outline = kInk.WithAlpha(0.5f);
+    // The longest names (German, Russian) do not yet fit an entry at the readable floor: until the
+    // shop's rows make room, they shrink below it rather than run past their card.
+    t->keepsFloor = false;
     std::string stat = "+";
     stat += std::to_string(item.damage);
     stat += " POWER";
-    Keyed(Label(e, face, "Damage", stat, {0.5f, 0}, {0, 62}, {150, 24}, type::kCaption,
+    Keyed(Label(e, face, "Damage", stat, {0.5f, 0}, {0, 62}, {156, 24}, type::kCaption,
                 kCream.WithAlpha(0.9f)));
 
     // Child 1: for sale.
@@ -128,19 +131,25 @@ Object* Entry(Engine& e, Object* page, const std::string& name, int i, int count
     Image(e, &priceTag->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {10, 0}, {28, 28});
     const int32_t price = item.price;
     UILabel* pl = Label(e, &priceTag->object(), "PriceLabel", price == 0 ? "FREE" : std::to_string(price),
-                        {0.5f, 0.5f}, {14, 0}, {96, 40}, type::kBody, kGold);
+                        {0.5f, 0.5f}, {14, 0}, {104, 40}, type::kBody, kGold);
     pl->outline = Color(0, 0, 0, 0.4f);
-    if (price == 0) Keyed(pl);
+    if (price == 0) {
+        // The word takes the whole tag.
+        Keyed(pl);
+        priceTag->object().FindChild("CoinIcon")->SetActive(false);
+        pl->object().Get<eng::UIRect>()->anchoredPosition.x = 0;
+        pl->object().Get<eng::UIRect>()->sizeDelta.x = 146;
+    }
     // Child 2: owned, tap to use.
     UIPanel* use = Tag(e, entry, "Use", kGreen, kGreenTop);
-    Keyed(Label(e, &use->object(), "UseLabel", "USE", {0.5f, 0.5f}, {0, 0}, {130, 40}, type::kBody))
+    Keyed(Label(e, &use->object(), "UseLabel", "USE", {0.5f, 0.5f}, {0, 0}, {146, 40}, type::kBody))
         ->outline = kInk.WithAlpha(0.4f);
     use->object().SetActive(false);
     // Child 3: equipped.
     UIPanel* on = Tag(e, entry, "Equipped", kCream, palette::kWhite);
     on->outline = kGold;
     on->outlineWidth = 3;
-    Keyed(Label(e, &on->object(), "EquippedLabel", "EQUIPPED", {0.5f, 0.5f}, {0, 0}, {130, 40},
+    Keyed(Label(e, &on->object(), "EquippedLabel", "EQUIPPED", {0.5f, 0.5f}, {0, 0}, {146, 40},
                 type::kCaption, kInk));
     on->object().SetActive(false);
     return entry;
@@ -250,12 +259,12 @@ void BuildShopPanel(Engine& e, Object* canvas, UIControl& ui) {
     UIPanel* power = HudPill(e, card, "Power", {0, 0}, {24, 26}, {300, 84});
     power->object().Get<UIRect>()->pivot = {0, 0};
     Image(e, &power->object(), "PowerIcon", IconPicture(Icon::Target), {0, 0.5f}, {16, 0}, {50, 50}, kGold);
-    Keyed(Label(e, &power->object(), "PowerCaption", "POWER", {0, 0.5f}, {78, 0}, {110, 40}, type::kBody,
+    Keyed(Label(e, &power->object(), "PowerCaption", "POWER", {0, 0.5f}, {74, 0}, {136, 40}, type::kBody,
                 kCream, true, TextAlign::Left))
         ->object()
         .Get<UIRect>()
         ->pivot = {0, 0.5f};
-    UILabel* pv = Label(e, &power->object(), "PowerDisplay", "15", {1, 0.5f}, {-22, 0}, {90, 70},
+    UILabel* pv = Label(e, &power->object(), "PowerDisplay", "15", {1, 0.5f}, {-14, 0}, {76, 70},
                         type::kTitle, kGold, true, TextAlign::Right);
     pv->object().Get<UIRect>()->pivot = {1, 0.5f};
     pv->outline = kInk.WithAlpha(0.6f);

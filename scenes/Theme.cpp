@@ -356,8 +356,12 @@ Object* PillButton(Engine& e, Object* parent, const std::string& name, Icon icon
     const float iconSize = size.y * 0.48f;
     UIImage* img = Image(e, o, "Icon", IconPicture(icon), {0, 0.5f}, {size.y * 0.3f, 0}, {iconSize, iconSize},
                          style.iconColor);
-    auto* l = Label(e, o, "Caption", caption, {0.5f, 0.5f}, {iconSize * 0.45f, 0},
-                    {size.x - iconSize * 1.6f, size.y}, type::kButton, style.iconColor);
+    // The caption's box starts a gap right of the icon's leftmost place, so even a caption that
+    // fills its box keeps clear of the icon.
+    const float boxLeft = size.y * 0.74f, boxRight = size.y * 0.3f;
+    auto* l = Label(e, o, "Caption", caption, {0.5f, 0.5f}, {(boxLeft - boxRight) / 2, 0},
+                    {size.x - boxLeft - boxRight, size.y}, type::kButton, style.iconColor);
+    l->maxLines = 2;
     auto* beside = o->Add<IconBesideCaption>();
     beside->icon = img->object().Get<UIRect>();
     beside->caption = l;
@@ -465,18 +469,24 @@ void IconBesideCaption::LateUpdate() {
     UILabel* l = caption.get();
     UIRect* r = icon.get();
     RenderBackend* backend = engine().backend();
-    if (!l || !r || !backend || l->text == measured_) return;
+    if (!l || !r || !backend) return;
     auto* box = l->object().Get<UIRect>();
     auto* button = r->object().parent() ? r->object().parent()->Get<UIRect>() : nullptr;
     eng::Rect screen = box->ScreenRect();
     if (!button || screen.h <= 0 || box->sizeDelta.y <= 0) return;
-    measured_ = l->text;
     const float scale = screen.h / box->sizeDelta.y;
-    // The caption is centred in its box, which is centred at its offset in the button.
-    const float width = backend->MeasureText(l->text, l->FittedSize(screen, scale), l->bold) / scale;
+    const float size = l->FittedSize(screen, scale) / scale;
+    if (l->text == measured_ && size == measuredSize_) return;
+    measured_ = l->text;
+    measuredSize_ = size;
+    // The caption is centred in its box, which is centred at its offset in the button; a broken
+    // caption starts at its widest line.
+    const float width = l->TextRect(screen, scale).w / scale;
     const float textLeft =
         button->sizeDelta.x / 2 + box->anchoredPosition.x - std::min(width, box->sizeDelta.x) / 2;
-    r->anchoredPosition.x = std::max(leftmost, textLeft - gap - r->sizeDelta.x);
+    // A quarter of the text's height at least, so large letters do not crowd the icon.
+    const float space = std::max(gap, size * 0.25f);
+    r->anchoredPosition.x = std::max(leftmost, textLeft - space - r->sizeDelta.x);
 }
 
 void AddCounterFeedback(Engine& e, UIPanel* pill, UILabel* counter, Color gainColor) {

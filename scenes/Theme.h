@@ -142,6 +142,7 @@ public:
 
 private:
     std::string measured_;
+    float measuredSize_ = 0;
 };
 
 // The safe margin every element keeps from the screen's edges (phones round their corners and cut

@@ -158,10 +158,15 @@ TEST_F(LanguageFilesTest, EveryTranslatedLabelFitsItsBoxAtTheSmallestScreen) {
                 // Shrunk, but still readable: never more than to half of the size it was made for.
                 EXPECT_GE(size, label->fontSize * scale * 0.5f)
                     << language << " " << scene << " \"" << loc->STRING << "\" in " << loc->object().name;
-                if (!label->wrap) {
-                    EXPECT_LE(backend->MeasureText(label->text, size, label->bold), r.w + 1)
-                        << language << " " << scene << " \"" << loc->STRING << "\"";
+                // Never below the readable floor, and inside its box: broken onto lines if need be.
+                if (label->keepsFloor) {
+                    EXPECT_GE(size, eng::TextSizeFloor(1024, 768) - 0.01f)
+                        << language << " " << scene << " \"" << loc->STRING << "\" in " << loc->object().name;
                 }
+                const float width = label->broken() ? backend->MeasureBlock(label->text, size, label->bold, r.w).x
+                                                    : backend->MeasureText(label->text, size, label->bold);
+                EXPECT_LE(width, r.w + 1) << language << " " << scene << " \"" << loc->STRING << "\" in "
+                                          << loc->object().name;
             }
         }
     }
