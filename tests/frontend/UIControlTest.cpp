@@ -382,3 +382,73 @@ TEST_F(MenuTest, EveryPlayButtonKeepsOneGapBetweenItsIconAndItsCaption) {
     EXPECT_NEAR(gaps[2], gaps[0], 1.5f);
     engine->SetRenderBackend(nullptr);
 }
+
+// The settings' four buttons in the languages with the longest words: one text size for the
+// row, never below the readable floor, every caption inside its box and a quarter of its height
+// clear of its icon; a two-word caption goes onto two lines before it gets smaller.
+TEST_F(MenuTest, TheSettingsButtonsShareOneReadableSizeAndKeepClearOfTheirIcons) {
+    std::string error;
+    auto backend = eng::RenderBackend::Create(true, 2340, 1080, "row", error);
+    ASSERT_TRUE(backend) << error;
+    engine->SetRenderBackend(backend.get());
+    engine->SetScreenSize(2340, 1080);
+    const float floor = eng::TextSizeFloor(2340, 1080);
+    for (const char* language : {"local_de", "local_fr", "local_ru", "local_tr"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(TextManager::LoadLanguage(language));
+        UIControl* m = LoadSettledMenu();
+        m->ShowSettings();
+        Step();
+        Step();
+        std::vector<float> sizes;
+        for (const char* name : {"MoreGames", "PrivacyPolicy", "Reset", "QuitApp"}) {
+            SCOPED_TRACE(name);
+            eng::Object* button = m->settingsMenu->FindChild("Card")->FindChild(name);
+            ASSERT_TRUE(button);
+            eng::Object* caption = button->FindChild("Caption");
+            auto* label = caption->Get<eng::UILabel>();
+            const eng::Rect box = caption->Get<eng::UIRect>()->ScreenRect();
+            const float scale = box.h / caption->Get<eng::UIRect>()->sizeDelta.y;
+            sizes.push_back(label->FittedSize(box, scale));
+            EXPECT_GE(sizes.back(), floor);
+            const eng::Rect text = label->TextRect(box, scale);
+            EXPECT_LE(text.w, box.w + 1) << label->text;
+            const eng::Rect icon = button->FindChild("Icon")->Get<eng::UIRect>()->ScreenRect();
+            EXPECT_GE(text.x - (icon.x + icon.w), sizes.back() * 0.25f - 1) << label->text;
+        }
+        for (float s : sizes) EXPECT_EQ(s, sizes[0]);
+        if (std::string(language) == "local_tr") {
+            // "YENİDEN BAŞLAT" takes two lines at the size of the row.
+            auto* reset = m->settingsMenu->FindChild("Card")->FindChild("Reset")->FindChild("Caption");
+            EXPECT_TRUE(reset->Get<eng::UILabel>()->broken());
+        }
+    }
+    TextManager::LoadLanguage(std::nullopt);
+    engine->SetRenderBackend(nullptr);
+}
+
+// A caption too long for one line breaks between words at its own size; one word, or one line
+// only, shrinks instead, down to the floor and no further.
+TEST_F(MenuTest, ALabelBreaksBetweenWordsBeforeItShrinksAndStopsAtTheFloor) {
+    std::string error;
+    auto backend = eng::RenderBackend::Create(true, 1280, 720, "fit", error);
+    ASSERT_TRUE(backend) << error;
+    engine->SetRenderBackend(backend.get());
+    engine->SetScreenSize(1280, 720);
+    eng::Object* o = engine->CreateObject("Label");
+    auto* label = o->Add<eng::UILabel>();
+    label->fontSize = 30;
+    label->bold = true;
+    label->text = "FREE COINS";
+    const float wide = backend->MeasureText(label->text, 30, true);
+    const eng::Rect box{0, 0, wide * 0.7f, 80};
+    EXPECT_EQ(label->FittedSize(box, 1), 30);
+    EXPECT_TRUE(label->broken());
+    label->maxLines = 1;
+    EXPECT_LT(label->FittedSize(box, 1), 30);
+    EXPECT_FALSE(label->broken());
+    label->text = "FREECOINSFREECOINS";
+    label->maxLines = 2;
+    EXPECT_EQ(label->FittedSize({0, 0, 40, 80}, 1), eng::TextSizeFloor(1280, 720));
+    engine->SetRenderBackend(nullptr);
+}

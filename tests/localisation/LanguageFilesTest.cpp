@@ -163,10 +163,11 @@ TEST_F(LanguageFilesTest, EveryTranslatedLabelFitsItsBoxAtTheSmallestScreen) {
                     EXPECT_GE(size, eng::TextSizeFloor(1024, 768) - 0.01f)
                         << language << " " << scene << " \"" << loc->STRING << "\" in " << loc->object().name;
                 }
-                const float width = label->broken() ? backend->MeasureBlock(label->text, size, label->bold, r.w).x
-                                                    : backend->MeasureText(label->text, size, label->bold);
-                EXPECT_LE(width, r.w + 1) << language << " " << scene << " \"" << loc->STRING << "\" in "
-                                          << loc->object().name;
+                const float width = label->broken()
+                                        ? backend->MeasureBlock(label->text, size, label->bold, r.w).x
+                                        : backend->MeasureText(label->text, size, label->bold);
+                EXPECT_LE(width, r.w + 1)
+                    << language << " " << scene << " \"" << loc->STRING << "\" in " << loc->object().name;
             }
         }
     }
