@@ -18,6 +18,8 @@ protected:
     const every::Screen& screen() const { return every::Screens()[GetParam()]; }
 };
 
+class ScreenLayoutTest_Banner : public every::ScreenTest {};
+
 bool Under(const Object* o, const Object* root) {
     for (; o; o = o->parent())
         if (o == root) return true;
@@ -143,3 +145,23 @@ INSTANTIATE_TEST_SUITE_P(Every, ScreenLayoutTest, testing::Range(size_t{0}, ever
                          [](const testing::TestParamInfo<size_t>& info) {
                              return std::string(every::Screens()[info.param].name);
                          });
+
+TEST_F(ScreenLayoutTest_Banner, TheHostsBannerAndThePromoRowNeverShareAPlace) {
+    const every::Screen menu{"MenuWithBanner", "MainMenu", false, [](every::ScreenTest& t) {
+                                 t.Desktop();
+                                 t.engine->CallHost("ShowBanner");
+                                 t.Step(2);
+                                 for (int i = 0; i < 3; ++i)
+                                     t.engine->Find("PromoBanner" + std::to_string(i))->SetActive(true);
+                                 return every::Obj(t.Menu()->mainMenu);
+                             }};
+    ForEachCase(menu, [&](const Case& c) {
+        Object* banner = engine->Find("Banner");
+        ASSERT_TRUE(banner && banner->activeInHierarchy()) << c.Name();
+        const Rect b = banner->Get<eng::UIRect>()->ScreenRect();
+        for (Object* o : every::Elements(c.root))
+            EXPECT_FALSE(every::Overlap(every::Drawn(o), b))
+                << c.Name() << ": " << every::PathOf(o, c.root) << " under the host's banner"
+                << every::Describe(b);
+    });
+}
