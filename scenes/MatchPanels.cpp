@@ -258,8 +258,8 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
               {{"GoHome", Icon::Home, Orange(), &GameUIControl::GoHome},
                {"Replay", Icon::Replay, Green(), &GameUIControl::Replay}});
     // The video button of the revive offer; game over shows it only when a video is ready.
-    Object* video = PillButton(e, card, "WatchVideo", Icon::Play, "REVIVE", kTop, {0, -314}, {300, 72},
-                               Orange(), Click(ui, &GameUIControl::WatchVideo));
+    Object* video = PillButton(e, card, "WatchVideo", Icon::Play, "WATCH A VIDEO TO REVIVE", kTop, {0, -314},
+                               {300, 72}, Orange(), Click(ui, &GameUIControl::WatchVideo));
     video->Get<UIRect>()->pivot = {0.5f, 0.5f};
     KeyedCaption(video);
     video->SetActive(false);

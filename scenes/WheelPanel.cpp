@@ -293,7 +293,7 @@ SpinWheel* BuildSpinPanel(Engine& e, Object* canvas, Object** cardOut) {
     Object* pay = PillButton(e, card, "PayToSpin", Icon::Coin, std::to_string(WheelPrizes::spinPrice),
                              {0.5f, 0.5f}, {kColumnX, -70}, {300, 90}, Orange(), call(&SpinWheel::PayToSpin));
     wheel->payToSpinButton = pay;
-    Object* video = PillButton(e, card, "WatchVideoToSpin", Icon::Play, "FREE SPIN", {0.5f, 0.5f},
+    Object* video = PillButton(e, card, "WatchVideoToSpin", Icon::Play, "SPIN FOR A VIDEO", {0.5f, 0.5f},
                                {kColumnX, -180}, {300, 90}, Blue(), call(&SpinWheel::WatchVideoToSpin));
     Keyed(video->FindChild("Caption")->Get<UILabel>());
     wheel->watchVideoButton = video;
