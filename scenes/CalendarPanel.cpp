@@ -147,7 +147,7 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
         Object* t = &tile->object();
         script->dayDisplays.push_back(
             Keyed(Label(e, t, "DayDisplay", std::string("DAY ") + std::to_string(day + 1), {0.5f, 1},
-                        {0, -30}, {kTileSize.x, 44}, type::kButton, palette::kWhite)));
+                        {0, -30}, {kTileSize.x - 16, 44}, type::kButton, palette::kWhite)));
         const DayTotals sum = Totals(day);
         const std::pair<Icon, int> rows[] = {{Icon::Coin, sum.coins},
                                              {Icon::Heart, sum.heals},
