@@ -128,6 +128,18 @@ void ExitMenu(Engine& e, Object* canvas, UIControl& ui) {
     ui.exitMenu = dim;
 }
 
+// The coins-short card is as tall as what it offers: without a video to watch it ends below its
+// line of text instead of holding an empty half.
+class CardFitsOffer : public Component {
+public:
+    Ref<Object> offer;
+    float withOffer = 0, without = 0;
+    void LateUpdate() override {
+        if (auto* r = GetComponent<UIRect>())
+            r->sizeDelta.y = offer && offer->activeSelf() ? withOffer : without;
+    }
+};
+
 // Opened by the shop and by the prize wheel. Its video pays through the shop while the shop is
 // open (the shop's placement pays only then) and through the menu otherwise.
 void NoEnoughCoins(Engine& e, Object* canvas, UIControl& ui) {
@@ -151,6 +163,10 @@ void NoEnoughCoins(Engine& e, Object* canvas, UIControl& ui) {
     });
     Text(e, video, "Offer", "Or watch a short video:", 48, 24)->object().Get<UIRect>()->pivot = {0.5f, 0};
     video->SetActive(false);
+    auto* fit = card->Add<CardFitsOffer>();
+    fit->offer = video;
+    fit->withOffer = 420;
+    fit->without = 260;
     dim->SetActive(false);
     ui.noEnoughCoins = dim;
     if (ShopPanelScript* shop = ui.shopPanel ? ui.shopPanel->Get<ShopPanelScript>() : nullptr) {

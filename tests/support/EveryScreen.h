@@ -325,6 +325,13 @@ inline const std::vector<Screen>& Screens() {
              return Obj(t.Menu()->noEnoughCoins);
          },
          broke},
+        {"CoinsShortNoVideo", "MainMenu", true,
+         [](T& t) {
+             t.Menu()->ShowShop();
+             t.Shop()->BuyOrUseBow(kBowCount - 1);
+             return Obj(t.Menu()->noEnoughCoins);
+         },
+         broke},
         {"Wheel", "MainMenu", true,
          [](T& t) {
              t.Menu()->ShowSpinMenu();
