@@ -129,14 +129,18 @@ void ExitMenu(Engine& e, Object* canvas, UIControl& ui) {
 }
 
 // The coins-short card is as tall as what it offers: without a video to watch it ends below its
-// line of text instead of holding an empty half.
+// line of text instead of holding an empty half. On the video button, so the card has its size
+// the moment the button shows or goes, before anything is drawn or tapped.
 class CardFitsOffer : public Component {
 public:
-    Ref<Object> offer;
+    Ref<UIRect> card;
     float withOffer = 0, without = 0;
-    void LateUpdate() override {
-        if (auto* r = GetComponent<UIRect>())
-            r->sizeDelta.y = offer && offer->activeSelf() ? withOffer : without;
+    void OnEnable() override { Fit(withOffer); }
+    void OnDisable() override { Fit(without); }
+
+private:
+    void Fit(float h) {
+        if (UIRect* r = card.get()) r->sizeDelta.y = h;
     }
 };
 
@@ -163,10 +167,11 @@ void NoEnoughCoins(Engine& e, Object* canvas, UIControl& ui) {
     });
     Text(e, video, "Offer", "Or watch a short video:", 48, 24)->object().Get<UIRect>()->pivot = {0.5f, 0};
     video->SetActive(false);
-    auto* fit = card->Add<CardFitsOffer>();
-    fit->offer = video;
+    auto* fit = video->Add<CardFitsOffer>();
+    fit->card = card->Get<UIRect>();
     fit->withOffer = 420;
     fit->without = 260;
+    card->Get<UIRect>()->sizeDelta.y = fit->without;
     dim->SetActive(false);
     ui.noEnoughCoins = dim;
     if (ShopPanelScript* shop = ui.shopPanel ? ui.shopPanel->Get<ShopPanelScript>() : nullptr) {
