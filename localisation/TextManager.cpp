@@ -7,6 +7,7 @@
 #include "platform/Log.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
+#include "platform/UI.h"
 
 namespace {
 
@@ -36,6 +37,7 @@ bool TextManager::LoadLanguage(const std::optional<std::string>& filename) {
     if (!filename) {
         eng::Log::Line("chck1");
         textTable.reset();
+        eng::SetEasternDigits(false);
         return false;
     }
     const std::string path = std::string(kFolder) + *filename;
@@ -60,6 +62,7 @@ bool TextManager::LoadLanguage(const std::optional<std::string>& filename) {
         return false;
     }
     isArabic = *filename == kArabic;
+    eng::SetEasternDigits(isArabic);
     textTable = std::move(parsed);
     // Set before the menus come back, so the labels they re-enable translate even on the first
     // switch of a run, when no language had been loaded yet.

@@ -5,6 +5,7 @@
 
 #include "platform/Engine.h"
 #include "platform/Random.h"
+#include "platform/UI.h"
 
 namespace eng {
 
@@ -285,7 +286,7 @@ void TextRenderer::Draw(DrawList& dl, const Affine& w2s) {
     Affine m = w2s * object().WorldMatrix();
     dl.SetTransform(Affine{});
     TextItem item;
-    item.text = text;
+    item.text = ShownDigits(text);
     item.pos = m.Apply({0, 0});
     item.sizePx = size * m.Scale();
     item.bold = bold;

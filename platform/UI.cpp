@@ -277,10 +277,45 @@ void UIImage::DrawUI(DrawList& dl, const Rect& r, float scale) {
     if (clip) dl.ClearClip();
 }
 
+namespace {
+bool easternDigits = false;
+
+// ASCII digits never occur inside a multi-byte UTF-8 sequence, so a byte walk is safe.
+std::string WithEasternDigits(const std::string& utf8) {
+    std::string out;
+    out.reserve(utf8.size() + 8);
+    for (char c : utf8) {
+        if (c >= '0' && c <= '9') {
+            out += static_cast<char>(0xD9);
+            out += static_cast<char>(0xA0 + (c - '0'));
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+}  // namespace
+
+void SetEasternDigits(bool on) {
+    easternDigits = on;
+}
+
+bool EasternDigits() {
+    return easternDigits;
+}
+
+std::string ShownDigits(const std::string& utf8) {
+    return easternDigits ? WithEasternDigits(utf8) : utf8;
+}
+
 void UILabel::Shape() {
-    if (shapedFor_ == text) return;
+    if (shapedFor_ == text && shapedEastern_ == easternDigits) return;
     shapedFor_ = text;
-    shaped_ = NeedsShaping(text) ? ShapeArabic(text) : text;
+    shapedEastern_ = easternDigits;
+    if (NeedsShaping(text))
+        shaped_ = ShapeArabic(text, {.easternDigits = easternDigits});
+    else
+        shaped_ = easternDigits ? WithEasternDigits(text) : text;
 }
 
 float TextSizeFloor(int screenWidth, int screenHeight) {

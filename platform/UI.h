@@ -152,6 +152,7 @@ public:
 private:
     void Shape();
     std::string shapedFor_, shaped_;
+    bool shapedEastern_ = false;
     struct Fit {
         std::string text;
         float size = 0, w = 0, h = 0, least = 0, row = 0;
@@ -161,6 +162,14 @@ private:
         bool ownBroken = false, broken = false;
     } fit_;
 };
+
+// While Arabic is the language in use every label shows its digits as Eastern Arabic ones
+// (U+0660..U+0669), so prices, counters and timers read in one style with the translated words.
+void SetEasternDigits(bool on);
+bool EasternDigits();
+// The text as shown: its ASCII digits Eastern while EasternDigits(), else unchanged. For text
+// drawn outside a label (the wheel's sectors, text in the world).
+std::string ShownDigits(const std::string& utf8);
 
 // The smallest pixel size any text is drawn at on a screen of that size: a capital's height
 // (Comfortaa's is 0.781 of the size) of 2.2 % of the short side, readable on a phone.

@@ -103,9 +103,10 @@ public:
                                                          : palette::kWhite);
             dl.SetTransform(saved);
             TextItem t;
-            t.text = prize.display == WheelPrizes::Display::Jackpot ? "x2"
-                     : prize.display == WheelPrizes::Display::Coins ? std::to_string(prize.shown)
-                                                                    : WheelPrizes::AmountText(prize);
+            t.text = eng::ShownDigits(prize.display == WheelPrizes::Display::Jackpot ? "x2"
+                                      : prize.display == WheelPrizes::Display::Coins
+                                          ? std::to_string(prize.shown)
+                                          : WheelPrizes::AmountText(prize));
             const bool jackpot = prize.display == WheelPrizes::Display::Jackpot;
             t.pos = c + dir * (face * 0.46f);
             t.sizePx = (jackpot ? 26 : 24) * scale;

@@ -217,3 +217,25 @@ TEST_F(TextManagerTest, LabelsShapeOnlyWhileArabicIsLoaded) {
     reshow();
     EXPECT_EQ(missing->text, "Level 12");
 }
+
+// While Arabic is loaded every number shown reads in Eastern digits: a label's price or timer
+// (no Arabic letters to shape) as much as its translated words; other languages keep theirs.
+TEST_F(TextManagerTest, ArabicShowsEveryNumberInEasternDigits) {
+    eng::Object* o = engine->CreateObject("Price");
+    auto* label = o->Add<eng::UILabel>();
+    const auto drawn = [&](const std::string& text) {
+        label->text = text;
+        eng::DrawList dl;
+        label->DrawUI(dl, {0, 0, 400, 40}, 1);
+        for (const auto& c : dl.commands())
+            if (!c.text.text.empty()) return c.text.text;
+        return std::string();
+    };
+    ASSERT_TRUE(TextManager::LoadLanguage("local_ar"));
+    EXPECT_EQ(drawn("x150"), "x\u0661\u0665\u0660");
+    EXPECT_EQ(drawn("23:59"), "\u0662\u0663:\u0665\u0669");
+    EXPECT_EQ(eng::ShownDigits("800"), "\u0668\u0660\u0660");  // the wheel's sectors
+    ASSERT_TRUE(TextManager::LoadLanguage("local_t1"));
+    EXPECT_EQ(drawn("x150"), "x150");
+    EXPECT_EQ(eng::ShownDigits("800"), "800");
+}
