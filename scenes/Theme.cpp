@@ -476,17 +476,28 @@ void IconBesideCaption::LateUpdate() {
     if (!button || screen.h <= 0 || box->sizeDelta.y <= 0) return;
     const float scale = screen.h / box->sizeDelta.y;
     const float size = l->FittedSize(screen, scale) / scale;
-    if (l->text == measured_ && size == measuredSize_) return;
+    const bool rtl = eng::EasternDigits();
+    if (l->text == measured_ && size == measuredSize_ && rtl == mirrored_) return;
+    if (!placed_) {
+        captionX_ = box->anchoredPosition.x;
+        placed_ = true;
+    }
     measured_ = l->text;
     measuredSize_ = size;
+    mirrored_ = rtl;
+    // Right to left (Arabic) the pair mirrors: the caption's box and the icon change sides.
+    box->anchoredPosition.x = rtl ? -captionX_ : captionX_;
     // The caption is centred in its box, which is centred at its offset in the button; a broken
     // caption starts at its widest line.
-    const float width = l->TextRect(screen, scale).w / scale;
-    const float textLeft =
-        button->sizeDelta.x / 2 + box->anchoredPosition.x - std::min(width, box->sizeDelta.x) / 2;
+    const float width = std::min(l->TextRect(screen, scale).w / scale, box->sizeDelta.x);
+    const float centre = button->sizeDelta.x / 2 + box->anchoredPosition.x;
     // A quarter of the text's height at least, so large letters do not crowd the icon.
     const float space = std::max(gap, size * 0.25f);
-    r->anchoredPosition.x = std::max(leftmost, textLeft - space - r->sizeDelta.x);
+    if (rtl)
+        r->anchoredPosition.x =
+            std::min(button->sizeDelta.x - leftmost - r->sizeDelta.x, centre + width / 2 + space);
+    else
+        r->anchoredPosition.x = std::max(leftmost, centre - width / 2 - space - r->sizeDelta.x);
 }
 
 void AddCounterFeedback(Engine& e, UIPanel* pill, UILabel* counter, Color gainColor) {

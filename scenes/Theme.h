@@ -131,7 +131,8 @@ eng::Object* PillButton(eng::Engine& e, eng::Object* parent, const std::string& 
                         const std::string& caption, Vec2 anchor, Vec2 pos, Vec2 size, ButtonStyle style,
                         std::function<void()> onClick);
 
-// Keeps a pill button's icon one gap to the left of its caption's first letter, however long the
+// Keeps a pill button's icon one gap before its caption's first letter (to its right while Arabic
+// is in use), however long the
 // caption is in the current language (a long one can take the icon no further left than leftmost).
 class IconBesideCaption : public eng::Component {
 public:
@@ -142,7 +143,8 @@ public:
 
 private:
     std::string measured_;
-    float measuredSize_ = 0;
+    float measuredSize_ = 0, captionX_ = 0;
+    bool mirrored_ = false, placed_ = false;
 };
 
 // The safe margin every element keeps from the screen's edges (phones round their corners and cut

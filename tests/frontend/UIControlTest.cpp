@@ -452,3 +452,35 @@ TEST_F(MenuTest, ALabelBreaksBetweenWordsBeforeItShrinksAndStopsAtTheFloor) {
     EXPECT_EQ(label->FittedSize({0, 0, 40, 80}, 1), eng::TextSizeFloor(1280, 720));
     engine->SetRenderBackend(nullptr);
 }
+
+// Right to left, a pill's icon and caption change sides: the icon follows the caption's end,
+// one gap from it, and comes back to the left with another language.
+TEST_F(MenuTest, UnderArabicAPillsIconStandsRightOfItsCaption) {
+    std::string error;
+    auto backend = eng::RenderBackend::Create(true, 1280, 720, "rtl", error);
+    ASSERT_TRUE(backend) << error;
+    engine->SetRenderBackend(backend.get());
+    engine->SetScreenSize(1280, 720);
+    for (const char* language : {"local_ar", "local_de"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(TextManager::LoadLanguage(language));
+        LoadSettledMenu();
+        Step();
+        for (const char* name : {"PlayOnePlayer", "PlayTwoPlayers"}) {
+            SCOPED_TRACE(name);
+            eng::Object* button = engine->Find(name);
+            ASSERT_TRUE(button);
+            const eng::Rect icon = button->FindChild("Icon")->Get<eng::UIRect>()->ScreenRect();
+            eng::Object* caption = button->FindChild("Caption");
+            const eng::Rect box = caption->Get<eng::UIRect>()->ScreenRect();
+            const float scale = box.h / caption->Get<eng::UIRect>()->sizeDelta.y;
+            const eng::Rect text = caption->Get<eng::UILabel>()->TextRect(box, scale);
+            if (std::string(language) == "local_ar")
+                EXPECT_GT(icon.x, text.x + text.w);
+            else
+                EXPECT_LT(icon.x + icon.w, text.x);
+        }
+    }
+    TextManager::LoadLanguage(std::nullopt);
+    engine->SetRenderBackend(nullptr);
+}
