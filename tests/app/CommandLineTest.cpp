@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
 
 #include "app/CommandLine.h"
 #include "platform/Settings.h"
@@ -342,10 +343,15 @@ pid_t StartGame(const std::vector<std::string>& args, const std::string& outFile
             dup2(fileno(out), STDOUT_FILENO);
             dup2(fileno(out), STDERR_FILENO);
         }
-        std::vector<char*> argv{const_cast<char*>(VARNHOLT_EXE)};
+        // A cross-built game's command starts with its emulator: one word after another.
+        std::vector<std::string> words;
+        std::istringstream command(VARNHOLT_EXE);
+        for (std::string w; command >> w;) words.push_back(w);
+        std::vector<char*> argv;
+        for (auto& w : words) argv.push_back(w.data());
         for (auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
-        execv(VARNHOLT_EXE, argv.data());
+        execvp(argv[0], argv.data());
         _exit(127);
     }
     return pid;

@@ -13,6 +13,16 @@
 
 using eng::FolderLock;
 
+namespace {
+// The name of the program a process runs ("" once it is gone).
+std::string ReadComm(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/comm");
+    std::string name;
+    std::getline(f, name);
+    return name;
+}
+}  // namespace
+
 extern char** environ;
 
 TEST(FolderLockTest, OneHolderAtATimeAndTheLockGoesWithItsHolder) {
@@ -30,6 +40,9 @@ TEST(FolderLockTest, OneHolderAtATimeAndTheLockGoesWithItsHolder) {
     char sleepName[] = "sleep", seconds[] = "30";
     char* argv[] = {sleepName, seconds, nullptr};
     ASSERT_EQ(posix_spawnp(&child, "sleep", nullptr, nullptr, argv, environ), 0);
+    // Started, not only forked: an emulator's spawn may return before the child has run the
+    // program (and closed what closes on exec).
+    for (int i = 0; i < 500 && ReadComm(child) != "sleep"; ++i) usleep(10000);
     first.reset();
     EXPECT_EQ(FolderLock::Acquire(d, second, error), FolderLock::Result::Held) << error;
     kill(child, SIGKILL);
