@@ -136,6 +136,8 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
     tx_LOC::Attach(hint);
 
     const float rowWidth = DailyRewards::dayCount * kTileSize.x + (DailyRewards::dayCount - 1) * kTileGap;
+    // Day 1 to 7 in reading order: right to left in Arabic.
+    auto* order = card->Add<MirroredRow>();
     for (int day = 0; day < DailyRewards::dayCount; ++day) {
         const float x = -rowWidth / 2 + kTileSize.x / 2 + day * (kTileSize.x + kTileGap);
         const bool last = day == DailyRewards::dayCount - 1;
@@ -144,6 +146,7 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
         tile->outline = last ? kGold : Color(1, 1, 1, 0.16f);
         tile->outlineWidth = last ? 4 : 2;
         tile->raycastTarget = false;
+        order->items.push_back(tile->object().Get<UIRect>());
         Object* t = &tile->object();
         script->dayDisplays.push_back(
             Keyed(Label(e, t, "DayDisplay", std::string("DAY ") + std::to_string(day + 1), {0.5f, 1},

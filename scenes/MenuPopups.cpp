@@ -87,6 +87,7 @@ void SettingsPanel(Engine& e, Object* canvas, UIControl& ui) {
     // Two rows of two, wide enough for the longest of the nine languages' words at a readable
     // size; the four captions share one size.
     auto* row = card->Add<eng::UITextRow>();
+    auto* order = card->Add<MirroredRow>();
     for (int i = 0; i < 4; ++i) {
         const Button& b = buttons[i];
         Object* o = CardButton(e, card, b.name, b.icon, b.caption, (i % 2 - 0.5f) * 316, 300, b.style,
@@ -97,6 +98,7 @@ void SettingsPanel(Engine& e, Object* canvas, UIControl& ui) {
         caption->fontSize = type::kBody;
         caption->object().Get<UIRect>()->sizeDelta.y = 64;
         row->labels.push_back(caption);
+        order->items.push_back(o->Get<UIRect>());
     }
     dim->SetActive(false);
     ui.settingsMenu = dim;

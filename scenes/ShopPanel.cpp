@@ -253,6 +253,12 @@ void BuildShopPanel(Engine& e, Object* canvas, UIControl& ui) {
                                          ShopClick(*shop, [i](ShopPanelScript& s) { s.BuyOrUseArrow(i); })));
         shop->arrowPrices.push_back(kArrows[i].price);
     }
+    // The entries run right to left in Arabic, cheapest first in reading order.
+    for (Object* page : {bowPage, arrowPage}) {
+        auto* order = card->Add<MirroredRow>();
+        for (Object* entry : page->children())
+            if (auto* r = entry->Get<UIRect>()) order->items.push_back(r);
+    }
     arrowPage->SetActive(false);
 
     // The power of the equipped pair, and the free coins.

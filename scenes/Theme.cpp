@@ -500,6 +500,19 @@ void IconBesideCaption::LateUpdate() {
         r->anchoredPosition.x = std::max(leftmost, centre - width / 2 - space - r->sizeDelta.x);
 }
 
+void MirroredRow::LateUpdate() {
+    const bool rtl = eng::EasternDigits();
+    if (rtl == mirrored_) return;
+    mirrored_ = rtl;
+    for (const auto& ref : items)
+        if (UIRect* r = ref.get()) {
+            r->anchoredPosition.x = -r->anchoredPosition.x;
+            r->anchorMin.x = 1 - r->anchorMin.x;
+            r->anchorMax.x = 1 - r->anchorMax.x;
+            r->pivot.x = 1 - r->pivot.x;
+        }
+}
+
 void AddCounterFeedback(Engine& e, UIPanel* pill, UILabel* counter, Color gainColor) {
     auto* fb = pill->object().Add<CounterFeedback>();
     fb->counter = counter;

@@ -158,6 +158,18 @@ constexpr float kCardCentre = -(kRibbonOverhang / 2);
 // The widest card a 4:3 screen (960 reference pixels across) holds inside its safe margins.
 constexpr float kWidestCard = 960 - 2 * kSafeMargin;
 
+// A row read right to left while Arabic is in use: each item's place is mirrored about its
+// parent's vertical middle (its position, anchors and pivot), and mirrored back with another
+// language. Items are added once they are placed.
+class MirroredRow : public eng::Component {
+public:
+    std::vector<eng::Ref<eng::UIRect>> items;
+    void LateUpdate() override;
+
+private:
+    bool mirrored_ = false;
+};
+
 // A modal: a full-screen dimmer that swallows touches, holding a centred card. Returns the
 // dimmer (the object to show and hide); *card receives the card.
 eng::Object* Modal(eng::Engine& e, eng::Object* canvas, const std::string& name, Vec2 cardSize,

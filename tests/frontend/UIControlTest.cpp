@@ -484,3 +484,26 @@ TEST_F(MenuTest, UnderArabicAPillsIconStandsRightOfItsCaption) {
     TextManager::LoadLanguage(std::nullopt);
     engine->SetRenderBackend(nullptr);
 }
+
+// Rows read in the language's direction: the settings' buttons and the shop's bows run right to
+// left under Arabic and left to right otherwise.
+TEST_F(MenuTest, UnderArabicRowsRunRightToLeft) {
+    for (const char* language : {"local_ar", "local_de"}) {
+        SCOPED_TRACE(language);
+        ASSERT_TRUE(TextManager::LoadLanguage(language));
+        UIControl* m = LoadSettledMenu();
+        m->ShowSettings();
+        Step();
+        const auto x = [&](const char* name) {
+            eng::Object* o = engine->Find(name);
+            return o ? o->Get<eng::UIRect>()->ScreenRect().center().x : 0.0f;
+        };
+        const bool rtl = std::string(language) == "local_ar";
+        EXPECT_EQ(x("MoreGames") > x("PrivacyPolicy"), rtl);
+        m->HideSettings();
+        m->ShowShop();
+        Step();
+        EXPECT_EQ(x("BuyOrUseBow0") > x("BuyOrUseBow1"), rtl);
+    }
+    TextManager::LoadLanguage(std::nullopt);
+}
