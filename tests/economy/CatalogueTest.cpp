@@ -46,15 +46,6 @@ const List kArrowList{"arrow",
 
 class CatalogueTest : public MatchSceneTest {
 protected:
-    ShopPanelScript* OpenShop() {
-        UIControl::alreadyStarted = true;
-        engine->LoadScene("MainMenu");
-        engine->ApplyPendingScene();
-        StepSeconds(1);
-        Tap("ShowShop");
-        Step();
-        return UIControl::Instance->shopPanel->Get<ShopPanelScript>();
-    }
     static std::string Text(eng::Object* entry, const char* part, const char* label) {
         eng::Object* p = entry->FindChild(part);
         eng::Object* l = p ? p->FindChild(label) : nullptr;

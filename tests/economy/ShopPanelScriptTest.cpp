@@ -14,15 +14,6 @@ namespace {
 
 class ShopTest : public MatchSceneTest {
 protected:
-    ShopPanelScript* OpenShop() {
-        UIControl::alreadyStarted = true;
-        engine->LoadScene("MainMenu");
-        engine->ApplyPendingScene();
-        StepSeconds(1);
-        Tap("ShowShop");
-        Step();
-        return UIControl::Instance->shopPanel->Get<ShopPanelScript>();
-    }
     // Which of the entry's three state children shows: "sale", "use" or "equipped".
     static std::string State(const eng::Ref<eng::Object>& entry) {
         std::string s;

@@ -10,6 +10,8 @@
 #include "duel/EnemyControl.h"
 #include "duel/EnemySpawner.h"
 #include "duel/PlayerControl.h"
+#include "economy/ShopPanelScript.h"
+#include "frontend/UIControl.h"
 #include "match/GameUIControl.h"
 #include "platform/UI.h"
 #include "scenes/Scenes.h"
@@ -63,6 +65,16 @@ protected:
         Step();
         engine->input.PointerUp();
         Step();
+    }
+    // The menu with its shop open, as a player reaches it from a run's first menu.
+    ShopPanelScript* OpenShop() {
+        UIControl::alreadyStarted = true;
+        engine->LoadScene("MainMenu");
+        engine->ApplyPendingScene();
+        StepSeconds(1);
+        Tap("ShowShop");
+        Step();
+        return UIControl::Instance->shopPanel->Get<ShopPanelScript>();
     }
     size_t HostCalls(const std::string& method, const std::string& arg) const {
         size_t n = 0;
