@@ -249,6 +249,8 @@ void UIImage::DrawUI(DrawList& dl, const Rect& r, float scale) {
     if (fillMethod == Fill::Horizontal) fr.w *= amount;
     if (fillMethod == Fill::Vertical) fr.h *= amount;
     if (amount <= 0 && fillMethod != Fill::None) return;
+    const bool fromRight = fillMethod == Fill::Horizontal && fillsInReadingOrder && EasternDigits();
+    if (fromRight) fr.x = r.x + r.w - fr.w;
     if (!picture) {
         if (fillMethod == Fill::Radial360) {
             dl.Pie(r.center(), std::min(r.w, r.h) / 2, 90, 90 + 360 * amount, tint);
@@ -257,6 +259,7 @@ void UIImage::DrawUI(DrawList& dl, const Rect& r, float scale) {
             const float rad = std::min(cornerRadius * scale, std::min(r.w, r.h) / 2);
             if (fillMethod == Fill::Horizontal) fr.w = std::min(r.w, std::max(fr.w, 2 * rad));
             if (fillMethod == Fill::Vertical) fr.h = std::min(r.h, std::max(fr.h, 2 * rad));
+            if (fromRight) fr.x = r.x + r.w - fr.w;
             dl.RoundedRect({fr.x, fr.y}, {fr.x + fr.w, fr.y + fr.h}, rad, tint);
         } else {
             dl.Rect({fr.x, fr.y}, {fr.x + fr.w, fr.y + fr.h}, tint);

@@ -113,6 +113,9 @@ public:
     // Reference pixels: a plain image (no picture) with a horizontal or vertical fill draws its
     // filled part with corners this round, so a bar's fill has the ends of its frame.
     float cornerRadius = 0;
+    // A horizontal fill grows from the right edge instead of the left while right-to-left text is
+    // in use (EasternDigits), so that a progress bar runs the way the words around it read.
+    bool fillsInReadingOrder = false;
     void DrawUI(DrawList& dl, const Rect& r, float scale) override;
 };
 

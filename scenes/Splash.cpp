@@ -26,7 +26,8 @@ Splash Build(Engine& e, Object* parent, const std::string& name) {
                            {80, 170}, Color(1, 1, 1));
         b->pictureSize = {1.6f, 4.0f};
     }
-    // The bar: a dark track in a light frame, and a gold fill with the same round ends inside it.
+    // The bar: a dark track in a light frame, and a gold fill with the same round ends inside it,
+    // growing the way the language reads.
     UIPanel* track = Panel(e, root, "ProgressTrack", {0.5f, 0.5f}, {0, -156}, {600, 34}, kCardEdge, 17);
     track->outline = kCream.WithAlpha(0.6f);
     track->outlineWidth = 3;
@@ -38,6 +39,7 @@ Splash Build(Engine& e, Object* parent, const std::string& name) {
     fillImg->fillMethod = UIImage::Fill::Horizontal;
     fillImg->fillAmount = 0;
     fillImg->cornerRadius = 12;
+    fillImg->fillsInReadingOrder = true;
     fillImg->raycastTarget = false;
     return {root, fillImg};
 }

@@ -1,6 +1,6 @@
-// Every screen at every shipped size in every language: a panel owns the screen while it shows,
-// and nothing of a screen leaves the screen's safe area or the element it sits in, nor covers its
-// neighbour.
+// Every screen at every shipped size in every language: a panel owns the screen while it shows
+// (how dark its dim draws is ScreenPixelsTest's), and nothing of a screen leaves the screen's safe area or
+// the element it sits in, nor covers its neighbour.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -86,20 +86,6 @@ bool IsText(const Object* o) {
 }
 
 }  // namespace
-
-TEST_P(ScreenLayoutTest, APanelsDimLeavesAtMostThirtyPercentOfTheLightBehindIt) {
-    if (!screen().modal) GTEST_SKIP() << "no panel";
-    ForEachCase(screen(), [&](const Case& c) {
-        auto* dim = c.root->Get<eng::UIPanel>();
-        ASSERT_TRUE(dim) << c.Name();
-        EXPECT_TRUE(
-            every::Inside({0, 0, float(c.size.w), float(c.size.h)}, c.root->Get<eng::UIRect>()->ScreenRect()))
-            << c.Name() << ": the dim leaves part of the screen uncovered";
-        // White behind comes out at (1 - a) + a x colour in each channel.
-        const eng::Color k = dim->color;
-        for (float channel : {k.r, k.g, k.b}) EXPECT_LE(1 - k.a + k.a * channel, 0.3f) << c.Name();
-    });
-}
 
 TEST_P(ScreenLayoutTest, EveryElementKeepsToTheSafeAreaAndToWhatItSitsIn) {
     ForEachCase(screen(), [&](const Case& c) {

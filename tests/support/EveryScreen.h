@@ -136,13 +136,25 @@ public:
         for (const Screen& s : Screens()) ForEachCase(s, check);
     }
     void ForEachCase(const Screen& s, const std::function<void(const Case&)>& check) {
+        ForEachCase(s, check, Languages());
+    }
+    // Only in the languages given: for what does not depend on the words.
+    void ForEachCase(const Screen& s, const std::function<void(const Case&)>& check,
+                     const std::vector<std::string>& languages) {
         for (Size size : kSizes)
-            for (const std::string& language : Languages()) {
+            for (const std::string& language : languages) {
                 Case c{&s, size, language, nullptr};
                 SCOPED_TRACE(c.Name());
                 c.root = Open(s, size, language);
                 if (c.root) check(c);
             }
+    }
+
+    // One more frame, drawn into the backend's memory screen (ReadPixel reads it).
+    void StepDrawn() {
+        engine->SetRender(true);
+        Step();
+        engine->SetRender(false);
     }
 
     // What the screens reach into.
