@@ -224,7 +224,10 @@ void LineRenderer::Draw(DrawList& dl, const Affine& w2s) {
     for (auto& p : positions) pts.push_back(p.xy());
     Color c = material ? material->color * color : color;
     // Width is in world units whatever the space of the points.
-    float w = useWorldSpace ? width : width / std::max(1e-6f, object().WorldMatrix().Scale());
+    const float toLocal = useWorldSpace ? 1 : 1 / std::max(1e-6f, object().WorldMatrix().Scale());
+    const float w = width * toLocal;
+    if (outlineWidth > 0 && outline.a > 0)
+        dl.Polyline(pts, w + 2 * outlineWidth * toLocal, outline, roundCaps);
     dl.Polyline(pts, w, c, roundCaps);
 }
 

@@ -135,6 +135,9 @@ public:
     Color color;
     const Material* material = nullptr;
     bool roundCaps = true;
+    // A darker edge drawn under the line, this much wider on each side (world units; none at 0).
+    Color outline = Color(0, 0, 0, 0);
+    float outlineWidth = 0;
     void SetPosition(int index, Vec3 p);
     Vec3 GetPosition(int index) const;
     int positionCount() const { return static_cast<int>(positions.size()); }

@@ -32,7 +32,7 @@ std::vector<Vec2> HillPoly(float x0, float x1, float bottom, float base, float a
 }
 
 void Cloud(Picture& p, Vec2 c, float s) {
-    Color shade = Color::Hex(0xdcecf7), white = kWhite.WithAlpha(0.95f);
+    Color shade = kCloudShade, white = kCloud;
     p.Box(c + Vec2{-1.1f, -0.32f} * s, c + Vec2{1.1f, 0.05f} * s, 0.3f * s, shade);
     for (auto [o, r] :
          {std::pair{Vec2{-0.6f, 0.05f}, 0.42f}, {Vec2{0.05f, 0.3f}, 0.6f}, {Vec2{0.7f, 0.0f}, 0.42f}})
@@ -54,7 +54,7 @@ void Castle(Picture& p, Vec2 base, float s, Color c, Color roof) {
             p.Stroke(b + Vec2{0, h + w * 1.1f} * s, b + Vec2{0, h + w * 1.1f + 0.35f} * s, 0.04f * s, c);
             p.Poly({b + Vec2{0, h + w * 1.1f + 0.35f} * s, b + Vec2{0.3f, h + w * 1.1f + 0.27f} * s,
                     b + Vec2{0, h + w * 1.1f + 0.19f} * s},
-                   Color::Hex(0xe07a7a));
+                   kCastleFlag);
         } else {
             for (int i = 0; i < 3; ++i) {
                 float cx = -w / 2 + w * (i + 0.5f) / 3;
@@ -114,7 +114,7 @@ void BuildBackdrop(Engine& e, float worldHeight, float aspect) {
     auto* sr = sky->Add<CustomRenderer>();
     sr->sortingOrder = -100;
     sr->draw = [hw, hh](DrawList& dl) {
-        Color top = Color::Hex(0x3d8fd6), mid = Color::Hex(0x86c8ef), low = Color::Hex(0xe3f4fb);
+        Color top = kSkyTop, mid = kSkyMid, low = kSkyLow;
         dl.GradientRect({-hw, 0.5f}, {hw, hh}, mid, top);
         dl.GradientRect({-hw, -hh}, {hw, 0.5f}, low, mid);
     };
@@ -123,9 +123,9 @@ void BuildBackdrop(Engine& e, float worldHeight, float aspect) {
              Make(
                  [&](Picture& p) {
                      Vec2 c{-view * 0.45f, 3.3f};
-                     Glow(p, c, 2.4f, Color::Hex(0xfff6c9, 0.55f), 16);
-                     p.Disc(c, 0.78f, Color::Hex(0xffe9a0));
-                     p.Disc(c, 0.66f, Color::Hex(0xfff5cf));
+                     Glow(p, c, 2.4f, kSunGlow, 16);
+                     p.Disc(c, 0.78f, kSunRim);
+                     p.Disc(c, 0.66f, kSunFace);
                  },
                  "Sun"));
 
@@ -151,14 +151,14 @@ void BuildBackdrop(Engine& e, float worldHeight, float aspect) {
                          ridge.push_back({x, y});
                      }
                      ridge.push_back({hw, -hh});
-                     p.Poly(ridge, Color::Hex(0xa9c6df));
+                     p.Poly(ridge, kRidge);
                      for (int i = 1; i <= peaks * 2; i += 2) {
                          Vec2 top = ridge[i + 1];
                          Vec2 l = ridge[i], r = ridge[i + 2];
                          float f = 0.28f;
                          p.Poly(
                              {top, Lerp(top, r, f), top + (Lerp(l, r, 0.5f) - top) * 0.18f, Lerp(top, l, f)},
-                             Color::Hex(0xeef6fb));
+                             kSnow);
                      }
                  },
                  "Mountains"));
@@ -166,18 +166,18 @@ void BuildBackdrop(Engine& e, float worldHeight, float aspect) {
     AddLayer(e, root, "FarHills", -96,
              Make(
                  [&](Picture& p) {
-                     p.Poly(HillPoly(-hw, hw, -hh, -1.0f, 0.7f, 0.4f), Color::Hex(0x9fcf9a));
+                     p.Poly(HillPoly(-hw, hw, -hh, -1.0f, 0.7f, 0.4f), kFarHill);
                      // A castle on a knoll; the knoll is drawn over the foot of the walls.
                      float cx = view * 0.42f, cy = HillY(cx, -1.0f, 0.7f, 0.4f) + 0.45f;
-                     Castle(p, {cx, cy - 0.1f}, 0.5f, Color::Hex(0xb9c3d3), Color::Hex(0x6f86a8));
-                     p.Poly(Ellipse({cx, cy - 0.55f}, {2.3f, 0.6f}, 32), Color::Hex(0x9fcf9a));
+                     Castle(p, {cx, cy - 0.1f}, 0.5f, kCastleWall, kCastleRoof);
+                     p.Poly(Ellipse({cx, cy - 0.55f}, {2.3f, 0.6f}, 32), kFarHill);
                  },
                  "FarHills"));
 
     AddLayer(e, root, "Trees", -95,
              Make(
                  [&](Picture& p) {
-                     Color leaf = Color::Hex(0x5fae62), trunk = Color::Hex(0x6b5a45);
+                     Color leaf = kTreeLeaf, trunk = kTreeTrunk;
                      for (int i = 0; i < 26; ++i) {
                          float x = -hw + 2 * hw * (i + Hash(i + 300) * 0.6f) / 26;
                          float y = HillY(x, -2.1f, 0.55f, 2.1f) - 0.1f;
@@ -190,8 +190,8 @@ void BuildBackdrop(Engine& e, float worldHeight, float aspect) {
     AddLayer(e, root, "NearHills", -94,
              Make(
                  [&](Picture& p) {
-                     p.Poly(HillPoly(-hw, hw, -hh, -2.1f, 0.55f, 2.1f), Color::Hex(0x7cc46a));
-                     p.Poly(HillPoly(-hw, hw, -hh, -3.6f, 0.45f, 4.0f), Color::Hex(0x63b157));
+                     p.Poly(HillPoly(-hw, hw, -hh, -2.1f, 0.55f, 2.1f), kNearHill);
+                     p.Poly(HillPoly(-hw, hw, -hh, -3.6f, 0.45f, 4.0f), kNearHillLow);
                  },
                  "NearHills"));
 
@@ -199,12 +199,12 @@ void BuildBackdrop(Engine& e, float worldHeight, float aspect) {
              Make(
                  [&](Picture& p) {
                      float top = -5.15f;
-                     p.Box({-hw, -hh}, {hw, top}, 0, Color::Hex(0x4e9a45));
-                     p.Box({-hw, top - 0.12f}, {hw, top}, 0, Color::Hex(0x79c35f));
+                     p.Box({-hw, -hh}, {hw, top}, 0, kGround);
+                     p.Box({-hw, top - 0.12f}, {hw, top}, 0, kGrass);
                      for (int i = 0; i < static_cast<int>(hw * 3); ++i) {
                          float x = -hw + 2 * hw * Hash(i + 500);
                          float y = top - 0.25f - 0.5f * Hash(i + 600);
-                         Color f = i % 3 == 0 ? kGlowCream : i % 3 == 1 ? Color::Hex(0xffb4c2) : kWhite;
+                         Color f = i % 3 == 0 ? kGlowCream : i % 3 == 1 ? kFlowerPink : kWhite;
                          p.Disc({x, y}, 0.05f, f);
                      }
                      for (int i = 0; i < static_cast<int>(hw * 5); ++i) {
@@ -212,7 +212,7 @@ void BuildBackdrop(Engine& e, float worldHeight, float aspect) {
                          p.Poly({{x - 0.06f, top - 0.02f},
                                  {x, top + 0.12f + 0.08f * Hash(i)},
                                  {x + 0.06f, top - 0.02f}},
-                                Color::Hex(0x79c35f));
+                                kGrass);
                      }
                  },
                  "Ground"));

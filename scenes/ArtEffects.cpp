@@ -230,9 +230,10 @@ PictureRef HandPicture() {
 PictureRef DotPicture() {
     static PictureRef p = Make(
         [](Picture& pic) {
-            pic.Disc({0, -0.012f}, 0.085f, Color(0, 0, 0, 0.2f), false);
-            pic.Disc({0, 0}, 0.08f, kWhite);
-            pic.Disc({0, 0}, 0.05f, kSpark);
+            // A dark edge under the light dot, so it reads on the clouds as well as on the hills.
+            pic.Disc({0, 0}, 0.1f, kAimEdge);
+            pic.Disc({0, 0}, 0.075f, kWhite);
+            pic.Disc({0, 0}, 0.045f, kSpark);
         },
         "Dot");
     return p;

@@ -147,13 +147,17 @@ Object* DragIndicator(Engine& e, const char* name, Color c) {
     Object* o = e.CreateObject(name);
     auto* marker = o->Add<PictureRenderer>();
     auto pic = std::make_shared<Picture>();
+    pic->Circle({0, 0}, 0.26f, 0.07f + 2 * palette::kAimEdgeWidth, palette::kAimEdge)
+        .Disc({0, 0}, 0.07f + palette::kAimEdgeWidth, palette::kAimEdge);
     pic->Circle({0, 0}, 0.26f, 0.07f, c.WithAlpha(0.9f)).Disc({0, 0}, 0.07f, c.WithAlpha(0.9f));
     marker->picture = pic;
     marker->sortingOrder = art::kOrderHint;
     auto* line = o->Add<LineRenderer>();
     line->useWorldSpace = true;
     line->width = 0.06f;
-    line->color = c.WithAlpha(0.6f);
+    line->color = c.WithAlpha(palette::kAimLineOpacity);
+    line->outline = palette::kAimEdge;
+    line->outlineWidth = palette::kAimEdgeWidth;
     line->sortingOrder = art::kOrderHint;
     line->SetPositionCount(2);
     return o;

@@ -37,7 +37,7 @@ namespace {
 
 // ---- scene values of the match flow (world units unless named otherwise) ----
 constexpr Vec2 kCollectablesAt{0, 1.6f};  // the middle of the sky between the two archers
-constexpr int kTrajectoryDots = 10;
+using palette::kTrajectoryDots;
 // The tutorial hint: where the finger goes down, the pull it shows from there until the match
 // lays it out for the enemy in front, and the angle of the shot that pull makes.
 constexpr Vec2 kHintTouch{-4.2f, 0.4f};
@@ -295,11 +295,15 @@ Object* TutorialHint(Engine& e) {
     line->useWorldSpace = true;
     line->width = 0.07f;
     line->color = palette::kHint;
+    line->outline = palette::kAimEdge;
+    line->outlineWidth = palette::kAimEdgeWidth;
     line->sortingOrder = art::kOrderHint;
     line->SetPositionCount(2);
     Object* touch = e.CreateObject("Touch", hint);
     auto* ring = touch->Add<PictureRenderer>();
     auto ringPic = std::make_shared<Picture>();
+    ringPic->Circle({0, 0}, 0.32f, 0.08f + 2 * palette::kAimEdgeWidth, palette::kAimEdge)
+        .Disc({0, 0}, 0.1f + palette::kAimEdgeWidth, palette::kAimEdge);
     ringPic->Circle({0, 0}, 0.32f, 0.08f, palette::kHintRing).Disc({0, 0}, 0.1f, palette::kHintRing);
     ring->picture = ringPic;
     ring->sortingOrder = art::kOrderHint;
@@ -371,8 +375,10 @@ Object* TrajectoryPreview(Engine& e, PlayerControl* player) {
         auto* r = d->Add<PictureRenderer>();
         r->picture = art::DotPicture();
         r->sortingOrder = art::kOrderHint;
-        // The far dots fade, so the preview reads as a direction more than a promise.
-        r->color = Color(1, 1, 1, 1 - 0.06f * i);
+        // The far dots shrink, so the preview reads as a direction more than a promise; they
+        // keep their full colour, which a fade would wash into the backdrop.
+        const float s = 1 - 0.05f * i;
+        d->SetLocalScale({s, s, 1});
         ts->trajectoryPoints.push_back(d);
     }
     dots->SetActive(false);

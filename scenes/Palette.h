@@ -17,14 +17,15 @@ constexpr Color kCard = Color::Hex(0x22344f);      // modal cards
 constexpr Color kCardTop = Color::Hex(0x2c4466);   // the lighter upper band of cards
 constexpr Color kCardEdge = Color::Hex(0x0f1a2b);  // card outlines
 constexpr Color kCream = Color::Hex(0xfff4dc);     // light text and button faces
-constexpr Color kGreen = Color::Hex(0x3fb37f);     // go: play, resume, replay
-constexpr Color kGreenTop = Color::Hex(0x62cf9b);
-constexpr Color kOrange = Color::Hex(0xf39c3c);  // secondary: home, menus
-constexpr Color kOrangeTop = Color::Hex(0xf8b866);
+// A button's face and its lighter upper band both keep cream captions and icons at 3:1 at least.
+constexpr Color kGreen = Color::Hex(0x23875a);  // go: play, resume, replay
+constexpr Color kGreenTop = Color::Hex(0x2e9a68);
+constexpr Color kOrange = Color::Hex(0xc45f14);  // secondary: home, menus
+constexpr Color kOrangeTop = Color::Hex(0xd2701c);
 constexpr Color kBlue = Color::Hex(0x3d7fd9);  // the left player, neutral buttons
-constexpr Color kBlueTop = Color::Hex(0x64a0ef);
+constexpr Color kBlueTop = Color::Hex(0x4a8be0);
 constexpr Color kRed = Color::Hex(0xe0524a);  // the right player, hearts, warnings
-constexpr Color kRedTop = Color::Hex(0xf07c70);
+constexpr Color kRedTop = Color::Hex(0xe45c54);
 constexpr Color kGold = Color::Hex(0xffc83d);  // coins, best score
 constexpr Color kGoldDark = Color::Hex(0xd99a12);
 constexpr Color kIce = Color::Hex(0x7fd3f2);  // freeze
@@ -108,8 +109,43 @@ constexpr Color kBombSpark = Color::Hex(0xffd166);
 constexpr Color kBombSmoke = Color::Hex(0x5a5a5a, 0);
 constexpr Color kAimLeft = kWhite;                  // the drag indicator of the left-hand player
 constexpr Color kAimRight = Color::Hex(0xffd6d6);   // and of the right-hand player
+constexpr float kAimLineOpacity = 0.8f;             // of a drag indicator's line
 constexpr Color kHint = Color(1, 1, 1, 0.75f);      // the tutorial hint's pull line
 constexpr Color kHintRing = Color(1, 1, 1, 0.85f);  // where its finger goes down
+// The dark edge of every aim aid (the flight preview's dots, the hint's pull line and ring, the
+// drag indicators): the light mark reads on the hills and the dark edge on the sky, the sun and
+// the clouds.
+constexpr Color kAimEdge = Color::Hex(0x1b2a41);
+constexpr float kAimEdgeWidth = 0.025f;  // world units on each side of a line
+constexpr int kTrajectoryDots = 10;
+
+// ---- the duel's backdrop, far to near ----
+constexpr Color kSkyTop = Color::Hex(0x3d8fd6);
+constexpr Color kSkyMid = Color::Hex(0x86c8ef);
+constexpr Color kSkyLow = Color::Hex(0xe3f4fb);
+constexpr Color kSunGlow = Color::Hex(0xfff6c9, 0.55f);
+constexpr Color kSunRim = Color::Hex(0xffe9a0);
+constexpr Color kSunFace = Color::Hex(0xfff5cf);
+constexpr Color kCloud = Color(1, 1, 1, 0.95f);
+constexpr Color kCloudShade = Color::Hex(0xdcecf7);
+constexpr Color kRidge = Color::Hex(0xa9c6df);
+constexpr Color kSnow = Color::Hex(0xeef6fb);
+constexpr Color kFarHill = Color::Hex(0x9fcf9a);
+constexpr Color kCastleWall = Color::Hex(0xb9c3d3);
+constexpr Color kCastleRoof = Color::Hex(0x6f86a8);
+constexpr Color kCastleFlag = Color::Hex(0xe07a7a);
+constexpr Color kTreeLeaf = Color::Hex(0x5fae62);
+constexpr Color kTreeTrunk = Color::Hex(0x6b5a45);
+constexpr Color kNearHill = Color::Hex(0x7cc46a);
+constexpr Color kNearHillLow = Color::Hex(0x63b157);
+constexpr Color kGround = Color::Hex(0x4e9a45);
+constexpr Color kGrass = Color::Hex(0x79c35f);
+constexpr Color kFlowerPink = Color::Hex(0xffb4c2);
+// Every colour the backdrop paints (the flowers' cream and white are kGlowCream and kWhite).
+constexpr Color kBackdropColors[] = {
+    kSkyTop,   kSkyMid,      kSkyLow,  kSunGlow,    kSunRim,     kSunFace,    kCloud,    kCloudShade,
+    kRidge,    kSnow,        kFarHill, kCastleWall, kCastleRoof, kCastleFlag, kTreeLeaf, kTreeTrunk,
+    kNearHill, kNearHillLow, kGround,  kGrass,      kFlowerPink, kGlowCream,  kWhite};
 
 // ---- bows and arrows, indexed like the shop catalogue (economy/Catalogue.h) ----
 // Bow i and arrow i make a set of one tint: the bow string takes the tint of the bow, the trail the
