@@ -23,6 +23,8 @@ constexpr std::pair<const char*, eng::ClipRef AudioManager::*> kEffects[] = {
     {"spinSound", &AudioManager::spinSound},
     {"spinDoneSound", &AudioManager::spinDoneSound},
     {"timerTickSound", &AudioManager::timerTickSound},
+    {"counterTickSound", &AudioManager::counterTickSound},
+    {"counterSwellSound", &AudioManager::counterSwellSound},
 };
 
 eng::ClipRef Clip(const char* name) {
@@ -119,6 +121,14 @@ void AudioManager::PlaySpinDoneSound() {
 }
 void AudioManager::PlayTimerTickSound() {
     Effect(timerTickSound);
+}
+
+void AudioManager::PlayCounterTickSound() {
+    Effect(counterTickSound);
+}
+
+void AudioManager::PlayCounterSwellSound() {
+    Effect(counterSwellSound);
 }
 
 void AudioManager::MuteAudio() {

@@ -20,7 +20,8 @@ public:
 
     eng::ClipRef buttonClickSound, gameOverSound, drawBowSound, fireArrowSound, fireArrowSound2,
         headshotSound, enemyHitSound, enemyKilledSound, powerUpCollect, shopSound, dailyCollectSound,
-        noEnoughCoinsSound, dailyRewardInPanel, spinSound, spinDoneSound, timerTickSound;
+        noEnoughCoinsSound, dailyRewardInPanel, spinSound, spinDoneSound, timerTickSound, counterTickSound,
+        counterSwellSound;
 
     // Builds the sound player with its sources and clips unless one already lives; returns the
     // live one. Clips come from the sound files named after the clip fields.
@@ -44,6 +45,9 @@ public:
     void PlaySpinSound();
     void PlaySpinDoneSound();
     void PlayTimerTickSound();
+    // A shown counter counting to its value, and the swell as it gets there.
+    void PlayCounterTickSound();
+    void PlayCounterSwellSound();
     void MuteAudio();
     void EnableAudio();
 

@@ -1,6 +1,7 @@
 #include "frontend/ClassWideValues.h"
 
 #include "frontend/AudioManager.h"
+#include "frontend/TravellingCounter.h"
 #include "frontend/UIControl.h"
 
 void frontend::ResetClassWideValues() {
@@ -9,4 +10,6 @@ void frontend::ResetClassWideValues() {
     UIControl::alreadyStarted = false;
     UIControl::canSpin = false;
     AudioManager::Instance = nullptr;
+    TravellingCounter::all_.clear();
+    TravellingCounter::pending_.clear();
 }

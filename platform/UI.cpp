@@ -312,13 +312,14 @@ std::string ShownDigits(const std::string& utf8) {
 }
 
 void UILabel::Shape() {
-    if (shapedFor_ == text && shapedEastern_ == easternDigits) return;
-    shapedFor_ = text;
+    const std::string& drawn = Drawn();
+    if (shapedFor_ == drawn && shapedEastern_ == easternDigits) return;
+    shapedFor_ = drawn;
     shapedEastern_ = easternDigits;
-    if (NeedsShaping(text))
-        shaped_ = ShapeArabic(text, {.easternDigits = easternDigits});
+    if (NeedsShaping(drawn))
+        shaped_ = ShapeArabic(drawn, {.easternDigits = easternDigits});
     else
-        shaped_ = easternDigits ? WithEasternDigits(text) : text;
+        shaped_ = easternDigits ? WithEasternDigits(drawn) : drawn;
 }
 
 float TextSizeFloor(int screenWidth, int screenHeight) {
@@ -349,7 +350,7 @@ float UILabel::OwnSize(const Rect& r, float scale) {
         // wide and the next one takes a pixel more off.
         // Text that has to shrink keeps a little air at its ends, clear of a neighbouring icon.
         const float room = r.w * 0.96f;
-        const bool canBreak = maxLines > 1 && shaped_ == text && text.find(' ') != std::string::npos;
+        const bool canBreak = maxLines > 1 && shaped_ == Drawn() && Drawn().find(' ') != std::string::npos;
         const auto breaks = [&](float px) {
             const Vec2 block = backend->MeasureBlock(shaped_, px, bold, r.w);
             const float line = backend->MeasureBlock("X", px, bold, 0).y;
@@ -439,7 +440,7 @@ Rect UILabel::TextRect(const Rect& r, float scale) {
 }
 
 void UILabel::DrawUI(DrawList& dl, const Rect& r, float scale) {
-    if (text.empty()) return;
+    if (Drawn().empty()) return;
     const float size = FittedSize(r, scale);
     TextItem item;
     item.text = shaped_;

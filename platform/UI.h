@@ -122,6 +122,10 @@ public:
 class UILabel : public UIGraphic {
 public:
     std::string text;
+    // Drawn in place of text while set: a counter on its way to the value in text.
+    std::optional<std::string> shown;
+    // What is drawn: shown while set, else text.
+    const std::string& Drawn() const { return shown ? *shown : text; }
     float fontSize = 32;  // reference pixels
     TextAlign align = TextAlign::Center;
     bool bold = false;

@@ -9,6 +9,7 @@
 #include "economy/DailyChallangeScript.h"
 #include "economy/DailyRewards.h"
 #include "economy/SaveKeys.h"
+#include "frontend/TravellingCounter.h"
 #include "localisation/tx_LOC.h"
 #include "platform/Engine.h"
 #include "platform/Random.h"
@@ -55,10 +56,15 @@ DayTotals Totals(int day) {
     return t;
 }
 
-// Rays, sparkles and coins bursting from the collect button, on real time (the menu never pauses,
-// but the burst must not depend on it). Switches its object off when done.
+// Today's tile as it is collected: the panel closes at once, and the tile stays a moment where it
+// was, lit, takes its checkmark and bursts in rays, sparkles and coins, while its rewards leave it
+// for their counters. On real time (the menu never pauses, but the burst must not depend on it).
+// Switches its object (a full-screen rectangle beside the panel) off when done.
 class CollectBurst : public UIGraphic {
 public:
+    Ref<DailyChallangeScript> script;
+    std::vector<Ref<UIRect>> tiles;
+
     void OnEnable() override {
         t_ = 0;
         sparks_.clear();
@@ -66,15 +72,46 @@ public:
         for (int i = 0; i < 26; ++i)
             sparks_.push_back({random.Range(0, 360), random.Range(160, 420), random.Range(6, 14),
                                random.RangeInclusive(0, 3) == 0});
+        // Collected now, not yet moved on: the script's day is today's.
+        const DailyChallangeScript* s = script.get();
+        const int day = s ? s->currentReward : 0;
+        tile_ = {};
+        if (day >= 0 && static_cast<size_t>(day) < tiles.size())
+            if (const UIRect* r = tiles[static_cast<size_t>(day)].get()) tile_ = r->ScreenRect();
+        if (day < 0 || day >= DailyRewards::dayCount) return;
+        // The rewards leave the tile once it has lit up, one kind after the other, for the counters
+        // that show again as the panel has gone.
+        float delay = 0.3f;
+        for (const auto& a : DailyRewards::table[static_cast<size_t>(day)])
+            if (a.key) TravellingCounter::Send(a.key, tile_, a.amount, delay), delay += 0.12f;
     }
     void Update() override {
         t_ += engine().time.unscaledDeltaTime;
         if (t_ >= kEffectSeconds) object().SetActive(false);
     }
-    void DrawUI(DrawList& dl, const eng::Rect& r, float scale) override {
+    void DrawUI(DrawList& dl, const eng::Rect&, float scale) override {
         const float k = std::clamp(t_ / kEffectSeconds, 0.0f, 1.0f);
         const float fade = 1 - k;
-        const Vec2 c = r.center();
+        const Vec2 c = tile_.center();
+        // The tile, lit and swelling a little, fading out as the burst ends.
+        const float tileFade = std::clamp(1.6f * (1 - k), 0.0f, 1.0f);
+        const float grow = 1 + 0.08f * std::sin(std::min(1.0f, k * 3) * 3.14159f);
+        const Vec2 half{tile_.w / 2 * grow, tile_.h / 2 * grow};
+        for (int g = 3; g >= 1; --g) {
+            const float out = 7.0f * g * scale;
+            dl.RoundedRect(c - half - Vec2{out, out}, c + half + Vec2{out, out}, 20 * scale + out,
+                           kGreenTop.WithAlpha(0.12f * tileFade));
+        }
+        dl.RoundedRect(c - half, c + half, 20 * scale, kGreen.WithAlpha(tileFade));
+        dl.RoundedRect(c - half + Vec2{4, 4} * scale, c + half - Vec2{4, 4} * scale, 17 * scale,
+                       kCardTop.WithAlpha(tileFade));
+        // Its checkmark pops in where the tile keeps it.
+        const float tick = std::clamp(k * 5, 0.0f, 1.0f);
+        const float tickSize = 32 * scale * grow * (tick < 1 ? 1.3f * tick : 1.0f);
+        const Affine saved = dl.transform();
+        dl.SetTransform(saved * Affine::TRS({c.x, tile_.y + 72 * scale}, 0, {tickSize, tickSize}));
+        TickPicture()->Draw(dl, Color(1, 1, 1, tileFade));
+        dl.SetTransform(saved);
         // A gold ring that widens and fades.
         dl.Ring(c, (40 + 260 * std::sqrt(k)) * scale, 18 * scale * fade + 1, kGold.WithAlpha(0.8f * fade));
         for (const Spark& s : sparks_) {
@@ -98,6 +135,7 @@ private:
         bool coin;
     };
     std::vector<Spark> sparks_;
+    eng::Rect tile_;
     float t_ = 0;
 };
 
@@ -138,6 +176,7 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
     const float rowWidth = DailyRewards::dayCount * kTileSize.x + (DailyRewards::dayCount - 1) * kTileGap;
     // Day 1 to 7 in reading order: right to left in Arabic.
     auto* order = card->Add<MirroredRow>();
+    std::vector<Ref<UIRect>> tiles;
     for (int day = 0; day < DailyRewards::dayCount; ++day) {
         const float x = -rowWidth / 2 + kTileSize.x / 2 + day * (kTileSize.x + kTileGap);
         const bool last = day == DailyRewards::dayCount - 1;
@@ -147,6 +186,7 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
         tile->outlineWidth = last ? 4 : 2;
         tile->raycastTarget = false;
         order->items.push_back(tile->object().Get<UIRect>());
+        tiles.push_back(tile->object().Get<UIRect>());
         Object* t = &tile->object();
         script->dayDisplays.push_back(
             Keyed(Label(e, t, "DayDisplay", std::string("DAY ") + std::to_string(day + 1), {0.5f, 1},
@@ -175,10 +215,13 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
     collect->Get<UIRect>()->pivot = {0.5f, 0};
     tx_LOC::Attach(collect->FindChild("Caption")->Get<UILabel>());
 
-    // The burst sits over the collect button, outside the panel, so it outlives the closing.
-    Object* fx =
-        theme::Rect(e, canvas, "DailyCollectEffect", {0.5f, 0.5f}, {0, -kCardSize.y / 2 + 66}, {10, 10});
-    fx->Add<CollectBurst>()->raycastTarget = false;
+    // The burst is drawn over the whole screen, beside the panel, so it outlives the closing.
+    Object* fx = e.CreateObject("DailyCollectEffect", canvas);
+    fx->Add<UIRect>()->Stretch();
+    auto* burst = fx->Add<CollectBurst>();
+    burst->raycastTarget = false;
+    burst->script = script;
+    burst->tiles = tiles;
     fx->SetActive(false);
     script->collectEffect = fx;
 

@@ -8,6 +8,7 @@
 
 #include "economy/Catalogue.h"
 #include "economy/PlayerRewards.h"
+#include "economy/SaveKeys.h"
 #include "economy/ShopPanelScript.h"
 #include "frontend/AudioManager.h"
 #include "frontend/SceneNames.h"
@@ -217,6 +218,8 @@ void BuildMainMenu(Engine& e) {
                                type::kHeading, kCream, true, TextAlign::Left);
     coinLabel->object().Get<UIRect>()->pivot = {0, 0.5f};
     ui->coinsDisplay = coinLabel;
+    Travelling(coins, coinLabel, coins->object().FindChild("CoinIcon")->Get<UIRect>(),
+               {{SaveKeys::coins, AwardIcon(SaveKeys::coins), 25}});
 
     std::string videoCaption = std::to_string(PlayerRewards::kAdCoins);
     videoCaption.insert(0, 1, '+');  // (not "+" + ...: g++ 12 warns of an overlap in that form)
@@ -258,6 +261,11 @@ void BuildMainMenu(Engine& e) {
     Keyed(shop.line);
     shop.line->fontSize = type::kCaption;
     ui->shopButtonPicture = shop.picture;
+    // The menu shows no power-up counts: won power-ups fly into the shop, where they are kept.
+    Travelling(shop.button->Get<UIPanel>(), nullptr, shop.picture->object().Get<UIRect>(),
+               {{SaveKeys::usedFreeHealth, AwardIcon(SaveKeys::usedFreeHealth)},
+                {SaveKeys::usedFreeShield, AwardIcon(SaveKeys::usedFreeShield)},
+                {SaveKeys::usedFreeFreeze, AwardIcon(SaveKeys::usedFreeFreeze)}});
     for (int i = 0; i < kBowCount; ++i) ui->bowPictures.push_back(art::BowPicture(i));
     Tile spin = SideTile(e, main, "ShowSpinMenu", {0, 0.5f}, {kSideInset, -30}, menuart::WheelBadge(), "SPIN",
                          Red(), MenuClick(*ui, &UIControl::ShowSpinMenu));
@@ -323,6 +331,7 @@ void BuildMainMenu(Engine& e) {
     menu::BuildRewardPanels(e, canvas, *ui);
     menu::BuildMenuPopups(e, canvas, *ui);
     menu::BuildIntroSplash(e, canvas, *ui);
+    AddFlightLayer(e);
     auto* behind = canvas->Add<MenuBehindPanels>();
     behind->panels = {ui->shopPanel, ui->spinMenu, ui->dailyRewardMenu, ui->settingsMenu,
                       ui->rateMenu,  ui->exitMenu, ui->noEnoughCoins};

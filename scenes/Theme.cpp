@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "economy/SaveKeys.h"
 #include "localisation/tx_LOC.h"
 #include "platform/RenderBackend.h"
 
@@ -440,17 +441,10 @@ void CounterFeedback::Start() {
 void CounterFeedback::Update() {
     auto* c = counter.get();
     if (!c) return;
-    if (auto v = CounterValue(c->text); v && *v != last_) {
+    if (auto v = CounterValue(c->text); watchText && v && *v != last_) {
         long long delta = *v - last_;
         last_ = *v;
-        if (known_) {
-            t_ = 0;
-            if (auto* g = gain.get()) {
-                g->text = std::string(delta > 0 ? "+" : "").append(std::to_string(delta));
-                g->color = delta > 0 ? gainColor : lossColor;
-                g->object().SetActive(true);
-            }
-        }
+        if (known_) Answer(delta);
         known_ = true;
     }
     if (t_ >= 1) return;
@@ -462,6 +456,16 @@ void CounterFeedback::Update() {
         gr->anchoredPosition.y = -kFeedbackRise / 2 + kFeedbackRise * t_;
         g->color.a = t_ < 0.6f ? 1 : 1 - (t_ - 0.6f) / 0.4f;
         if (t_ >= 1) g->object().SetActive(false);
+    }
+}
+
+void CounterFeedback::Answer(long long delta) {
+    if (delta == 0) return;
+    t_ = 0;
+    if (auto* g = gain.get()) {
+        g->text = std::string(delta > 0 ? "+" : "").append(std::to_string(delta));
+        g->color = delta > 0 ? gainColor : lossColor;
+        g->object().SetActive(true);
     }
 }
 
@@ -513,7 +517,7 @@ void MirroredRow::LateUpdate() {
         }
 }
 
-void AddCounterFeedback(Engine& e, UIPanel* pill, UILabel* counter, Color gainColor) {
+CounterFeedback* AddCounterFeedback(Engine& e, UIPanel* pill, UILabel* counter, Color gainColor) {
     auto* fb = pill->object().Add<CounterFeedback>();
     fb->counter = counter;
     fb->gainColor = gainColor;
@@ -522,6 +526,42 @@ void AddCounterFeedback(Engine& e, UIPanel* pill, UILabel* counter, Color gainCo
                           type::kBody, gainColor, true, TextAlign::Right);
     gain->outline = kInk;
     fb->gain = gain;
+    return fb;
+}
+
+TravellingCounter* Travelling(UIPanel* pill, UILabel* counter, UIRect* landing,
+                              std::vector<TravellingCounter::Accepts> accepts, int priority) {
+    Object& at = counter ? counter->object() : pill->object();
+    auto* tc = at.Add<TravellingCounter>();
+    tc->label = counter;
+    tc->landing = landing;
+    tc->accepts = std::move(accepts);
+    tc->priority = priority;
+    if (auto* fb = pill->object().Get<CounterFeedback>()) {
+        fb->watchText = false;
+        Ref<CounterFeedback> ref(fb);
+        tc->arrived = [ref](long long change) {
+            if (auto* f = ref.get()) f->Answer(change);
+        };
+    } else {
+        tc->swell = pill->object().Get<UIRect>();
+    }
+    return tc;
+}
+
+Object* AddFlightLayer(Engine& e) {
+    Object* canvas = MakeCanvas(e, "FlightCanvas", 800);
+    Object* layer = e.CreateObject("Flights", canvas);
+    layer->Add<UIRect>()->Stretch();
+    layer->Add<FlightLayer>();
+    return canvas;
+}
+
+PictureRef AwardIcon(const std::string& key) {
+    if (key == SaveKeys::usedFreeHealth) return IconPicture(Icon::Heart);
+    if (key == SaveKeys::usedFreeShield) return IconPicture(Icon::Shield);
+    if (key == SaveKeys::usedFreeFreeze) return IconPicture(Icon::Snowflake);
+    return IconPicture(Icon::Coin);
 }
 
 void PopIn::OnEnable() {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "frontend/TravellingCounter.h"
 #include "platform/Engine.h"
 #include "platform/UI.h"
 #include "scenes/Palette.h"
@@ -200,13 +201,16 @@ private:
 };
 
 // A counter's answer to a change: its pill pops, and the change ("+20", "-60") rises and fades
-// beside the number. Watches the counter label's text, so the code that counts need not know.
+// beside the number. Watches the counter label's text, so the code that counts need not know; a
+// travelling counter calls Answer as its count ends instead.
 class CounterFeedback : public eng::Component {
 public:
     eng::Ref<eng::UILabel> counter, gain;
     Color gainColor = kGold, lossColor = kRed;
+    bool watchText = true;
     void Start() override;
     void Update() override;
+    void Answer(long long change);
 
 private:
     bool known_ = false;
@@ -215,6 +219,17 @@ private:
 };
 
 // Adds the feedback to a counter pill: a gain label inside the pill, right-aligned.
-void AddCounterFeedback(eng::Engine& e, eng::UIPanel* pill, eng::UILabel* counter, Color gainColor);
+CounterFeedback* AddCounterFeedback(eng::Engine& e, eng::UIPanel* pill, eng::UILabel* counter,
+                                    Color gainColor);
+
+// Makes a pill's counter travel (frontend/TravellingCounter): awards to the accepted keys fly to
+// `landing` (the pill's icon; the label when null) and the number counts; the pill's
+// CounterFeedback, if it has one, answers as the count ends, else the pill swells.
+TravellingCounter* Travelling(eng::UIPanel* pill, eng::UILabel* counter, eng::UIRect* landing,
+                              std::vector<TravellingCounter::Accepts> accepts, int priority = 0);
+// The canvas the awards' icons fly on, above every panel of the scene (under the save notice).
+eng::Object* AddFlightLayer(eng::Engine& e);
+// The picture that flies for each stored key an award can add to (coins and the power-ups).
+eng::PictureRef AwardIcon(const std::string& key);
 
 }  // namespace theme

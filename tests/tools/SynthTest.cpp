@@ -66,6 +66,8 @@ const Expected kClips[] = {
     {"spinSound", 0.01, 0.1},
     {"spinDoneSound", 0.6, 1.5},
     {"timerTickSound", 0.01, 0.15},
+    {"counterTickSound", 0.01, 0.1},
+    {"counterSwellSound", 0.3, 0.8},
     {"music", 16, 24},
 };
 

@@ -523,6 +523,28 @@ inline Buffer TimerTick() {
     return b;
 }
 
+// One small coin dropping onto the pile as a counter steps: short and bright enough to repeat
+// eighteen times a second without blurring.
+inline Buffer CounterTick() {
+    Buffer b(Samples(0.06));
+    AddCoin(b, 0.0, 2900, 0.6f);
+    AddPartial(b, 0.0, 5200, 0.12f, 0.012, 0.0003);
+    return b;
+}
+
+// The counter arriving: a quick rising sweep of three bells up a major triad, a shimmer over it.
+inline Buffer CounterSwell() {
+    Buffer b(Samples(0.55));
+    const double notes[] = {1046.5, 1318.5, 1568.0};
+    for (int k = 0; k < 3; ++k) AddBell(b, 0.045 * k, notes[k], 0.36f + 0.06f * k, 0.16 + 0.06 * k);
+    Noise pick(0xC0A7);
+    for (int s = 0; s < 8; ++s) {
+        double at = 0.1 + 0.25 * pick.Unit(), freq = 4500 + 3000 * pick.Unit();
+        AddPartial(b, at, freq, 0.04f + 0.03f * pick.Unit(), 0.03);
+    }
+    return b;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Music: eight bars in D Dorian at 100 beats a minute, a recorder tune over a lute, a soft pad, a
 // plucked bass and a frame drum. Every note is written modulo the loop's length, so the tails of
@@ -684,6 +706,8 @@ inline const std::vector<Recipe>& Recipes() {
         {"spinSound", SpinTick, 0.6f, false},
         {"spinDoneSound", SpinDone, 0.8f, false},
         {"timerTickSound", TimerTick, 0.6f, false},
+        {"counterTickSound", CounterTick, 0.45f, false},
+        {"counterSwellSound", CounterSwell, 0.65f, false},
         {"music", Music, 0.5f, true},
     };
     return list;
