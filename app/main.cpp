@@ -294,8 +294,11 @@ int main(int argc, char** argv) {
             SaveNotice::EnsureExists(engine);
             long frame = 0;
             double frameMsTotal = 0, worstFrameMs = 0, presentMsTotal = 0;
-            while (!engine.quitRequested() && !eng::StopSignal()) {
-                if (cl.frames >= 0 && frame >= cl.frames) break;
+            // One frame of the run; false once it is over. In a browser each is one call from the
+            // page's animation frames (eng::RunFrames).
+            auto runFrame = [&]() -> bool {
+                if (engine.quitRequested() || eng::StopSignal()) return false;
+                if (cl.frames >= 0 && frame >= cl.frames) return false;
                 auto t0 = Clock::now();
                 if (!cl.headless) eng::PollWindow(engine, *backend, app.window);
                 // Script events are traced with the frame they happen on.
@@ -318,64 +321,71 @@ int main(int argc, char** argv) {
                 frameMsTotal += frameMs;
                 if (frame > 0) worstFrameMs = std::max(worstFrameMs, frameMs);
                 ++frame;
-            }
-            if (int sig = eng::StopSignal()) eng::Log::Line("stopped by signal " + std::to_string(sig));
-            if (!cl.screenshot.empty()) {
-                // Nothing drawn yet, or a window whose last frame was not kept (closed early): one
-                // more frame, kept.
-                if (!engine.lastDrawList() || engine.lastDrawList()->commands().empty() ||
-                    !backend->frameKept()) {
-                    backend->CaptureNextFrame();
-                    engine.SetRender(true);
-                    engine.Frame();
-                    if (!cl.headless) backend->Present();
+                return true;
+            };
+            // What follows the last frame.
+            auto afterFrames = [&]() -> int {
+                if (int sig = eng::StopSignal()) eng::Log::Line("stopped by signal " + std::to_string(sig));
+                if (!cl.screenshot.empty()) {
+                    // Nothing drawn yet, or a window whose last frame was not kept (closed early): one
+                    // more frame, kept.
+                    if (!engine.lastDrawList() || engine.lastDrawList()->commands().empty() ||
+                        !backend->frameKept()) {
+                        backend->CaptureNextFrame();
+                        engine.SetRender(true);
+                        engine.Frame();
+                        if (!cl.headless) backend->Present();
+                    }
+                    if (!backend->SaveScreenshot(cl.screenshot)) {
+                        std::fprintf(stderr, "varnholt: cannot write screenshot %s\n", cl.screenshot.c_str());
+                        exitCode = 1;
+                    }
                 }
-                if (!backend->SaveScreenshot(cl.screenshot)) {
-                    std::fprintf(stderr, "varnholt: cannot write screenshot %s\n", cl.screenshot.c_str());
-                    exitCode = 1;
+                if (cl.listTaps) {
+                    // Every control a script can tap, shown or not: hidden ones sit in panels that
+                    // other taps open.
+                    std::map<std::string, bool> taps;
+                    for (eng::UIButton* b : engine.FindComponents<eng::UIButton>())
+                        taps[b->object().name] |= b->object().activeInHierarchy();
+                    for (auto& [name, shown] : taps)
+                        std::printf("%s%s\n", name.c_str(), shown ? "" : " (hidden)");
                 }
-            }
-            if (cl.listTaps) {
-                // Every control a script can tap, shown or not: hidden ones sit in panels that
-                // other taps open.
-                std::map<std::string, bool> taps;
-                for (eng::UIButton* b : engine.FindComponents<eng::UIButton>())
-                    taps[b->object().name] |= b->object().activeInHierarchy();
-                for (auto& [name, shown] : taps)
-                    std::printf("%s%s\n", name.c_str(), shown ? "" : " (hidden)");
-            }
-            if (cl.stats) {
-                double wall = std::chrono::duration<double, std::milli>(Clock::now() - startClock).count();
-                // physics_ms is the physics library's work for a step: placing the bodies scripts
-                // moved, then stepping; step_ms adds the engine's syncing, sweeps and contact
-                // dispatch around it.
-                std::printf(
-                    "frames %ld frame_ms %.4f physics_ms %.4f step_ms %.4f bodies %zu process_ms %.1f\n",
-                    frame, frame ? frameMsTotal / frame : 0.0,
-                    frame ? engine.physics().libraryStepMs() / frame : 0.0,
-                    frame ? engine.physicsMs() / frame : 0.0, engine.physics().BodyCount(), wall);
-                // The most pairs the physics library's broad phase ever held (its buffer never
-                // shrinks): linear in the bodies, whatever crowds at one point.
-                std::printf("pair_capacity %zu\n", engine.physics().LibraryPairCapacity());
-                // The longest frame after the first (which builds the scene): a stall (a picture
-                // decoded on the game thread, a huge label) shows here and hides in the mean.
-                std::printf("worst_frame_ms %.2f\n", worstFrameMs);
-                // Projectiles flying (not stuck) per step, so the Bench world can be shown to carry
-                // the same work as other programs running it.
-                if (double inFlight = BenchProjectilesInFlight(); inFlight >= 0)
-                    std::printf("in_flight %.2f\n", inFlight);
-                // Both fighters should end on their platforms, as in every program of this world.
-                for (int f = 0; f < 2; ++f)
-                    if (float x, y; BenchFighterPosition(f, x, y))
-                        std::printf("fighter%d_x %.2f fighter%d_y %.2f\n", f + 1, x, f + 1, y);
-                // Building the draw list and handing it to the renderer (headless, that is drawing
-                // it into the memory screen), per drawn frame.
-                if (long drawn = engine.framesDrawn(); drawn > 0)
-                    std::printf("draw_ms %.4f frames_drawn %ld\n",
-                                engine.drawMs() / static_cast<double>(drawn), drawn);
-                // In a window, handing the frame to the screen (part of frame_ms).
-                if (!cl.headless && frame > 0) std::printf("present_ms %.4f\n", presentMsTotal / frame);
-            }
+                if (cl.stats) {
+                    double wall =
+                        std::chrono::duration<double, std::milli>(Clock::now() - startClock).count();
+                    // physics_ms is the physics library's work for a step: placing the bodies scripts
+                    // moved, then stepping; step_ms adds the engine's syncing, sweeps and contact
+                    // dispatch around it.
+                    std::printf(
+                        "frames %ld frame_ms %.4f physics_ms %.4f step_ms %.4f bodies %zu process_ms %.1f\n",
+                        frame, frame ? frameMsTotal / frame : 0.0,
+                        frame ? engine.physics().libraryStepMs() / frame : 0.0,
+                        frame ? engine.physicsMs() / frame : 0.0, engine.physics().BodyCount(), wall);
+                    // The most pairs the physics library's broad phase ever held (its buffer never
+                    // shrinks): linear in the bodies, whatever crowds at one point.
+                    std::printf("pair_capacity %zu\n", engine.physics().LibraryPairCapacity());
+                    // The longest frame after the first (which builds the scene): a stall (a picture
+                    // decoded on the game thread, a huge label) shows here and hides in the mean.
+                    std::printf("worst_frame_ms %.2f\n", worstFrameMs);
+                    // Projectiles flying (not stuck) per step, so the Bench world can be shown to carry
+                    // the same work as other programs running it.
+                    if (double inFlight = BenchProjectilesInFlight(); inFlight >= 0)
+                        std::printf("in_flight %.2f\n", inFlight);
+                    // Both fighters should end on their platforms, as in every program of this world.
+                    for (int f = 0; f < 2; ++f)
+                        if (float x, y; BenchFighterPosition(f, x, y))
+                            std::printf("fighter%d_x %.2f fighter%d_y %.2f\n", f + 1, x, f + 1, y);
+                    // Building the draw list and handing it to the renderer (headless, that is drawing
+                    // it into the memory screen), per drawn frame.
+                    if (long drawn = engine.framesDrawn(); drawn > 0)
+                        std::printf("draw_ms %.4f frames_drawn %ld\n",
+                                    engine.drawMs() / static_cast<double>(drawn), drawn);
+                    // In a window, handing the frame to the screen (part of frame_ms).
+                    if (!cl.headless && frame > 0) std::printf("present_ms %.4f\n", presentMsTotal / frame);
+                }
+                return exitCode;
+            };
+            exitCode = eng::RunFrames(runFrame, afterFrames);
         }
     }
     eng::Log::CloseTrace();

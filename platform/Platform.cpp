@@ -7,7 +7,12 @@
 #include <cstdlib>
 #include <cstring>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include "platform/Engine.h"
+#include "platform/Log.h"
 #include "platform/RenderBackend.h"
 #include "platform/StderrCaptureInternal.h"
 
@@ -117,6 +122,41 @@ void EndByStopSignal() {
 void PlatformQuit() {
     SDL_Quit();
 }
+
+#ifdef __EMSCRIPTEN__
+namespace {
+struct FrameLoop {
+    std::function<bool()> frame;
+    std::function<int()> last;
+};
+void BrowserFrame(void* arg) {
+    auto* loop = static_cast<FrameLoop*>(arg);
+    if (loop->frame()) return;
+    emscripten_cancel_main_loop();
+    const int code = loop->last();
+    Log::CloseTrace();
+    Log::CloseFile();
+    delete loop;
+    EM_ASM(
+        {
+            if (Module.onRunEnd) Module.onRunEnd($0);
+        },
+        code);
+}
+}  // namespace
+
+int RunFrames(const std::function<bool()>& frame, const std::function<int()>& last) {
+    // The page's animation frames drive the loop; leaving this call would end main and its locals.
+    emscripten_set_main_loop_arg(BrowserFrame, new FrameLoop{frame, last}, 0, 1);
+    return 0;
+}
+#else
+int RunFrames(const std::function<bool()>& frame, const std::function<int()>& last) {
+    while (frame()) {
+    }
+    return last();
+}
+#endif
 
 void PollWindow(Engine& e, RenderBackend& backend, WindowInput& state) {
     SDL_Event ev;

@@ -1,5 +1,6 @@
 #pragma once
 // Starting and stopping the platform underneath the engine, and the window's events.
+#include <functional>
 #include <string>
 
 namespace eng {
@@ -21,6 +22,13 @@ int StopSignal();
 // Ends the process by the signal that stopped it, as a shell expects of a stopped program; returns
 // only when none did.
 void EndByStopSignal();
+
+// Runs frame() until it returns false, then last(), whose result is the run's exit code. On the
+// desktop a plain loop, and the call returns last()'s result. In a browser frame() runs once per
+// animation frame of the page and the call never returns: the caller's locals stay in place for
+// the frames to come, and after last() the logs are closed and the page is told the run is over
+// (with the exit code).
+int RunFrames(const std::function<bool()>& frame, const std::function<int()>& last);
 
 // What the window's event pump remembers between frames.
 struct WindowInput {
