@@ -28,6 +28,9 @@ public:
     eng::Ref<eng::Object> watchVieoButton, watchVideoButtonNEC, watchRewIntPanel;
     eng::Ref<eng::UILabel> CountDown;
 
+    // The shop's copy of the coin balance, which its purchases are checked against.
+    int Coins() const { return coins; }
+
     void Awake() override;
     void OnEnable() override;
     void Start() override;

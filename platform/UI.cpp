@@ -221,6 +221,23 @@ void Canvas::ProcessInput(Engine& e) {
 
 void UIPanel::DrawUI(DrawList& dl, const Rect& r, float scale) {
     float rad = std::min(cornerRadius * scale, std::min(r.w, r.h) / 2);
+    if (hollow) {
+        if (outlineWidth <= 0 || outline.a <= 0) return;
+        // The line runs half its width outside the edge, where a filled panel's outline lies.
+        const float ow = outlineWidth * scale, half = ow / 2, rr = rad + half;
+        const Vec2 lo{r.x - half, r.y - half}, hi{r.x + r.w + half, r.y + r.h + half};
+        const Vec2 corners[] = {
+            {hi.x - rr, hi.y - rr}, {lo.x + rr, hi.y - rr}, {lo.x + rr, lo.y + rr}, {hi.x - rr, lo.y + rr}};
+        std::vector<Vec2> pts;
+        for (int c = 0; c < 4; ++c)
+            for (int k = 0; k <= 6; ++k) {
+                const float a = (c * 90.0f + k * 15.0f) * kDeg2Rad;
+                pts.push_back({corners[c].x + rr * std::cos(a), corners[c].y + rr * std::sin(a)});
+            }
+        pts.push_back(pts.front());
+        dl.Polyline(pts, ow, outline);
+        return;
+    }
     if (shadow.a > 0) {
         Vec2 o = shadowOffset * scale;
         dl.RoundedRect({r.x + o.x, r.y + o.y}, {r.x + r.w + o.x, r.y + r.h + o.y}, rad, shadow);
@@ -330,9 +347,8 @@ float TextSizeFloor(int screenWidth, int screenHeight) {
 float UILabel::OwnSize(const Rect& r, float scale) {
     Shape();
     float size = fontSize * scale;
-    const float floor = keepsFloor && Engine::Exists()
-                            ? TextSizeFloor(Engine::Get().screenWidth(), Engine::Get().screenHeight())
-                            : 0;
+    const float floor =
+        Engine::Exists() ? TextSizeFloor(Engine::Get().screenWidth(), Engine::Get().screenHeight()) : 0;
     size = std::max(size, floor);
     RenderBackend* backend = Engine::Exists() ? Engine::Get().backend() : nullptr;
     if (!shrinkToFit || !backend || shaped_.empty() || r.w <= 0) {

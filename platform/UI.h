@@ -98,6 +98,8 @@ public:
     Color shadow = Color(0, 0, 0, 0);
     Vec2 shadowOffset{0, -6};
     Color gradientTop = Color(0, 0, 0, 0);  // when alpha > 0, a vertical gradient to this colour
+    // Only the outline, round the rectangle: a frame over what lies beneath.
+    bool hollow = false;
     void DrawUI(DrawList& dl, const Rect& r, float scale) override;
 };
 
@@ -135,8 +137,6 @@ public:
     // so a long word in another language never spills out of its box.
     bool shrinkToFit = true;
     float minFontSize = 10;  // reference pixels; shrinking stops here (never below TextSizeFloor)
-    // False for a label whose box cannot yet hold its longest translation at TextSizeFloor.
-    bool keepsFloor = true;
     // A one-line label may break between words onto this many lines before it shrinks. Shaped
     // (right-to-left) text keeps one line: its runs are in display order.
     int maxLines = 2;

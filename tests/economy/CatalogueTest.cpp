@@ -2,6 +2,7 @@
 // a row added to the table alone must show up everywhere an item is counted or indexed.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 
 #include "duel/BowControl.h"
@@ -72,10 +73,12 @@ protected:
             EXPECT_EQ(Text(entry, "Face", "Name"), row.name);
             std::string adds = "+";  // built in steps: GCC 12 warns wrongly on "+" + std::string
             adds += std::to_string(row.damage);
-            adds += " POWER";
             EXPECT_EQ(Text(entry, "Face", "Damage"), adds);
-            EXPECT_EQ(Text(entry, "Price", "PriceLabel"),
-                      row.price == 0 ? "FREE" : std::to_string(row.price));
+            // A bow's shot power as the factor it gives a pull; arrows add none.
+            char shot[16];
+            std::snprintf(shot, sizeof shot, "\u00D7%.1f", row.power);
+            EXPECT_EQ(Text(entry, "Face", "ShotPower"), row.power > 0 ? shot : "-");
+            EXPECT_EQ(Text(entry, "Price", "PriceLabel"), std::to_string(row.price));
 
             const int32_t coins = settings->GetInt(SaveKeys::coins);
             Tap(list.tab);

@@ -503,7 +503,14 @@ TEST_F(MenuTest, UnderArabicRowsRunRightToLeft) {
         m->HideSettings();
         m->ShowShop();
         Step();
-        EXPECT_EQ(x("BuyOrUseBow0") > x("BuyOrUseBow1"), rtl);
+        // The tabs, and the cells of each of the shop's rows: the item first, its chip last.
+        EXPECT_EQ(x("SwitchTabs0") > x("SwitchTabs1"), rtl);
+        const auto in = [&](const char* row, const char* part) {
+            eng::Object* o = engine->Find(row)->FindDescendant(part);
+            return o ? o->Get<eng::UIRect>()->ScreenRect().center().x : 0.0f;
+        };
+        EXPECT_EQ(in("BuyOrUseBow1", "Picture") > in("BuyOrUseBow1", "Price"), rtl);
+        EXPECT_EQ(in("BuyOrUseBow1", "Name") > in("BuyOrUseBow1", "Damage"), rtl);
     }
     TextManager::LoadLanguage(std::nullopt);
 }

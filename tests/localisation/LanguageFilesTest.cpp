@@ -120,7 +120,7 @@ TEST_F(LanguageFilesTest, EveryShippedFileLoadsAndHoldsExactlyTheKeysTheGameUses
     }
 }
 
-TEST_F(LanguageFilesTest, EveryTranslatedLabelFitsItsBoxAtTheSmallestScreen) {
+TEST_F(LanguageFilesTest, EveryTranslatedLabelFitsItsBoxAtEveryShippedSize) {
     // Measured in the fonts the game draws with.
     const std::string savedAssets = eng::Resources::AssetDir();
     const eng::FontPaths savedFonts = eng::RenderBackend::fontPaths();
@@ -132,45 +132,49 @@ TEST_F(LanguageFilesTest, EveryTranslatedLabelFitsItsBoxAtTheSmallestScreen) {
     eng::Resources::SetAssetDir(savedAssets);
     ASSERT_TRUE(backend) << error;
     engine->SetRenderBackend(backend.get());
-    engine->SetScreenSize(1024, 768);
     const std::string saved = eng::Resources::AssetDir();
     eng::Resources::SetAssetDir(VARNHOLT_SOURCE_ASSETS);
-    for (const std::string& language : Files()) {
-        ASSERT_TRUE(TextManager::LoadLanguage(language));
-        for (const char* scene : {"Varnholt", "MainMenu", "GameOnePlayer"}) {
-            engine->LoadScene(scene);
-            engine->ApplyPendingScene();
-            for (tx_LOC* loc : engine->FindComponents<tx_LOC>()) {
-                auto* label = loc->GetComponent<eng::UILabel>();
-                auto* rect = loc->GetComponent<eng::UIRect>();
-                // Text in the world (the headshot, the tutorial hint) has no box to fit.
-                if (!label && loc->GetComponent<eng::TextRenderer>()) continue;
-                ASSERT_TRUE(label && rect) << loc->object().name;
-                // What the label shows once it is enabled in this language.
-                label->text = TextManager::GetText(loc->STRING);
-                if (TextManager::isArabic)
-                    label->text = eng::ShapeArabic(label->text, {.easternDigits = true});
-                auto* canvas = loc->object().GetInParent<eng::Canvas>();
-                ASSERT_TRUE(canvas);
-                const float scale = canvas->ScaleFactor();
-                const eng::Rect r = rect->ScreenRect();
-                const float size = label->FittedSize(r, scale);
-                // Shrunk, but still readable: never more than to half of the size it was made for.
-                EXPECT_GE(size, label->fontSize * scale * 0.5f)
-                    << language << " " << scene << " \"" << loc->STRING << "\" in " << loc->object().name;
-                // Never below the readable floor, and inside its box: broken onto lines if need be.
-                if (label->keepsFloor) {
-                    EXPECT_GE(size, eng::TextSizeFloor(1024, 768) - 0.01f)
+    struct Size {
+        int w, h;
+    };
+    for (Size screen : {Size{1024, 768}, Size{1280, 720}, Size{2340, 1080}, Size{2560, 1080}})
+        for (const std::string& language : Files()) {
+            SCOPED_TRACE(std::to_string(screen.w) + "x" + std::to_string(screen.h));
+            engine->SetScreenSize(screen.w, screen.h);
+            backend->Resize(screen.w, screen.h);
+            ASSERT_TRUE(TextManager::LoadLanguage(language));
+            for (const char* scene : {"Varnholt", "MainMenu", "GameOnePlayer"}) {
+                engine->LoadScene(scene);
+                engine->ApplyPendingScene();
+                for (tx_LOC* loc : engine->FindComponents<tx_LOC>()) {
+                    auto* label = loc->GetComponent<eng::UILabel>();
+                    auto* rect = loc->GetComponent<eng::UIRect>();
+                    // Text in the world (the headshot, the tutorial hint) has no box to fit.
+                    if (!label && loc->GetComponent<eng::TextRenderer>()) continue;
+                    ASSERT_TRUE(label && rect) << loc->object().name;
+                    // What the label shows once it is enabled in this language.
+                    label->text = TextManager::GetText(loc->STRING);
+                    if (TextManager::isArabic)
+                        label->text = eng::ShapeArabic(label->text, {.easternDigits = true});
+                    auto* canvas = loc->object().GetInParent<eng::Canvas>();
+                    ASSERT_TRUE(canvas);
+                    const float scale = canvas->ScaleFactor();
+                    const eng::Rect r = rect->ScreenRect();
+                    const float size = label->FittedSize(r, scale);
+                    // Shrunk, but still readable: never more than to half of the size it was made for.
+                    EXPECT_GE(size, label->fontSize * scale * 0.5f)
+                        << language << " " << scene << " \"" << loc->STRING << "\" in " << loc->object().name;
+                    // Never below the readable floor, and inside its box: broken onto lines if need be.
+                    EXPECT_GE(size, eng::TextSizeFloor(screen.w, screen.h) - 0.01f)
+                        << language << " " << scene << " \"" << loc->STRING << "\" in " << loc->object().name;
+                    const float width = label->broken()
+                                            ? backend->MeasureBlock(label->text, size, label->bold, r.w).x
+                                            : backend->MeasureText(label->text, size, label->bold);
+                    EXPECT_LE(width, r.w + 1)
                         << language << " " << scene << " \"" << loc->STRING << "\" in " << loc->object().name;
                 }
-                const float width = label->broken()
-                                        ? backend->MeasureBlock(label->text, size, label->bold, r.w).x
-                                        : backend->MeasureText(label->text, size, label->bold);
-                EXPECT_LE(width, r.w + 1)
-                    << language << " " << scene << " \"" << loc->STRING << "\" in " << loc->object().name;
             }
         }
-    }
     eng::Resources::SetAssetDir(saved);
     engine->SetRenderBackend(nullptr);
 }
