@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
+#include <iterator>
 #include <sstream>
 
 #include "platform/Parse.h"
@@ -29,6 +30,64 @@ bool ParseSeconds(const std::string& s, float max, float& out) {
     double v = 0;
     if (!eng::ParseReal(s, 0, max, v)) return false;
     out = static_cast<float>(v);
+    return true;
+}
+
+// Names of keys and pad controls in input scripts.
+struct KeyName {
+    const char* name;
+    eng::Key key;
+};
+constexpr KeyName kKeyNames[] = {
+    {"up", eng::Key::Up},
+    {"down", eng::Key::Down},
+    {"left", eng::Key::Left},
+    {"right", eng::Key::Right},
+    {"w", eng::Key::W},
+    {"a", eng::Key::A},
+    {"s", eng::Key::S},
+    {"d", eng::Key::D},
+    {"space", eng::Key::Space},
+    {"lshift", eng::Key::LeftShift},
+    {"rshift", eng::Key::RightShift},
+    {"enter", eng::Key::Enter},
+};
+static_assert(std::size(kKeyNames) == static_cast<size_t>(eng::Key::Count), "every key has a script name");
+struct ButtonName {
+    const char* name;
+    eng::PadButton button;
+};
+constexpr ButtonName kButtonNames[] = {
+    {"a", eng::PadButton::A},
+    {"b", eng::PadButton::B},
+    {"dpup", eng::PadButton::DpadUp},
+    {"dpdown", eng::PadButton::DpadDown},
+    {"dpleft", eng::PadButton::DpadLeft},
+    {"dpright", eng::PadButton::DpadRight},
+};
+static_assert(std::size(kButtonNames) == static_cast<size_t>(eng::PadButton::Count),
+              "every button has a name");
+struct AxisName {
+    const char* name;
+    eng::PadAxis axis;
+};
+constexpr AxisName kAxisNames[] = {
+    {"leftx", eng::PadAxis::LeftX}, {"lefty", eng::PadAxis::LeftY}, {"trigger", eng::PadAxis::RightTrigger}};
+static_assert(std::size(kAxisNames) == static_cast<size_t>(eng::PadAxis::Count), "every axis has a name");
+
+template <class Table, class Out>
+bool FindName(const Table& table, const std::string& name, Out& out) {
+    for (const auto& entry : table)
+        if (name == entry.name) {
+            out = entry;
+            return true;
+        }
+    return false;
+}
+
+bool ParseUpDown(const std::string& w, bool& pressed) {
+    if (w != "down" && w != "up") return false;
+    pressed = w == "down";
     return true;
 }
 
@@ -244,8 +303,43 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
                 return fail("expected down, move or up after the touch id");
             if (!coords(2)) return fail("expected X Y (finite numbers within " + Bound() + ")");
         } else if (verb == "key") {
-            if (rest.size() != 1 || rest[0] != "back") return fail("expected key back");
-            ev.kind = ScriptEvent::Back;
+            if (rest.size() == 1 && rest[0] == "back") {
+                ev.kind = ScriptEvent::Back;
+            } else {
+                KeyName k{};
+                if (rest.size() != 2 || !FindName(kKeyNames, rest[0], k) || !ParseUpDown(rest[1], ev.pressed))
+                    return fail(
+                        "expected key back, or key NAME down|up (NAME: up down left right w a s d "
+                        "space lshift rshift enter)");
+                ev.kind = ScriptEvent::Key;
+                ev.key = k.key;
+            }
+        } else if (verb == "pad") {
+            long slot = 0;
+            if (rest.empty() || !ParseLong(rest[0], slot, 0, eng::kPadSlots - 1))
+                return fail("expected pad SLOT (0 or 1) button|axis|gone ...");
+            ev.pad = static_cast<int>(slot);
+            ButtonName b{};
+            AxisName a{};
+            if (rest.size() == 2 && rest[1] == "gone") {
+                ev.kind = ScriptEvent::PadGone;
+            } else if (rest.size() == 4 && rest[1] == "button") {
+                if (!FindName(kButtonNames, rest[2], b) || !ParseUpDown(rest[3], ev.pressed))
+                    return fail(
+                        "expected pad SLOT button NAME down|up (NAME: a b dpup dpdown dpleft dpright)");
+                ev.kind = ScriptEvent::PadButton;
+                ev.button = b.button;
+            } else if (rest.size() == 4 && rest[1] == "axis") {
+                if (!FindName(kAxisNames, rest[2], a) || !ParseCoordinate(rest[3], ev.x) || ev.x < -1 ||
+                    ev.x > 1 || (a.axis == eng::PadAxis::RightTrigger && ev.x < 0))
+                    return fail(
+                        "expected pad SLOT axis leftx|lefty VALUE (-1..1) or axis trigger VALUE (0..1)");
+                ev.kind = ScriptEvent::PadAxis;
+                ev.axis = a.axis;
+            } else {
+                return fail(
+                    "expected pad SLOT button NAME down|up, pad SLOT axis NAME VALUE or pad SLOT gone");
+            }
         } else if (verb == "tap") {
             if (rest.size() != 1) return fail("expected tap NAME");
             ev.kind = ScriptEvent::Tap;

@@ -6,6 +6,7 @@
 
 #include "economy/DateTimeCode.h"
 #include "frontend/SceneNames.h"
+#include "platform/Input.h"
 
 // The most projectiles the Bench scene runs with (its world stays valid and steps at this count).
 constexpr long kMaxBenchProjectiles = 10000;
@@ -43,9 +44,29 @@ const char* Usage();
 
 struct ScriptEvent {
     long frame = 0;
-    enum Kind { Down, Move, Up, TouchDown, TouchMove, TouchUp, Back, Tap, Host } kind = Down;
-    float x = 0, y = 0;
+    enum Kind {
+        Down,
+        Move,
+        Up,
+        TouchDown,
+        TouchMove,
+        TouchUp,
+        Back,
+        Tap,
+        Host,
+        Key,
+        PadButton,
+        PadAxis,
+        PadGone
+    };
+    Kind kind = Down;
+    float x = 0, y = 0;  // a pad axis's value is x
     long touchId = 0;
+    bool pressed = false;  // a key or pad button goes down (else up)
+    eng::Key key = eng::Key::Up;
+    int pad = 0;  // 0 .. eng::kPadSlots - 1
+    eng::PadButton button = eng::PadButton::A;
+    eng::PadAxis axis = eng::PadAxis::LeftX;
     std::string name;  // tap target, or host object
     std::string op, arg;
     int line = 0;

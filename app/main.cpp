@@ -70,6 +70,18 @@ struct App {
                 case ScriptEvent::Back:
                     e.input.Back();
                     break;
+                case ScriptEvent::Key:
+                    e.input.KeyEvent(ev.key, ev.pressed);
+                    break;
+                case ScriptEvent::PadButton:
+                    e.input.PadButtonEvent(ev.pad, ev.button, ev.pressed);
+                    break;
+                case ScriptEvent::PadAxis:
+                    e.input.PadAxisEvent(ev.pad, ev.axis, ev.x);
+                    break;
+                case ScriptEvent::PadGone:
+                    e.input.PadGone(ev.pad);
+                    break;
                 case ScriptEvent::Host:
                     e.PostMessage(ev.name, ev.op, ev.arg);
                     break;
@@ -304,7 +316,8 @@ int main(int argc, char** argv) {
                 // Script events are traced with the frame they happen on.
                 eng::Log::SetFrame(engine.time.frameCount);
                 app.ApplyScript(engine, frame);
-                engine.input.Commit();
+                // Virtual fingers move by the last frame's length (the fixed one headless).
+                engine.input.Commit(cl.headless ? opts.fixedFrameTime : engine.time.unscaledDeltaTime);
                 // Headless runs draw only the frame that gets saved, unless asked to draw them all.
                 bool last = cl.frames >= 0 && frame == cl.frames - 1;
                 engine.SetRender(!cl.headless || cl.drawEveryFrame || (last && !cl.screenshot.empty()));

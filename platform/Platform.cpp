@@ -6,6 +6,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
@@ -158,6 +159,48 @@ int RunFrames(const std::function<bool()>& frame, const std::function<int()>& la
 }
 #endif
 
+namespace {
+
+// The keys the game reads, by their place on the keyboard for the letters (WASD stays under the
+// left hand on any layout), by their meaning for the rest.
+std::optional<Key> GameKey(const SDL_Keysym& k) {
+    switch (k.scancode) {
+        case SDL_SCANCODE_W:
+            return Key::W;
+        case SDL_SCANCODE_A:
+            return Key::A;
+        case SDL_SCANCODE_S:
+            return Key::S;
+        case SDL_SCANCODE_D:
+            return Key::D;
+        case SDL_SCANCODE_LSHIFT:
+            return Key::LeftShift;
+        case SDL_SCANCODE_RSHIFT:
+            return Key::RightShift;
+        default:
+            break;
+    }
+    switch (k.sym) {
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return Key::Enter;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
 void PollWindow(Engine& e, RenderBackend& backend, WindowInput& state) {
     SDL_Event ev;
     int h = e.screenHeight(), w = e.screenWidth();
@@ -173,8 +216,12 @@ void PollWindow(Engine& e, RenderBackend& backend, WindowInput& state) {
                     e.SetScreenSize(backend.width(), backend.height());
                 }
                 break;
+            case SDL_KEYUP:
+                if (auto k = GameKey(ev.key.keysym)) e.input.KeyEvent(*k, false);
+                break;
             case SDL_KEYDOWN:
                 if (ev.key.repeat) break;
+                if (auto k = GameKey(ev.key.keysym)) e.input.KeyEvent(*k, true);
                 if (ev.key.keysym.sym == SDLK_ESCAPE || ev.key.keysym.sym == SDLK_BACKSPACE ||
                     ev.key.keysym.sym == SDLK_AC_BACK)
                     e.input.Back();

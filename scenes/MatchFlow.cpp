@@ -10,6 +10,7 @@
 #include "duel/CollectablesControl.h"
 #include "duel/EnemyControl.h"
 #include "duel/EnemyDragScript.h"
+#include "duel/KeyAim.h"
 #include "duel/PlayerControl.h"
 #include "duel/PlayerDragScript.h"
 #include "duel/TrajectoryScript.h"
@@ -414,6 +415,7 @@ GameUIControl* BuildMatchFlow(Engine& e) {
 
     Object* controller = e.CreateObject("GameUIControl");
     auto* ui = controller->Add<GameUIControl>();
+    controller->Add<KeyAim>();
     ui->player = player;
     BuildMatchPanels(e, *ui);
 

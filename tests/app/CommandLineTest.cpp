@@ -123,6 +123,32 @@ TEST(InputScriptTest, ParsesEventsAndComments) {
     EXPECT_EQ((*ev)[7].arg, "");
 }
 
+TEST(InputScriptTest, KeysAndPadsParseToTheirControls) {
+    std::string err;
+    auto ev = ParseInputScript(
+        "1 key left down\n"
+        "2 key lshift up\n"
+        "3 pad 1 button dpdown down\n"
+        "4 pad 0 axis lefty -0.25\n"
+        "5 pad 0 axis trigger 1\n"
+        "6 pad 1 gone\n",
+        err);
+    ASSERT_TRUE(ev) << err;
+    ASSERT_EQ(ev->size(), 6u);
+    EXPECT_EQ((*ev)[0].kind, ScriptEvent::Key);
+    EXPECT_EQ((*ev)[0].key, eng::Key::Left);
+    EXPECT_TRUE((*ev)[0].pressed);
+    EXPECT_EQ((*ev)[1].key, eng::Key::LeftShift);
+    EXPECT_FALSE((*ev)[1].pressed);
+    EXPECT_EQ((*ev)[2].kind, ScriptEvent::PadButton);
+    EXPECT_EQ((*ev)[2].pad, 1);
+    EXPECT_EQ((*ev)[2].button, eng::PadButton::DpadDown);
+    EXPECT_EQ((*ev)[3].axis, eng::PadAxis::LeftY);
+    EXPECT_FLOAT_EQ((*ev)[3].x, -0.25f);
+    EXPECT_EQ((*ev)[4].axis, eng::PadAxis::RightTrigger);
+    EXPECT_EQ((*ev)[5].kind, ScriptEvent::PadGone);
+}
+
 TEST(InputScriptTest, CoordinatesAtTheBoundsAreAccepted) {
     std::string err;
     auto ev = ParseInputScript("1 down 100000 -100000\n2 move 1e3 -0.5\n", err);
@@ -138,6 +164,16 @@ TEST(InputScriptTest, BadLineNamesItsNumber) {
         {"1 down 1\n", "line 1"},
         {"\n\n5 touch a down 1 2\n", "line 3"},
         {"1 key home\n", "line 1"},
+        {"1 key left\n", "line 1"},
+        {"1 key left held\n", "line 1"},
+        {"1 pad 2 button a down\n", "line 1"},
+        {"1 pad -1 gone\n", "line 1"},
+        {"1 pad 0 button x down\n", "line 1"},
+        {"1 pad 0 axis leftx 1.5\n", "line 1"},
+        {"1 pad 0 axis trigger -0.5\n", "line 1"},
+        {"1 pad 0 axis leftx nan\n", "line 1"},
+        {"1 pad 0 axis rightx 0\n", "line 1"},
+        {"1 pad 0\n", "line 1"},
         {"1 up now\n", "line 1"},
         {"1 host Ads\n", "line 1"},
         // Numbers that are no place on a screen.

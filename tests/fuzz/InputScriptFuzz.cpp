@@ -20,6 +20,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         FUZZ_CHECK(std::isfinite(e.x) && std::isfinite(e.y));
         FUZZ_CHECK(std::fabs(e.x) <= kMaxScriptCoordinate && std::fabs(e.y) <= kMaxScriptCoordinate);
         FUZZ_CHECK(e.frame >= 0 && e.touchId >= 0 && e.line >= 1);
+        FUZZ_CHECK(e.pad >= 0 && e.pad < eng::kPadSlots);
+        FUZZ_CHECK(e.key < eng::Key::Count && e.button < eng::PadButton::Count &&
+                   e.axis < eng::PadAxis::Count);
+        if (e.kind == ScriptEvent::PadAxis) FUZZ_CHECK(e.x >= -1 && e.x <= 1);
         for (const std::string* s : {&e.name, &e.op, &e.arg}) FUZZ_CHECK(s->find('\0') == std::string::npos);
     }
     return 0;

@@ -1,0 +1,132 @@
+// Aiming with keys: the keys move a virtual finger, and the match sees that finger's drag.
+#include "duel/ArrowScript.h"
+#include "duel/BowControl.h"
+#include "duel/EnemyDragScript.h"
+#include "duel/FighterRules.h"
+#include "duel/KeyAim.h"
+#include "duel/PlayerDragScript.h"
+#include "platform/Physics.h"
+#include "support/MatchScene.h"
+
+using eng::Key;
+using eng::Vec2;
+
+namespace {
+
+class KeyAimTest : public MatchSceneTest {
+protected:
+    // The primary pointer as this frame sees it: where it is, while held or just let go.
+    struct Sample {
+        bool down, held, up;
+        Vec2 at;
+    };
+    Sample Frame() {
+        engine->input.Commit();
+        const eng::Input& in = engine->input;
+        Sample s{in.GetMouseButtonDown(), in.GetMouseButton(), in.GetMouseButtonUp(), in.mousePosition()};
+        engine->Frame();
+        return s;
+    }
+    void Keys(std::initializer_list<Key> keys, bool down) {
+        for (Key k : keys) engine->input.KeyEvent(k, down);
+    }
+    // The player's arrows in flight, newest last.
+    std::vector<ArrowScript*> Flying() const {
+        std::vector<ArrowScript*> out;
+        for (auto* a : engine->FindComponents<ArrowScript>())
+            if (a->moving && !a->enemyArrow) out.push_back(a);
+        return out;
+    }
+};
+
+}  // namespace
+
+TEST_F(KeyAimTest, KeysShootTheSameArrowAsTheFingerDragTheyStandFor) {
+    GameUIControl::isMultiplayer = false;
+    LoadMatch();
+    const Vec2 start{1280 * KeyAim::kOnePlayerX,
+                     720 * (fighter::kDrawBandBottom + fighter::kDrawBandTop) / 2};
+    // Back and down, a few single presses for the last pixels, then Space.
+    std::vector<Sample> drag;
+    Keys({Key::Left, Key::Down}, true);
+    for (int i = 0; i < 40; ++i) drag.push_back(Frame());
+    Keys({Key::Left, Key::Down}, false);
+    for (int i = 0; i < 3; ++i) {
+        Keys({Key::Down}, true);
+        drag.push_back(Frame());
+        Keys({Key::Down}, false);
+    }
+    engine->input.KeyEvent(Key::Space, true);
+    drag.push_back(Frame());
+    engine->input.KeyEvent(Key::Space, false);
+    Step(2);
+    ASSERT_EQ(Flying().size(), 1u);
+    const Vec2 keyShot = Flying().back()->thisRb->velocity();
+    const eng::Ref<ArrowScript> keyArrow = Flying().back();
+
+    ASSERT_TRUE(drag.front().down);
+    EXPECT_EQ(drag.front().at, Vec2(std::round(start.x), std::round(start.y))) << "whole pixels";
+    ASSERT_TRUE(drag.back().up);
+    const Vec2 end = drag.back().at;
+    EXPECT_LT(end.x, start.x - 50);
+    EXPECT_EQ(drag[drag.size() - 2].at.y, drag[drag.size() - 4].at.y - 2) << "a press moves one pixel";
+    EXPECT_GT(keyShot.x, 0);
+    EXPECT_GT(keyShot.y, 0);
+
+    // The same drag by the finger itself, after the wait between shots.
+    StepSeconds(1);
+    for (const Sample& s : drag) {
+        if (s.down) engine->input.PointerDown(s.at);
+        engine->input.PointerMove(s.at);
+        if (s.up) engine->input.PointerUp();
+        Step();
+    }
+    Step(2);
+    ArrowScript* fingerArrow = nullptr;
+    for (ArrowScript* a : Flying())
+        if (a != keyArrow.get()) fingerArrow = a;
+    ASSERT_TRUE(fingerArrow);
+    const Vec2 fingerShot = fingerArrow->thisRb->velocity();
+    EXPECT_NEAR(fingerShot.x, keyShot.x, 1e-4f);
+    EXPECT_NEAR(fingerShot.y, keyShot.y, 1e-4f);
+}
+
+TEST_F(KeyAimTest, KeysWorkTheMenusWhileTheMatchIsPaused) {
+    GameUIControl::isMultiplayer = false;
+    LoadMatch();
+    EXPECT_TRUE(engine->input.KeysAim());
+    GameUIControl::pause = true;
+    Step();
+    EXPECT_FALSE(engine->input.KeysAim());
+    engine->input.KeyEvent(Key::Left, true);
+    Step();
+    EXPECT_FALSE(engine->input.GetMouseButton());
+    EXPECT_FALSE(engine->FindComponent<PlayerControl>()->didDraw);
+    GameUIControl::pause = false;
+}
+
+TEST_F(KeyAimTest, TwoPlayersEachAimWithTheirOwnKeysAndRelease) {
+    GameUIControl::isMultiplayer = true;
+    LoadMatch();
+    PlayerControl* left = PlayerDragScript::player.get();
+    EnemyControl* right = EnemyDragScript::enemy.get();
+    ASSERT_TRUE(left && right);
+    // The left player pulls left with A, the right one right with the arrow; both at once.
+    Keys({Key::A, Key::Right}, true);
+    Step(30);
+    EXPECT_TRUE(left->didDraw);
+    EXPECT_TRUE(right->didDraw);
+    EXPECT_FALSE(engine->input.GetMouseButton()) << "two players' fingers are touches";
+    EXPECT_LT(engine->input.VirtualFingerPosition(0).x, 1280 * KeyAim::kLeftX);
+    EXPECT_GT(engine->input.VirtualFingerPosition(1).x, 1280 * KeyAim::kRightX);
+    // Left Shift looses the left arrow only; Enter the right one.
+    engine->input.KeyEvent(Key::LeftShift, true);
+    Step();
+    EXPECT_FALSE(left->didDraw);
+    EXPECT_TRUE(right->didDraw);
+    engine->input.KeyEvent(Key::Enter, true);
+    Step();
+    EXPECT_FALSE(right->didDraw);
+    Keys({Key::A, Key::Right, Key::LeftShift, Key::Enter}, false);
+    Step();
+}
