@@ -60,6 +60,8 @@ void Input::PadButtonEvent(int slot, PadButton b, bool down) {
     if (!ValidSlot(slot) || i >= pendingPads_[slot].held.size()) return;
     Pad& p = pendingPads_[slot];
     if (down && !p.held[i]) p.pressed[i] = true;
+    // B is a pad's back key.
+    if (down && !p.held[i] && b == PadButton::B) backPending_ = true;
     p.held[i] = down;
 }
 

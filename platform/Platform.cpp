@@ -2,8 +2,10 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cctype>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -91,6 +93,9 @@ bool PlatformInit(bool headless, std::string& error) {
         SDL_Quit();
         return false;
     }
+    // Game controllers are a bonus: without them the game plays on with the mouse and the keys.
+    if (!headless && SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0)
+        Log::Line(std::string("no game controllers: ") + SDL_GetError());
     return true;
 }
 
@@ -201,10 +206,110 @@ std::optional<Key> GameKey(const SDL_Keysym& k) {
 
 }  // namespace
 
+namespace {
+
+int PadSlot(const WindowInput& state, std::int32_t instance) {
+    for (int s = 0; s < kPadSlots; ++s)
+        if (state.pads[s] == instance) return s;
+    return -1;
+}
+
+float AxisValue(Sint16 v) {
+    return std::max(-1.0f, v / 32767.0f);
+}
+
+// A game controller's event, if ev is one: plugged pads take the first free slot (one per side of
+// a two-player match), unplugged ones let their controls go.
+bool HandlePadEvent(Engine& e, WindowInput& state, const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_CONTROLLERDEVICEADDED: {
+            SDL_GameController* pad = SDL_GameControllerOpen(ev.cdevice.which);
+            if (!pad) {
+                Log::Line(std::string("a game controller could not be opened: ") + SDL_GetError());
+                return true;
+            }
+            const std::int32_t id = SDL_JoystickInstanceID(SDL_GameControllerGetJoystick(pad));
+            if (PadSlot(state, id) >= 0) return true;  // one already seen
+            const int slot = PadSlot(state, -1);
+            const char* name = SDL_GameControllerName(pad);
+            if (slot < 0) {
+                Log::Line(std::string("game controller ignored (two are in use): ") + (name ? name : "?"));
+                SDL_GameControllerClose(pad);
+                return true;
+            }
+            state.pads[slot] = id;
+            Log::Line("game controller " + std::to_string(slot + 1) + ": " + (name ? name : "?"));
+            return true;
+        }
+        case SDL_CONTROLLERDEVICEREMOVED: {
+            const int slot = PadSlot(state, ev.cdevice.which);
+            if (slot < 0) return true;
+            e.input.PadGone(slot);
+            if (SDL_GameController* pad = SDL_GameControllerFromInstanceID(ev.cdevice.which))
+                SDL_GameControllerClose(pad);
+            state.pads[slot] = -1;
+            Log::Line("game controller " + std::to_string(slot + 1) + " unplugged");
+            return true;
+        }
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const int slot = PadSlot(state, ev.cbutton.which);
+            std::optional<PadButton> b;
+            switch (ev.cbutton.button) {
+                case SDL_CONTROLLER_BUTTON_A:
+                    b = PadButton::A;
+                    break;
+                case SDL_CONTROLLER_BUTTON_B:
+                    b = PadButton::B;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_UP:
+                    b = PadButton::DpadUp;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+                    b = PadButton::DpadDown;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+                    b = PadButton::DpadLeft;
+                    break;
+                case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+                    b = PadButton::DpadRight;
+                    break;
+                default:
+                    break;
+            }
+            if (slot >= 0 && b) e.input.PadButtonEvent(slot, *b, ev.type == SDL_CONTROLLERBUTTONDOWN);
+            return true;
+        }
+        case SDL_CONTROLLERAXISMOTION: {
+            const int slot = PadSlot(state, ev.caxis.which);
+            if (slot < 0) return true;
+            const float v = AxisValue(ev.caxis.value);
+            if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTX) e.input.PadAxisEvent(slot, PadAxis::LeftX, v);
+            // The pad's stick reads down as positive; the screen's up is.
+            if (ev.caxis.axis == SDL_CONTROLLER_AXIS_LEFTY) e.input.PadAxisEvent(slot, PadAxis::LeftY, -v);
+            if (ev.caxis.axis == SDL_CONTROLLER_AXIS_TRIGGERRIGHT)
+                e.input.PadAxisEvent(slot, PadAxis::RightTrigger, v);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+}  // namespace
+
+void PollPads(Engine& e, WindowInput& state) {
+    SDL_PumpEvents();
+    SDL_Event ev;
+    while (SDL_PeepEvents(&ev, 1, SDL_GETEVENT, SDL_CONTROLLERAXISMOTION, SDL_CONTROLLERDEVICEREMAPPED) > 0)
+        HandlePadEvent(e, state, ev);
+}
+
 void PollWindow(Engine& e, RenderBackend& backend, WindowInput& state) {
     SDL_Event ev;
     int h = e.screenHeight(), w = e.screenWidth();
     while (SDL_PollEvent(&ev)) {
+        if (HandlePadEvent(e, state, ev)) continue;
         switch (ev.type) {
             case SDL_QUIT:
                 e.Quit();

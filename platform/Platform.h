@@ -1,7 +1,11 @@
 #pragma once
 // Starting and stopping the platform underneath the engine, and the window's events.
+#include <array>
+#include <cstdint>
 #include <functional>
 #include <string>
+
+#include "platform/Input.h"
 
 namespace eng {
 
@@ -33,11 +37,17 @@ int RunFrames(const std::function<bool()>& frame, const std::function<int()>& la
 // What the window's event pump remembers between frames.
 struct WindowInput {
     long primaryFinger = -1;  // the finger that acts as the primary pointer
+    // The game controller in each slot (its instance id), -1 for none.
+    std::array<std::int32_t, kPadSlots> pads{-1, -1};
 };
 
 // Feeds this frame's window events to the engine: the mouse (or the first finger) is the primary
-// pointer, further fingers are touches, Escape and Backspace are the back key, F11 toggles
+// pointer, further fingers are touches, the aiming keys and game controllers go to Input (a pad's
+// B is the back key too), Escape and Backspace are the back key, F11 toggles
 // fullscreen, closing the window quits, resizing resizes the screen.
 void PollWindow(Engine& e, RenderBackend& backend, WindowInput& state);
+// Game controllers (plugged in, unplugged, buttons, sticks, the right trigger), read by PollWindow
+// with the window's events; on its own, only theirs (a run without a window, a test's virtual pad).
+void PollPads(Engine& e, WindowInput& state);
 
 }  // namespace eng

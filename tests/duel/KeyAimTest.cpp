@@ -1,41 +1,20 @@
 // Aiming with keys: the keys move a virtual finger, and the match sees that finger's drag.
-#include "duel/ArrowScript.h"
 #include "duel/BowControl.h"
 #include "duel/EnemyDragScript.h"
 #include "duel/FighterRules.h"
 #include "duel/KeyAim.h"
 #include "duel/PlayerDragScript.h"
-#include "platform/Physics.h"
-#include "support/MatchScene.h"
+#include "support/FingerShot.h"
 
 using eng::Key;
 using eng::Vec2;
 
 namespace {
 
-class KeyAimTest : public MatchSceneTest {
+class KeyAimTest : public FingerShotTest {
 protected:
-    // The primary pointer as this frame sees it: where it is, while held or just let go.
-    struct Sample {
-        bool down, held, up;
-        Vec2 at;
-    };
-    Sample Frame() {
-        engine->input.Commit();
-        const eng::Input& in = engine->input;
-        Sample s{in.GetMouseButtonDown(), in.GetMouseButton(), in.GetMouseButtonUp(), in.mousePosition()};
-        engine->Frame();
-        return s;
-    }
     void Keys(std::initializer_list<Key> keys, bool down) {
         for (Key k : keys) engine->input.KeyEvent(k, down);
-    }
-    // The player's arrows in flight, newest last.
-    std::vector<ArrowScript*> Flying() const {
-        std::vector<ArrowScript*> out;
-        for (auto* a : engine->FindComponents<ArrowScript>())
-            if (a->moving && !a->enemyArrow) out.push_back(a);
-        return out;
     }
 };
 
@@ -59,10 +38,7 @@ TEST_F(KeyAimTest, KeysShootTheSameArrowAsTheFingerDragTheyStandFor) {
     engine->input.KeyEvent(Key::Space, true);
     drag.push_back(Frame());
     engine->input.KeyEvent(Key::Space, false);
-    Step(2);
-    ASSERT_EQ(Flying().size(), 1u);
-    const Vec2 keyShot = Flying().back()->thisRb->velocity();
-    const eng::Ref<ArrowScript> keyArrow = Flying().back();
+    const Vec2 keyShot = Shot();
 
     ASSERT_TRUE(drag.front().down);
     EXPECT_EQ(drag.front().at, Vec2(std::round(start.x), std::round(start.y))) << "whole pixels";
@@ -73,20 +49,7 @@ TEST_F(KeyAimTest, KeysShootTheSameArrowAsTheFingerDragTheyStandFor) {
     EXPECT_GT(keyShot.x, 0);
     EXPECT_GT(keyShot.y, 0);
 
-    // The same drag by the finger itself, after the wait between shots.
-    StepSeconds(1);
-    for (const Sample& s : drag) {
-        if (s.down) engine->input.PointerDown(s.at);
-        engine->input.PointerMove(s.at);
-        if (s.up) engine->input.PointerUp();
-        Step();
-    }
-    Step(2);
-    ArrowScript* fingerArrow = nullptr;
-    for (ArrowScript* a : Flying())
-        if (a != keyArrow.get()) fingerArrow = a;
-    ASSERT_TRUE(fingerArrow);
-    const Vec2 fingerShot = fingerArrow->thisRb->velocity();
+    const Vec2 fingerShot = FingerShotOf(drag);
     EXPECT_NEAR(fingerShot.x, keyShot.x, 1e-4f);
     EXPECT_NEAR(fingerShot.y, keyShot.y, 1e-4f);
 }
