@@ -6,6 +6,7 @@
 #include "economy/SaveKeys.h"
 #include "economy/SavedValues.h"
 #include "frontend/AudioManager.h"
+#include "frontend/TravellingCounter.h"
 #include "frontend/UIControl.h"
 #include "localisation/TextKeys.h"
 #include "localisation/TextManager.h"
@@ -17,6 +18,9 @@
 namespace {
 
 using SavedValues::Store;
+
+// The won prize rises from the wheel first; then it flies to its counters.
+constexpr float kPrizeFlightDelay = 0.55f;
 
 // The caption of a free spin, in the loaded language.
 std::string SpinText() {
@@ -146,6 +150,7 @@ void SpinWheel::OnEnable() {
     SetText(spinTimer, SpinTimerTick());
     canSpin = InitSpinValues();
     anglePerItem = WheelPrizes::AnglePerItem(Sectors());
+    plannedStart.reset();
     object().SetLocalRotation(anglePerItem *
                               static_cast<float>(engine().random.RangeInclusive(0, Sectors() - 1)));
     eng::SetActive(spinButton, true);
@@ -255,13 +260,23 @@ void SpinWheel::StartSpinning() {
     eng::Log::Line("item number");
     const int r = random.RangeInclusive(0, 2);
     eng::Log::Line("RanRange  je   " + std::to_string(r));
-    const WheelPrizes::Spin spin =
-        WheelPrizes::PlanSpin(object().localRotation(), randomTime, itemNumber, r == 2, anglePerItem);
+    WheelPrizes::Spin spin = WheelPrizes::PlanSpin(plannedStart.value_or(object().localRotation()),
+                                                   randomTime, itemNumber, r == 2, anglePerItem);
     // Where the spin ends is known now: kept with its cost (the coins or the free-spin clock) in one
     // flush, so a kill before the prize is paid pays it at the next start instead of losing it.
     pendingSector = WheelPrizes::SectorUnderPointer(spin.end(), Sectors());
     Store().SetInt(SaveKeys::spinPrizePending, *pendingSector);
     Store().Flush();
+    if (plannedStart) {
+        // The wheel turns from where it rests to the same end: as many degrees more or less as it
+        // stands from the planned start, never backwards.
+        const float rest = WheelPrizes::Normalized(object().localRotation());
+        float extra = WheelPrizes::Normalized(rest - spin.start);
+        if (extra > 180) extra -= 360;
+        spin.start = rest;
+        spin.turn += extra;
+        plannedStart.reset();
+    }
     engine().StartCoroutine(this, SpinTheWheel(spin));
     eng::Log::Line("REPORT EVENT");
 }
@@ -288,7 +303,18 @@ eng::Task SpinWheel::SpinTheWheel(WheelPrizes::Spin spin) {
     if (won) eng::Log::Line(won->log);
     // Stored and flushed before it is shown.
     PayPendingPrize();
-    if (won) ShowPrize(*won);
+    if (won) {
+        ShowPrize(*won);
+        // Once the prize has risen from the wheel, it leaves its card for the counters it joins.
+        const eng::Object* card = won->display == WheelPrizes::Display::Item    ? itemsWon.get()
+                                  : won->display == WheelPrizes::Display::Coins ? coinsWon.get()
+                                                                                : jackpotWon.get();
+        float delay = kPrizeFlightDelay;
+        for (const auto& a : won->adds)
+            if (a.key)
+                TravellingCounter::Send(a.key, TravellingCounter::ScreenRectOf(card), a.amount, delay),
+                    delay += 0.1f;
+    }
     eng::SetActive(claimButton, true);
     eng::SetActive(spinButton, true);
     if (!isSpinForVideoOrCoins) {
@@ -328,9 +354,15 @@ void SpinWheel::ShowPrize(const WheelPrizes::Prize& p) {
 }
 
 void SpinWheel::Claim() {
+    const float rest = object().localRotation();
     if (auto* whole = wholeMenuGO.get()) {
         whole->SetActive(false);
         whole->SetActive(true);
+    }
+    // The reset drew the next spin's start; the wheel itself stays at rest, not snapping to it.
+    if (object().activeInHierarchy()) {
+        plannedStart = object().localRotation();
+        object().SetLocalRotation(rest);
     }
     if (Sound()) Sound()->PlayDailyCollectSound();
 }

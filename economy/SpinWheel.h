@@ -85,6 +85,9 @@ private:
     int randomTime = 2;
     int itemNumber = 0;
     eng::Ref<eng::Object> rotatingItemWonBg;
+    // After Claim the wheel stays where it came to rest, while the next spin is planned from the
+    // start the reset drew (so it pays what it would have paid from there).
+    std::optional<float> plannedStart;
     // The sector the spin in flight ends on, until its prize is paid.
     std::optional<int> pendingSector;
 };

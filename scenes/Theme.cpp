@@ -514,6 +514,11 @@ void MirroredRow::LateUpdate() {
             r->anchorMin.x = 1 - r->anchorMin.x;
             r->anchorMax.x = 1 - r->anchorMax.x;
             r->pivot.x = 1 - r->pivot.x;
+            // A label's text keeps to the side it faced (a number beside its icon).
+            if (auto* l = r->object().Get<UILabel>())
+                l->align = l->align == TextAlign::Left    ? TextAlign::Right
+                           : l->align == TextAlign::Right ? TextAlign::Left
+                                                          : l->align;
         }
 }
 

@@ -160,8 +160,8 @@ constexpr float kCardCentre = -(kRibbonOverhang / 2);
 constexpr float kWidestCard = 960 - 2 * kSafeMargin;
 
 // A row read right to left while Arabic is in use: each item's place is mirrored about its
-// parent's vertical middle (its position, anchors and pivot), and mirrored back with another
-// language. Items are added once they are placed.
+// parent's vertical middle (its position, anchors and pivot, and a label item's left or right
+// alignment), and mirrored back with another language. Items are added once they are placed.
 class MirroredRow : public eng::Component {
 public:
     std::vector<eng::Ref<eng::UIRect>> items;

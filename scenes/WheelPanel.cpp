@@ -5,10 +5,13 @@
 #include <memory>
 #include <string>
 
+#include "economy/SaveKeys.h"
+#include "economy/SavedValues.h"
 #include "economy/SpinWheel.h"
 #include "economy/SpiningWheelPinScript.h"
 #include "economy/WheelPrizes.h"
 #include "platform/Engine.h"
+#include "platform/Settings.h"
 #include "scenes/RewardPanels.h"
 #include "scenes/Theme.h"
 
@@ -79,6 +82,14 @@ public:
             // A lighter inner band gives the sectors some depth.
             dl.Arc(c, face * 0.88f, face * 0.16f, mid - step / 2, mid + step / 2, Color(1, 1, 1, 0.1f));
         }
+        // The won sector lights up while its prize shows, pulsing.
+        const SpinWheel* wheel = GetComponent<SpinWheel>();
+        const Object* won = wheel ? wheel->itemWonBg.get() : nullptr;
+        const bool lit = won && won->activeSelf();
+        const float litMid =
+            90 - step * WheelPrizes::SectorUnderPointer(turn, WheelPrizes::sectorCount) + turn;
+        const float pulse = 0.5f + 0.5f * std::sin(static_cast<float>(engine().time.unscaledTime) * 7);
+        if (lit) dl.Pie(c, face, litMid - step / 2, litMid + step / 2, Color(1, 1, 1, 0.25f + 0.2f * pulse));
         for (int k = 0; k < WheelPrizes::sectorCount; ++k) {
             const float edge = (90 - step * k + step / 2 + turn) * kDeg2Rad;
             const Vec2 dir{std::cos(edge), std::sin(edge)};
@@ -87,6 +98,16 @@ public:
             const Vec2 peg = c + dir * (R * 0.95f);
             dl.Circle(peg, R * 0.045f, palette::kCardEdge);
             dl.Circle(peg, R * 0.033f, palette::kGold);
+        }
+        if (lit) {
+            // A gold frame around the won sector, over its edges.
+            const Color gold = palette::kGold.WithAlpha(0.75f + 0.25f * pulse);
+            const float w = (7 + 3 * pulse) * scale;
+            for (float edge : {litMid - step / 2, litMid + step / 2}) {
+                const Vec2 dir{std::cos(edge * kDeg2Rad), std::sin(edge * kDeg2Rad)};
+                dl.Line(c + dir * (face * 0.2f), c + dir * face, w, gold);
+            }
+            dl.Arc(c, face - w / 2, w, litMid - step / 2, litMid + step / 2, gold);
         }
         for (int k = 0; k < WheelPrizes::sectorCount; ++k) {
             const auto& prize = WheelPrizes::table[static_cast<size_t>(k)];
@@ -189,16 +210,85 @@ private:
     bool dimmed_ = false;
 };
 
+// A won prize rises from the sector under the pointer to the wheel's middle, growing as it comes,
+// with a small overshoot; on real time.
+class RiseIn : public Component {
+public:
+    Vec2 from, to;
+    static constexpr float kSeconds = 0.4f;
+    void OnEnable() override {
+        t_ = 0;
+        Place();
+    }
+    void Update() override {
+        if (t_ >= 1) return;
+        t_ = std::min(1.0f, t_ + engine().time.unscaledDeltaTime / kSeconds);
+        Place();
+    }
+
+private:
+    void Place() {
+        auto* r = GetComponent<UIRect>();
+        if (!r) return;
+        const float k = 1 - (1 - t_) * (1 - t_) * (1 - t_);
+        r->anchoredPosition = from + (to - from) * k;
+        r->scale = 0.35f + 0.65f * k + 0.08f * std::sin(t_ * 3.14159f);
+    }
+    float t_ = 1;
+};
+
 // A prize card over the wheel: a dark rounded panel, hidden until a prize shows.
 Object* PrizeCard(Engine& e, Object* parent, const std::string& name) {
     UIPanel* p = Panel(e, parent, name, {0.5f, 0.5f}, kWheelCentre, {300, 150}, palette::kCard, 28);
     p->outline = palette::kGold;
     p->outlineWidth = 4;
     p->shadow = Color(0, 0, 0, 0.4f);
-    // Grows into place as the prize shows.
-    p->object().Add<PopIn>()->target = p->object().Get<UIRect>();
+    auto* rise = p->object().Add<RiseIn>();
+    rise->from = kWheelCentre + Vec2{0, kWheelDiameter * 0.3f};
+    rise->to = kWheelCentre;
     p->object().SetActive(false);
     return &p->object();
+}
+
+// The player's coins and power-ups on the wheel's card, where the prizes go: each label shows its
+// stored count, and counts to it as a prize or a price changes it.
+class Holdings : public Component {
+public:
+    std::vector<std::pair<const char*, Ref<UILabel>>> counts;
+    void Update() override {
+        for (const auto& [key, label] : counts)
+            if (UILabel* l = label.get())
+                l->text =
+                    std::to_string(SavedValues::ReadInt(SavedValues::Store(), key, SaveKeys::intDefault));
+    }
+};
+
+void BuildHoldings(Engine& e, Object* card, Vec2 at) {
+    UIPanel* strip = HudPill(e, card, "Holdings", {0.5f, 0.5f}, at, {336, 56});
+    auto* holdings = strip->object().Add<Holdings>();
+    auto* order = strip->object().Add<MirroredRow>();
+    struct Slot {
+        const char* key;
+        float x, width;
+    };
+    // The coins, then the three power-ups, each an icon and its number.
+    const Slot slots[] = {{SaveKeys::coins, 8, 86},
+                          {SaveKeys::usedFreeHealth, 136, 26},
+                          {SaveKeys::usedFreeShield, 202, 26},
+                          {SaveKeys::usedFreeFreeze, 268, 26}};
+    for (const Slot& slot : slots) {
+        UIImage* icon =
+            Image(e, &strip->object(), "HoldingIcon", AwardIcon(slot.key), {0, 0.5f}, {slot.x, 0}, {34, 34});
+        icon->object().Get<UIRect>()->pivot = {0, 0.5f};
+        UILabel* count =
+            Label(e, &strip->object(), std::string("Holding_") + slot.key, "0", {0, 0.5f}, {slot.x + 36, 0},
+                  {slot.width, 48}, type::kButton, palette::kCream, true, TextAlign::Left);
+        count->object().Get<UIRect>()->pivot = {0, 0.5f};
+        holdings->counts.push_back({slot.key, count});
+        order->items.push_back(icon->object().Get<UIRect>());
+        order->items.push_back(count->object().Get<UIRect>());
+        Travelling(strip, count, icon->object().Get<UIRect>(), {{slot.key, AwardIcon(slot.key), 25}}, 1);
+    }
 }
 
 }  // namespace
@@ -274,7 +364,7 @@ SpinWheel* BuildSpinPanel(Engine& e, Object* canvas, Object** cardOut) {
 
     // The right-hand column: countdown, then the ways to spin; Claim takes the place of the pay
     // control once a prize shows.
-    UIPanel* timerPill = HudPill(e, card, "SpinTimerPill", {0.5f, 0.5f}, {kColumnX, 150}, {300, 76});
+    UIPanel* timerPill = HudPill(e, card, "SpinTimerPill", {0.5f, 0.5f}, {kColumnX, 180}, {300, 72});
     Image(e, &timerPill->object(), "ClockIcon", IconPicture(Icon::Clock), {0, 0.5f}, {16, 0}, {48, 48},
           palette::kCream);
     wheel->spinTimer = Label(e, &timerPill->object(), "SpinTimer", "SPIN", {0.5f, 0.5f}, {22, 0}, {220, 70},
@@ -286,23 +376,36 @@ SpinWheel* BuildSpinPanel(Engine& e, Object* canvas, Object** cardOut) {
             if (auto* w = ref.get()) (w->*op)();
         };
     };
-    Object* spin = PillButton(e, card, "StartSpinning", Icon::Play, "SPIN", {0.5f, 0.5f}, {kColumnX, 40},
-                              {300, 96}, Green(), call(&SpinWheel::StartSpinning));
+    // "GO!", not "SPIN": the countdown above reads "SPIN" once a free spin is due.
+    Object* spin = PillButton(e, card, "StartSpinning", Icon::Play, "GO!", {0.5f, 0.5f}, {kColumnX, 92},
+                              {300, 90}, Green(), call(&SpinWheel::StartSpinning));
     Keyed(spin->FindChild("Caption")->Get<UILabel>());
     spin->Add<DimWhenInert>();
     wheel->spinButton = spin;
     Object* pay = PillButton(e, card, "PayToSpin", Icon::Coin, std::to_string(WheelPrizes::spinPrice),
-                             {0.5f, 0.5f}, {kColumnX, -70}, {300, 90}, Orange(), call(&SpinWheel::PayToSpin));
+                             {0.5f, 0.5f}, {kColumnX, -8}, {300, 86}, Orange(), call(&SpinWheel::PayToSpin));
     wheel->payToSpinButton = pay;
     Object* video = PillButton(e, card, "WatchVideoToSpin", Icon::Play, "SPIN FOR A VIDEO", {0.5f, 0.5f},
-                               {kColumnX, -180}, {300, 90}, Blue(), call(&SpinWheel::WatchVideoToSpin));
+                               {kColumnX, -106}, {300, 86}, Blue(), call(&SpinWheel::WatchVideoToSpin));
     Keyed(video->FindChild("Caption")->Get<UILabel>());
     wheel->watchVideoButton = video;
-    Object* claim = PillButton(e, card, "Claim", Icon::Star, "CLAIM", {0.5f, 0.5f}, {kColumnX, -70},
-                               {300, 96}, Green(), call(&SpinWheel::Claim));
+    Object* claim = PillButton(e, card, "Claim", Icon::Star, "CLAIM", {0.5f, 0.5f}, {kColumnX, -8}, {300, 90},
+                               Green(), call(&SpinWheel::Claim));
     Keyed(claim->FindChild("Caption")->Get<UILabel>());
     claim->SetActive(false);
     wheel->claimButton = claim;
+
+    // What the prizes join, and the jackpot sector's "x2" in words.
+    BuildHoldings(e, card, {kColumnX, -192});
+    Object* legend = theme::Rect(e, card, "JackpotLegend", {0.5f, 0.5f}, {kColumnX, -252}, {310, 50});
+    auto* legendOrder = legend->Add<MirroredRow>();
+    UIImage* star = Image(e, legend, "LegendStar", IconPicture(Icon::Star), {0, 0.5f}, {4, 0}, {30, 30},
+                          palette::kWheelJackpot);
+    star->object().Get<UIRect>()->pivot = {0, 0.5f};
+    UILabel* words = Keyed(Label(e, legend, "LegendText", "x2: two of every power-up", {0, 0.5f}, {38, 0},
+                                 {270, 50}, type::kBody, palette::kCream, false, TextAlign::Left));
+    words->object().Get<UIRect>()->pivot = {0, 0.5f};
+    legendOrder->items = {star->object().Get<UIRect>(), words->object().Get<UIRect>()};
 
     dim->SetActive(false);
     return wheel;

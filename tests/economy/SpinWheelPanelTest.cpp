@@ -99,6 +99,40 @@ TEST_F(WheelTest, FreeSpinRestartsTheClockAndPaysTheSectorUnderThePointer) {
     EXPECT_NE(TimerText(), "SPIN");
 }
 
+// After Claim the wheel stays where it came to rest (the reset draws the next spin's start, but does
+// not snap the wheel to it), and the next spin turns on from there, never backwards, to the very
+// sector it stored as owed when it started.
+TEST_F(WheelTest, AfterClaimTheWheelRestsAndTheNextSpinEndsOnTheSectorItOwes) {
+    settings->SetInt(coins, 5000);
+    Build();
+    for (int spin = 0; spin < 4; ++spin) {
+        SCOPED_TRACE(spin);
+        if (spin == 0)
+            wheel->StartSpinning();
+        else
+            wheel->PayToSpin();
+        const int owed = settings->GetInt(spinPrizePending);
+        float last = wheel->object().localRotation(), turned = 0;
+        for (int i = 0; i < 20 * 60 && !Shown("Claim"); ++i) {
+            engine->Frame();
+            const float now = wheel->object().localRotation();
+            float step = WheelPrizes::Normalized(last - now);
+            if (step > 180) step -= 360;
+            EXPECT_GE(step, -1e-3f) << "turned back at frame " << i;
+            turned += step;
+            last = now;
+        }
+        ASSERT_TRUE(Shown("Claim"));
+        EXPECT_GT(turned, 720);
+        const float rest = wheel->object().localRotation();
+        EXPECT_EQ(WheelPrizes::SectorUnderPointer(rest, 10), owed);
+        EXPECT_TRUE(Logged("SPIN DONE SOUND " + std::to_string(owed)));
+        wheel->Claim();
+        engine->Frame();
+        EXPECT_EQ(wheel->object().localRotation(), rest);
+    }
+}
+
 // The ways to pay for a spin between free spins.
 TEST_F(WheelTest, PaidVideoAndShortSpins) {
     const struct {
