@@ -27,6 +27,8 @@ constexpr Vec2 kCardSize{890, 560};
 constexpr Vec2 kTileSize{114, 300};
 constexpr float kTileGap = 8;
 constexpr float kEffectSeconds = 1.3f;
+// The checkmark, under the lowest of three reward rows.
+constexpr float kTickBottom = 14, kTickSize = 56;
 
 PictureRef TickPicture() {
     static PictureRef p = [] {
@@ -107,9 +109,10 @@ public:
                        kCardTop.WithAlpha(tileFade));
         // Its checkmark pops in where the tile keeps it.
         const float tick = std::clamp(k * 5, 0.0f, 1.0f);
-        const float tickSize = 32 * scale * grow * (tick < 1 ? 1.3f * tick : 1.0f);
+        const float tickSize = kTickSize / 2 * scale * grow * (tick < 1 ? 1.3f * tick : 1.0f);
         const Affine saved = dl.transform();
-        dl.SetTransform(saved * Affine::TRS({c.x, tile_.y + 72 * scale}, 0, {tickSize, tickSize}));
+        dl.SetTransform(saved * Affine::TRS({c.x, tile_.y + (kTickBottom + kTickSize / 2) * scale}, 0,
+                                            {tickSize, tickSize}));
         TickPicture()->Draw(dl, Color(1, 1, 1, tileFade));
         dl.SetTransform(saved);
         // A gold ring that widens and fades.
@@ -146,14 +149,70 @@ std::string Times(int amount) {
     return s;
 }
 
-void RewardRow(Engine& e, Object* tile, float y, Icon icon, int amount) {
-    Image(e, tile, "RewardIcon", IconPicture(icon), {0.5f, 0.5f}, {-30, y}, {38, 38});
-    Label(e, tile, "RewardAmount", Times(amount), {0.5f, 0.5f}, {-8, y}, {66, 40},
-          amount >= 100 ? type::kBody : type::kButton, kCream, true, TextAlign::Left)
-        ->object()
-        .Get<UIRect>()
-        ->pivot = {0, 0.5f};
+// One reward of a tile: its icon, then its amount (the other way round under Arabic).
+void RewardRow(Engine& e, Object* tile, MirroredRow& order, float y, Icon icon, int amount) {
+    UIImage* image = Image(e, tile, "RewardIcon", IconPicture(icon), {0.5f, 0.5f}, {-30, y}, {38, 38});
+    UILabel* label = Label(e, tile, "RewardAmount", Times(amount), {0.5f, 0.5f}, {-8, y}, {66, 40},
+                           amount >= 100 ? type::kBody : type::kButton, kCream, true, TextAlign::Left);
+    label->object().Get<UIRect>()->pivot = {0, 0.5f};
+    order.items.push_back(image->object().Get<UIRect>());
+    order.items.push_back(label->object().Get<UIRect>());
 }
+
+// Points at today: a soft green glow pulses behind today's tile, whose frame pulses with it;
+// collected days sit back a little, and day 7 keeps a quieter gold frame of its own. The glow is
+// drawn before the tiles, so it shines out around today's.
+class TodayGlow : public UIGraphic {
+public:
+    Ref<DailyChallangeScript> script;
+    std::vector<Ref<UIPanel>> tiles;
+    TodayGlow() { raycastTarget = false; }
+    void Update() override {
+        const int today = Today();
+        const float pulse = Pulse();
+        for (size_t i = 0; i < tiles.size(); ++i) {
+            UIPanel* p = tiles[i].get();
+            if (!p) continue;
+            const int day = static_cast<int>(i);
+            const bool last = day == DailyRewards::dayCount - 1;
+            if (day == today) {
+                p->color = eng::Lerp(kCardTop, palette::kWhite, 0.07f + 0.04f * pulse);
+                p->outline = kGreenTop;
+                p->outlineWidth = 4 + 2 * pulse;
+            } else if (day < today) {
+                p->color = kCard;
+                p->outline = Color(1, 1, 1, 0.08f);
+                p->outlineWidth = 2;
+            } else {
+                p->color = last ? kLastDay : kCardTop;
+                p->outline = last ? kGold.WithAlpha(0.6f) : Color(1, 1, 1, 0.16f);
+                p->outlineWidth = last ? 3 : 2;
+            }
+        }
+    }
+    void DrawUI(DrawList& dl, const eng::Rect&, float scale) override {
+        const int today = Today();
+        if (today < 0 || static_cast<size_t>(today) >= tiles.size()) return;
+        const UIPanel* p = tiles[static_cast<size_t>(today)].get();
+        if (!p) return;
+        const eng::Rect r = p->object().Get<UIRect>()->ScreenRect();
+        const float pulse = Pulse();
+        const Vec2 c = r.center(), half{r.w / 2, r.h / 2};
+        for (int g = 4; g >= 1; --g) {
+            const float out = (5.0f + 3 * pulse) * g * scale;
+            dl.RoundedRect(c - half - Vec2{out, out}, c + half + Vec2{out, out}, 20 * scale + out,
+                           kGreenTop.WithAlpha(0.13f + 0.07f * pulse));
+        }
+    }
+
+private:
+    static constexpr Color kLastDay = Color(0.30f, 0.26f, 0.20f, 1);
+    int Today() const {
+        const DailyChallangeScript* s = script.get();
+        return s ? s->currentReward : -1;
+    }
+    float Pulse() const { return 0.5f + 0.5f * std::sin(static_cast<float>(engine().time.unscaledTime) * 4); }
+};
 
 }  // namespace
 
@@ -166,7 +225,7 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
     auto* script = panel->Add<DailyChallangeScript>();
     // The day to collect is drawn green, the others white: the lighter green reads better than the
     // button green on the dark tiles.
-    script->todayColor = kGreenTop;
+    script->todayColor = eng::Lerp(kGreenTop, palette::kWhite, 0.3f);
     script->otherColor = palette::kWhite;
 
     UILabel* hint = Label(e, card, "Hint", "Come back every day for bigger rewards!", {0.5f, 1}, {0, -86},
@@ -177,14 +236,15 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
     // Day 1 to 7 in reading order: right to left in Arabic.
     auto* order = card->Add<MirroredRow>();
     std::vector<Ref<UIRect>> tiles;
+    Object* glowObject = theme::Rect(e, card, "TodayGlow", {0.5f, 0.5f}, {}, {10, 10});
+    auto* glow = glowObject->Add<TodayGlow>();
+    glow->script = script;
     for (int day = 0; day < DailyRewards::dayCount; ++day) {
         const float x = -rowWidth / 2 + kTileSize.x / 2 + day * (kTileSize.x + kTileGap);
-        const bool last = day == DailyRewards::dayCount - 1;
         UIPanel* tile = Panel(e, card, std::string("Day") + std::to_string(day), {0.5f, 0.5f}, {x, 6},
-                              kTileSize, last ? Color::Hex(0x6a4a1c) : kCardTop, 20);
-        tile->outline = last ? kGold : Color(1, 1, 1, 0.16f);
-        tile->outlineWidth = last ? 4 : 2;
+                              kTileSize, kCardTop, 20);
         tile->raycastTarget = false;
+        glow->tiles.push_back(tile);  // it colours the tiles as the days pass
         order->items.push_back(tile->object().Get<UIRect>());
         tiles.push_back(tile->object().Get<UIRect>());
         Object* t = &tile->object();
@@ -199,9 +259,11 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
         const int count = static_cast<int>(
             std::count_if(std::begin(rows), std::end(rows), [](const auto& r) { return r.second > 0; }));
         float y = 4 + (count - 1) * 25.0f;  // the rows centred between the day label and the tick
+        auto* pairs = t->Add<MirroredRow>();
         for (const auto& [icon, amount] : rows)
-            if (amount > 0) RewardRow(e, t, y, icon, amount), y -= 50;
-        Object* tick = Image(e, t, "Checkmark", TickPicture(), {0.5f, 0}, {0, 40}, {64, 64}, palette::kWhite)
+            if (amount > 0) RewardRow(e, t, *pairs, y, icon, amount), y -= 50;
+        Object* tick = Image(e, t, "Checkmark", TickPicture(), {0.5f, 0}, {0, kTickBottom},
+                             {kTickSize, kTickSize}, palette::kWhite)
                            ->objectPtr();
         tick->SetActive(false);
         script->checkmarks.push_back(tick);
