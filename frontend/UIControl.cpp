@@ -9,6 +9,7 @@
 #include "frontend/AudioManager.h"
 #include "frontend/SceneNames.h"
 #include "frontend/SoundSwitch.h"
+#include "frontend/TravellingCounter.h"
 #include "localisation/TextKeys.h"
 #include "localisation/TextManager.h"
 #include "match/GameUIControl.h"
@@ -33,6 +34,7 @@ constexpr float kSignInDelay = 0.35f;
 constexpr float kVideoCheckDelay = 0.5f;
 constexpr float kVideoRetryDelay = 0.95f;
 constexpr int32_t kTestAward = 115;
+constexpr float kAwardFlightDelay = 0.15f;
 
 bool Active(const Ref<Object>& o) {
     return o && o->activeSelf();
@@ -181,6 +183,9 @@ void UIControl::AwardPlayer() {
     Store().SetInt(SaveKeys::coins, coins);
     Store().Flush();
     RefreshCoinDisplay();
+    // The coins fly from the video's button to the balance as the ad gives way to the menu.
+    TravellingCounter::Send(SaveKeys::coins, TravellingCounter::ScreenRectOf(VideoRewardBtn.get()),
+                            PlayerRewards::kAdCoins, kAwardFlightDelay);
     AdManager::FlurryStackedEvent("WatchedVideo", "ForCoinsPlayscreen");
     CallVideoCheck();
 }
