@@ -40,10 +40,11 @@ const Color kCloseRed = Color::Hex(0xd6453d);
 const Color kBannerBack = Color::Hex(0x2b2d33);
 
 constexpr float kBannerHeight = 44;  // reference pixels: well below the bottom of the drawing band
-// The lists' card: twelve rows a column, lifted clear of the notes above the banner.
-constexpr float kListRowStep = 38;
-constexpr float kListCardHeight = 590;
-constexpr float kListLift = 56;
+// The lists' card: twelve rows a column, inside the screen's safe margins and lifted so that a
+// note above the banner never covers its last rows.
+constexpr float kListRowStep = 36;
+constexpr float kListCardHeight = 566;
+constexpr float kListLift = 40;
 constexpr float kBannerWidth = 420;
 
 std::string Trimmed(std::string s, size_t max) {
@@ -553,10 +554,11 @@ void DesktopHost::BuildOverlay(Engine& e) {
     banner_ = banner;
 
     // Notes sit just above the banner, clear of the lists' rows and the menus' titles.
-    Object* toast = Box(e, root, "Toast", {0.5f, 0}, {0, kBannerHeight + 12}, {760, 56});
+    // Two lines high, so a note with an address breaks after its words instead of running out.
+    Object* toast = Box(e, root, "Toast", {0.5f, 0}, {0, kBannerHeight + 12}, {860, 84});
     toast->Get<UIRect>()->pivot = {0.5f, 0};
     Fill(toast, Color(0.1f, 0.1f, 0.12f, 0.9f), 28, false);
-    toastLabel_ = Text(e, toast, "ToastText", "", {0.5f, 0.5f}, {0, 0}, {730, 50}, 22, Color(1, 1, 1));
+    toastLabel_ = Text(e, toast, "ToastText", "", {0.5f, 0.5f}, {0, 0}, {830, 80}, 22, Color(1, 1, 1));
     toastPanel_ = toast;
 }
 

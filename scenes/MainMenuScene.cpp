@@ -153,7 +153,9 @@ public:
     }
 };
 
-// A wide side tile: a picture on the left, a caption and a second line on the right.
+// A wide side tile: a picture on the left, a caption and a second line on the right (mirrored
+// under Arabic).
+constexpr float kWell = 76, kWordsRight = 10, kWordsWidth = kSideTileWidth - 10 - kWell - 10 - kWordsRight;
 struct Tile {
     Object* button;
     UIImage* picture;
@@ -170,14 +172,15 @@ Tile SideTile(Engine& e, Object* parent, const std::string& name, Vec2 anchor, V
     // The pill's own icon and caption give way to a larger picture and two lines.
     b->FindChild("Icon")->SetActive(false);
     b->FindChild("Caption")->SetActive(false);
-    UIPanel* well = Panel(e, b, "Well", {0, 0.5f}, {12, 0}, {86, 86}, Color(0, 0, 0, 0.18f), 43);
+    // The words' boxes start a gap after the well, so a word that fills them keeps clear of it.
+    UIPanel* well = Panel(e, b, "Well", {0, 0.5f}, {10, 0}, {kWell, kWell}, Color(0, 0, 0, 0.18f), kWell / 2);
     well->raycastTarget = false;
-    t.picture = Image(e, &well->object(), "Picture", std::move(picture), {0.5f, 0.5f}, {0, 0}, {76, 76},
-                      Color(1, 1, 1));
-    t.caption =
-        Keyed(Label(e, b, "Title", caption, {1, 0.5f}, {-10, 16}, {140, 44}, type::kButton, style.iconColor));
+    t.picture = Image(e, &well->object(), "Picture", std::move(picture), {0.5f, 0.5f}, {0, 0},
+                      {kWell - 10, kWell - 10}, Color(1, 1, 1));
+    t.caption = Keyed(Label(e, b, "Title", caption, {1, 0.5f}, {-kWordsRight, 16}, {kWordsWidth, 44},
+                            type::kButton, style.iconColor));
     t.caption->outline = kInk.WithAlpha(0.35f);
-    t.line = Label(e, b, "Line", "", {1, 0.5f}, {-10, -24}, {140, 32}, type::kBody, kCream);
+    t.line = Label(e, b, "Line", "", {1, 0.5f}, {-kWordsRight, -24}, {kWordsWidth, 32}, type::kBody, kCream);
     return t;
 }
 
@@ -256,7 +259,7 @@ void BuildMainMenu(Engine& e) {
     Tile shop = SideTile(e, main, "ShowShop", {0, 0.5f}, {kSideInset, 96}, art::BowPicture(0), "SHOP",
                          Orange(), MenuClick(*ui, &UIControl::ShowShop));
     shop.picture->pictureSize = {1.6f, 4.0f};
-    shop.picture->object().Get<UIRect>()->sizeDelta = {32, 80};  // the bow stands in its well
+    shop.picture->object().Get<UIRect>()->sizeDelta = {28, 70};  // the bow stands in its well
     shop.line->text = "BOWS & ARROWS";
     Keyed(shop.line);
     shop.line->fontSize = type::kCaption;
@@ -289,9 +292,9 @@ void BuildMainMenu(Engine& e) {
     player.caption->color = kCream.WithAlpha(0.8f);
     player.caption->text = "PLAYER";
     player.line->fontSize = type::kBody;
-    player.line->object().Get<UIRect>()->anchoredPosition = {-10, -12};
-    player.line->object().Get<UIRect>()->sizeDelta = {124, 44};
-    player.caption->object().Get<UIRect>()->anchoredPosition = {-14, 26};
+    player.line->object().Get<UIRect>()->anchoredPosition = {-kWordsRight, -12};
+    player.line->object().Get<UIRect>()->sizeDelta = {kWordsWidth, 44};
+    player.caption->object().Get<UIRect>()->anchoredPosition = {-kWordsRight, 26};
     ui->PlayerName = player.line;
     ui->ImageForLeaderboard = player.picture;
     ui->SpriteDefLeader = menuart::DefaultPlayerPicture();
@@ -326,6 +329,17 @@ void BuildMainMenu(Engine& e) {
                     {{{{0.5f, 0}, {-290, promoY}, {200, 50}},
                       {{0.5f, 0}, {0, promoY}, {200, 50}},
                       {{0.5f, 0}, {290, promoY}, {200, 50}}}});
+
+    // Under Arabic the whole menu reads right to left: its columns and corners change sides, and
+    // so do the pictures and words inside the tiles and counters.
+    auto* mirrored = main->Add<MirroredRow>();
+    for (Object* o : main->children())
+        if (auto* r = o->Get<UIRect>()) mirrored->items.push_back(r);
+    for (const Tile* t : {&shop, &spin, &player})
+        for (const char* part : {"Well", "Title", "Line", "SpinTimer"})
+            if (Object* o = t->button->FindChild(part)) mirrored->items.push_back(o->Get<UIRect>());
+    for (UIPanel* pill : {coins, best})
+        for (Object* o : pill->object().children()) mirrored->items.push_back(o->Get<UIRect>());
 
     menu::BuildShopPanel(e, canvas, *ui);
     menu::BuildRewardPanels(e, canvas, *ui);

@@ -179,6 +179,7 @@ Object* MatchModal(Engine& e, Object* canvas, const std::string& name, Vec2 card
 void ButtonRow(Engine& e, Object* card, GameUIControl& ui,
                std::initializer_list<std::tuple<const char*, Icon, ButtonStyle, Op>> buttons) {
     int n = static_cast<int>(buttons.size()), i = 0;
+    auto* order = card->Add<MirroredRow>();  // read right to left under Arabic
     for (auto& [name, icon, style, op] : buttons) {
         bool main = n == 3 ? i == 1 : i == n - 1;
         float d = main ? 116 : 96;
@@ -186,6 +187,7 @@ void ButtonRow(Engine& e, Object* card, GameUIControl& ui,
         Object* b =
             RoundButton(e, card, name, icon, kBottom, {x, main ? 44.0f : 54.0f}, d, style, Click(ui, op));
         b->Get<UIRect>()->pivot = {0.5f, 0};
+        order->items.push_back(b->Get<UIRect>());
         ++i;
     }
 }
@@ -225,6 +227,13 @@ void PausePanels(Engine& e, Object* canvas, GameUIControl& ui) {
                                 Green(), Click(ui, &GameUIControl::ResumeGame));
     resume->Get<UIRect>()->pivot = {0.5f, 0};
     KeyedCaption(resume);
+    // One row: one caption size, read in the language's direction.
+    auto* row = card->Add<eng::UITextRow>();
+    auto* order = card->Add<MirroredRow>();
+    for (Object* b : {home, resume}) {
+        row->labels.push_back(b->FindChild("Caption")->Get<UILabel>());
+        order->items.push_back(b->Get<UIRect>());
+    }
     ui.exitMenu = exit;
     exit->SetActive(false);
 }

@@ -42,6 +42,16 @@ Object* CardButton(Engine& e, Object* card, const std::string& name, Icon icon, 
     return b;
 }
 
+// A card's buttons side by side read as one row: one caption size, in the language's direction.
+void OneRow(Object* card, std::initializer_list<Object*> buttons) {
+    auto* row = card->Add<eng::UITextRow>();
+    auto* order = card->Add<MirroredRow>();
+    for (Object* b : buttons) {
+        row->labels.push_back(b->FindChild("Caption")->Get<UILabel>());
+        order->items.push_back(b->Get<UIRect>());
+    }
+}
+
 UILabel* Text(Engine& e, Object* card, const std::string& name, const std::string& text, float y,
               float size = type::kButton) {
     UILabel* l = Keyed(Label(e, card, name, text, {0.5f, 1}, {0, y}, {560, 40}, size, kCream, false));
@@ -57,6 +67,7 @@ void SettingsPanel(Engine& e, Object* canvas, UIControl& ui) {
     Object* languages = theme::Rect(e, card, "LanguageList", {0.5f, 1}, {0, -100}, {640, 240});
     const int columns = 3;
     int i = 0;
+    auto* languageOrder = languages->Add<MirroredRow>();  // each row of three read in order
     for (const auto& choice : LanguageChoices::kChoices) {
         const float x = (i % columns - 1) * 214.0f, y = 80 - (i / columns) * 80.0f;
         const std::string file = choice.file;
@@ -71,6 +82,7 @@ void SettingsPanel(Engine& e, Object* canvas, UIControl& ui) {
         b->FindChild("Caption")->Get<UIRect>()->anchoredPosition = {0, 0};
         b->FindChild("Caption")->Get<UIRect>()->sizeDelta = {180, 66};
         b->Add<CurrentLanguageMark>()->file = file;
+        languageOrder->items.push_back(b->Get<UIRect>());
         ++i;
     }
     struct Button {
@@ -108,12 +120,13 @@ void RateMenu(Engine& e, Object* canvas, UIControl& ui) {
     Object* card = nullptr;
     Object* dim = Modal(e, canvas, "RateMenu", {620, 400}, "RATE US", nullptr, &card, kRed, kRedTop);
     for (int i = 0; i < 5; ++i)
-        Image(e, card, "Star", IconPicture(Icon::Star), {0.5f, 1}, {(i - 2) * 76.0f, -110}, {66, 66}, kGold);
-    Text(e, card, "Text", "Enjoying the duel? A rating helps a lot!", -176);
-    CardButton(e, card, "Rate", Icon::Star, "RATE", -140, 240, Green(),
-               menu::MenuClick(ui, &UIControl::Rate));
-    CardButton(e, card, "HideRateMenu", Icon::Clock, "LATER", 140, 240, Blue(),
-               menu::MenuClick(ui, &UIControl::HideRateMenu));
+        Image(e, card, "Star", IconPicture(Icon::Star), {0.5f, 1}, {(i - 2) * 76.0f, -106}, {66, 66}, kGold);
+    // The line stands midway between the stars and the buttons, clear of both.
+    Text(e, card, "Text", "Enjoying the duel? A rating helps a lot!", -192);
+    OneRow(card, {CardButton(e, card, "Rate", Icon::Star, "RATE", -140, 240, Green(),
+                             menu::MenuClick(ui, &UIControl::Rate)),
+                  CardButton(e, card, "HideRateMenu", Icon::Clock, "LATER", 140, 240, Blue(),
+                             menu::MenuClick(ui, &UIControl::HideRateMenu))});
     dim->SetActive(false);
     ui.rateMenu = dim;
 }
@@ -122,10 +135,10 @@ void ExitMenu(Engine& e, Object* canvas, UIControl& ui) {
     Object* card = nullptr;
     Object* dim = Modal(e, canvas, "ExitMenu", {600, 360}, "QUIT?", nullptr, &card, kRed, kRedTop);
     Text(e, card, "Text", "Leave the battlefield for now?", -110);
-    CardButton(e, card, "QuitApp", Icon::Door, "QUIT", -140, 240, Red(),
-               menu::MenuClick(ui, &UIControl::QuitApp));
-    CardButton(e, card, "HideExitMenu", Icon::Play, "STAY", 140, 240, Green(),
-               menu::MenuClick(ui, &UIControl::HideExitMenu));
+    OneRow(card, {CardButton(e, card, "QuitApp", Icon::Door, "QUIT", -140, 240, Red(),
+                             menu::MenuClick(ui, &UIControl::QuitApp)),
+                  CardButton(e, card, "HideExitMenu", Icon::Play, "STAY", 140, 240, Green(),
+                             menu::MenuClick(ui, &UIControl::HideExitMenu))});
     dim->SetActive(false);
     ui.exitMenu = dim;
 }
@@ -154,7 +167,7 @@ void NoEnoughCoins(Engine& e, Object* canvas, UIControl& ui) {
     menu::CloseButton(e, card, "HideNoEnoughCoins", menu::MenuClick(ui, &UIControl::HideNoEnoughCoins));
     Image(e, card, "Coin", IconPicture(Icon::Coin), {0.5f, 1}, {-40, -104}, {84, 84});
     Image(e, card, "Coin", IconPicture(Icon::Coin), {0.5f, 1}, {30, -96}, {70, 70});
-    Text(e, card, "Text", "Win duels to earn more coins.", -186, 26);
+    Text(e, card, "Text", "Win duels to earn more coins.", -196, 26);  // clear of the coins above
     Ref<UIControl> ref(&ui);
     Object* video = CardButton(e, card, "WatchVideo", Icon::Film, "+200 COINS", 0, 300, Green(), [ref] {
         UIControl* m = ref.get();

@@ -383,46 +383,26 @@ TEST_F(MenuTest, EveryPlayButtonKeepsOneGapBetweenItsIconAndItsCaption) {
     engine->SetRenderBackend(nullptr);
 }
 
-// The settings' four buttons in the languages with the longest words: one text size for the
-// row, never below the readable floor, every caption inside its box and a quarter of its height
-// clear of its icon; a two-word caption goes onto two lines before it gets smaller.
-TEST_F(MenuTest, TheSettingsButtonsShareOneReadableSizeAndKeepClearOfTheirIcons) {
+// A two-word caption goes onto two lines at the size of its row before it gets smaller: Turkish
+// "YENİDEN BAŞLAT" among the settings' buttons. (That the row shares one size above the floor,
+// inside its boxes and clear of its icons, the layout table checks on every screen.)
+TEST_F(MenuTest, ATwoWordSettingsCaptionBreaksOntoTwoLinesAtItsRowsSize) {
     std::string error;
     auto backend = eng::RenderBackend::Create(true, 2340, 1080, "row", error);
     ASSERT_TRUE(backend) << error;
     engine->SetRenderBackend(backend.get());
     engine->SetScreenSize(2340, 1080);
-    const float floor = eng::TextSizeFloor(2340, 1080);
-    for (const char* language : {"local_de", "local_fr", "local_ru", "local_tr"}) {
-        SCOPED_TRACE(language);
-        ASSERT_TRUE(TextManager::LoadLanguage(language));
-        UIControl* m = LoadSettledMenu();
-        m->ShowSettings();
-        Step();
-        Step();
-        std::vector<float> sizes;
-        for (const char* name : {"MoreGames", "PrivacyPolicy", "Reset", "QuitApp"}) {
-            SCOPED_TRACE(name);
-            eng::Object* button = m->settingsMenu->FindChild("Card")->FindChild(name);
-            ASSERT_TRUE(button);
-            eng::Object* caption = button->FindChild("Caption");
-            auto* label = caption->Get<eng::UILabel>();
-            const eng::Rect box = caption->Get<eng::UIRect>()->ScreenRect();
-            const float scale = box.h / caption->Get<eng::UIRect>()->sizeDelta.y;
-            sizes.push_back(label->FittedSize(box, scale));
-            EXPECT_GE(sizes.back(), floor);
-            const eng::Rect text = label->TextRect(box, scale);
-            EXPECT_LE(text.w, box.w + 1) << label->text;
-            const eng::Rect icon = button->FindChild("Icon")->Get<eng::UIRect>()->ScreenRect();
-            EXPECT_GE(text.x - (icon.x + icon.w), sizes.back() * 0.25f - 1) << label->text;
-        }
-        for (float s : sizes) EXPECT_EQ(s, sizes[0]);
-        if (std::string(language) == "local_tr") {
-            // "YENİDEN BAŞLAT" takes two lines at the size of the row.
-            auto* reset = m->settingsMenu->FindChild("Card")->FindChild("Reset")->FindChild("Caption");
-            EXPECT_TRUE(reset->Get<eng::UILabel>()->broken());
-        }
-    }
+    ASSERT_TRUE(TextManager::LoadLanguage("local_tr"));
+    UIControl* m = LoadSettledMenu();
+    m->ShowSettings();
+    Step();
+    Step();
+    auto* reset = m->settingsMenu->FindChild("Card")->FindChild("Reset")->FindChild("Caption");
+    ASSERT_TRUE(reset);
+    auto* label = reset->Get<eng::UILabel>();
+    const eng::Rect box = reset->Get<eng::UIRect>()->ScreenRect();
+    label->FittedSize(box, box.h / reset->Get<eng::UIRect>()->sizeDelta.y);
+    EXPECT_TRUE(label->broken()) << label->text;
     TextManager::LoadLanguage(std::nullopt);
     engine->SetRenderBackend(nullptr);
 }
@@ -450,38 +430,6 @@ TEST_F(MenuTest, ALabelBreaksBetweenWordsBeforeItShrinksAndStopsAtTheFloor) {
     label->text = "FREECOINSFREECOINS";
     label->maxLines = 2;
     EXPECT_EQ(label->FittedSize({0, 0, 40, 80}, 1), eng::TextSizeFloor(1280, 720));
-    engine->SetRenderBackend(nullptr);
-}
-
-// Right to left, a pill's icon and caption change sides: the icon follows the caption's end,
-// one gap from it, and comes back to the left with another language.
-TEST_F(MenuTest, UnderArabicAPillsIconStandsRightOfItsCaption) {
-    std::string error;
-    auto backend = eng::RenderBackend::Create(true, 1280, 720, "rtl", error);
-    ASSERT_TRUE(backend) << error;
-    engine->SetRenderBackend(backend.get());
-    engine->SetScreenSize(1280, 720);
-    for (const char* language : {"local_ar", "local_de"}) {
-        SCOPED_TRACE(language);
-        ASSERT_TRUE(TextManager::LoadLanguage(language));
-        LoadSettledMenu();
-        Step();
-        for (const char* name : {"PlayOnePlayer", "PlayTwoPlayers"}) {
-            SCOPED_TRACE(name);
-            eng::Object* button = engine->Find(name);
-            ASSERT_TRUE(button);
-            const eng::Rect icon = button->FindChild("Icon")->Get<eng::UIRect>()->ScreenRect();
-            eng::Object* caption = button->FindChild("Caption");
-            const eng::Rect box = caption->Get<eng::UIRect>()->ScreenRect();
-            const float scale = box.h / caption->Get<eng::UIRect>()->sizeDelta.y;
-            const eng::Rect text = caption->Get<eng::UILabel>()->TextRect(box, scale);
-            if (std::string(language) == "local_ar")
-                EXPECT_GT(icon.x, text.x + text.w);
-            else
-                EXPECT_LT(icon.x + icon.w, text.x);
-        }
-    }
-    TextManager::LoadLanguage(std::nullopt);
     engine->SetRenderBackend(nullptr);
 }
 

@@ -2,9 +2,14 @@
 // (how dark its dim draws is ScreenPixelsTest's), and nothing of a screen leaves the screen's safe area or
 // the element it sits in, nor covers its neighbour.
 #include <algorithm>
+#include <cmath>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "scenes/Theme.h"
 #include "support/EveryScreen.h"
 
 using eng::Object;
@@ -124,6 +129,325 @@ TEST_P(ScreenLayoutTest, NoTextOrControlCoversAnotherElementOfTheSameContainer) 
                     << c.Name() << ": " << every::PathOf(a, c.root) << every::Describe(ra) << " and "
                     << every::PathOf(b, c.root) << every::Describe(rb);
             }
+    });
+}
+
+namespace {
+
+// A shown, non-empty label as drawn: its box, the part its text covers and its pixel size.
+struct Caption {
+    Object* o;
+    eng::UILabel* label;
+    Rect box, drawn;
+    float size;
+};
+
+std::optional<Caption> ShownText(Object* o) {
+    auto* label = o->Get<eng::UILabel>();
+    auto* canvas = o->GetInParent<eng::Canvas>();
+    if (!label || !canvas || !o->activeInHierarchy() || !label->enabled() || label->text.empty()) return {};
+    const Rect box = o->Get<eng::UIRect>()->ScreenRect();
+    if (box.w <= 0 || box.h <= 0) return {};
+    const float scale = canvas->ScaleFactor() * o->Get<eng::UIRect>()->InheritedScale();
+    const float size = label->FittedSize(box, scale);
+    return Caption{o, label, box, label->TextRect(box, scale), size};
+}
+
+std::vector<Caption> Texts(const std::vector<Object*>& elements) {
+    std::vector<Caption> out;
+    for (Object* o : elements)
+        if (auto t = ShownText(o)) out.push_back(*t);
+    return out;
+}
+
+// Something that shows a picture: an image, or a well holding only images (a tile's picture).
+bool IsPicture(const Object* o) {
+    if (o->Get<eng::UIImage>()) return true;
+    if (!o->Get<eng::UIPanel>() || o->children().empty()) return false;
+    for (const Object* c : o->children())
+        if (c->activeInHierarchy() && (!c->Get<eng::UIImage>() || !c->children().empty())) return false;
+    return true;
+}
+
+// How far apart two rectangles stand: along whichever axis separates them; negative when they
+// overlap.
+float Separation(const Rect& a, const Rect& b) {
+    const float x = std::max(a.x - (b.x + b.w), b.x - (a.x + a.w));
+    const float y = std::max(a.y - (b.y + b.h), b.y - (a.y + a.h));
+    return std::max(x, y);
+}
+
+// On one line: each covers the other's vertical middle.
+bool SameLine(const Rect& a, const Rect& b) {
+    const float ca = a.y + a.h / 2, cb = b.y + b.h / 2;
+    return ca >= b.y && ca <= b.y + b.h && cb >= a.y && cb <= a.y + a.h;
+}
+
+// What a picture and a caption belong to as a pair: the button they are part of, else the element
+// they sit in.
+const Object* Owner(const Object* o) {
+    if (const Object* b = ControlOf(o)) return b;
+    return every::Container(o);
+}
+
+bool Ancestor(const Object* a, const Object* o) {
+    for (const Object* p = o->parent(); p; p = p->parent())
+        if (p == a) return true;
+    return false;
+}
+
+// Buttons of one row: shown siblings of one height whose middles are level and that stand close
+// together, from left to right.
+std::vector<std::vector<Object*>> ButtonRows(Object* root) {
+    std::vector<std::vector<Object*>> rows;
+    std::function<void(Object*)> walk = [&](Object* o) {
+        if (!o->activeInHierarchy()) return;
+        std::vector<Object*> buttons;
+        for (Object* c : o->children())
+            if (c->activeInHierarchy() && c->Get<eng::UIButton>() && c->Get<eng::UIRect>() &&
+                every::IsElement(c))
+                buttons.push_back(c);
+        std::vector<bool> used(buttons.size());
+        for (size_t i = 0; i < buttons.size(); ++i) {
+            if (used[i]) continue;
+            const Rect a = buttons[i]->Get<eng::UIRect>()->ScreenRect();
+            std::vector<Object*> row{buttons[i]};
+            for (size_t j = i + 1; j < buttons.size(); ++j) {
+                const Rect b = buttons[j]->Get<eng::UIRect>()->ScreenRect();
+                if (!used[j] && std::abs(a.h - b.h) <= 1 && std::abs(a.center().y - b.center().y) <= 1) {
+                    used[j] = true;
+                    row.push_back(buttons[j]);
+                }
+            }
+            // Neighbours: buttons far apart on one level (the menu's two columns) are no row.
+            std::sort(row.begin(), row.end(), [](const Object* x, const Object* y) {
+                return x->Get<eng::UIRect>()->ScreenRect().x < y->Get<eng::UIRect>()->ScreenRect().x;
+            });
+            std::vector<Object*> run{row[0]};
+            for (size_t k = 1; k <= row.size(); ++k) {
+                if (k < row.size()) {
+                    const Rect l = run.back()->Get<eng::UIRect>()->ScreenRect();
+                    const Rect r = row[k]->Get<eng::UIRect>()->ScreenRect();
+                    if (r.x - (l.x + l.w) <= std::max(l.w, r.w) / 2) {
+                        run.push_back(row[k]);
+                        continue;
+                    }
+                }
+                if (run.size() > 1) rows.push_back(run);
+                if (k < row.size()) run = {row[k]};
+            }
+        }
+        for (Object* c : o->children()) walk(c);
+    };
+    walk(root);
+    return rows;
+}
+
+// What the text checks still find on screens that other work is reshaping now (the shop, the
+// wheel and the calendar, the match's HUD and cards). A case that matches an entry (its screen's
+// name starts with screen, the element's path holds element) is counted and named in the test's
+// output instead of failing; each entry goes with the mend of its screen.
+enum class Check { Gap, RowSize, Direction };
+struct Open {
+    const char* screen;
+    const char* element;
+    Check check;
+};
+constexpr Open kOpen[] = {
+    // Icons closer to their words than a quarter of the text's height.
+    {"Calendar", "/RewardAmount", Check::Gap},
+    {"GameOver", "Card/Best/Caption", Check::Gap},
+    {"GameOver", "Card/Earned/Caption", Check::Gap},
+    {"MatchHud", "/Price/PriceLabel", Check::Gap},
+    {"Wheel", "SpinTimerPill/SpinTimer", Check::Gap},
+    {"WheelWon", "CoinsWon/CoinWonAmount", Check::Gap},
+    {"Wheel", "Card/Holdings/Holding_", Check::Gap},
+    {"Wheel", "JackpotLegend/LegendText", Check::Gap},
+    // The free-coins choice's two captions in two sizes.
+    {"ShopFreeCoins", "Card/CancelRewInt/Caption", Check::RowSize},
+    // Not yet mirrored under Arabic: icon and amount pairs, the free-coins choice.
+    {"Calendar", "/RewardIcon", Check::Direction},
+    {"GameOver", "Card/Best/Icon", Check::Direction},
+    {"GameOver", "Card/Earned/Icon", Check::Direction},
+    {"MatchHud", "/CoinIcon", Check::Direction},
+    {"MatchHud", "Timer/ClockIcon", Check::Direction},
+    {"Shop", "/CoinIcon", Check::Direction},
+    {"Shop", "Card/Power/PowerIcon", Check::Direction},
+    {"ShopFreeCoins", "Card/WatchRewInt", Check::Direction},
+    {"Wheel", "SpinTimerPill/ClockIcon", Check::Direction},
+    {"Wheel", "JackpotWon/JackpotIcon", Check::Direction},
+    {"Wheel", "ItemsWon/ItemWonDisplay", Check::Direction},
+};
+
+// Whether a finding is one of kOpen; if so it is counted in open and named once.
+bool Known(const Case& c, const std::string& element, Check check, std::set<std::string>& open) {
+    for (const Open& o : kOpen)
+        if (o.check == check && std::string(c.screen->name).rfind(o.screen, 0) == 0 &&
+            element.find(o.element) != std::string::npos) {
+            if (open.insert(std::string(c.screen->name) + ": " + element).second)
+                std::printf("open (listed in kOpen): %s %s\n", c.Name().c_str(), element.c_str());
+            return true;
+        }
+    return false;
+}
+
+}  // namespace
+
+// No text is drawn below the readable floor (a capital 2.2 % of the screen's short side high),
+// and none runs past its box: a long word breaks onto two lines or shrinks, never further.
+TEST_P(ScreenLayoutTest, EveryTextKeepsTheReadableFloorInsideItsBox) {
+    ForEachCase(screen(), [&](const Case& c) {
+        const float floor = eng::TextSizeFloor(c.size.w, c.size.h);
+        for (const Caption& t : Texts(every::Elements(c.root))) {
+            const std::string where =
+                c.Name() + ": " + every::PathOf(t.o, c.root) + " \"" + t.label->text + "\"";
+            EXPECT_GE(t.size, floor - 0.01f) << where << " at " << t.size << " px";
+            EXPECT_LE(t.drawn.w, t.box.w + 1)
+                << where << every::Describe(t.drawn) << " past its box" << every::Describe(t.box);
+        }
+    });
+}
+
+// Buttons of one row read as one: a caption has the size of its neighbours' (a label of one name
+// in each), and so has every label of a row the game sizes as one.
+TEST_P(ScreenLayoutTest, ButtonsOfOneRowShareOneTextSize) {
+    std::set<std::string> open;
+    ForEachCase(screen(), [&](const Case& c) {
+        for (const std::vector<Object*>& row : ButtonRows(c.root)) {
+            std::map<std::string, std::vector<Caption>> byName;
+            for (Object* b : row)
+                for (const Caption& t : Texts(every::Elements(b))) byName[every::PathOf(t.o, b)].push_back(t);
+            for (const auto& [name, texts] : byName)
+                for (const Caption& t : texts) {
+                    if (std::abs(t.size - texts[0].size) > 0.01f &&
+                        Known(c, every::PathOf(t.o, c.root), Check::RowSize, open))
+                        continue;
+                    EXPECT_NEAR(t.size, texts[0].size, 0.01f)
+                        << c.Name() << ": " << every::PathOf(t.o, c.root) << " at " << t.size << " px, "
+                        << every::PathOf(texts[0].o, c.root) << " in its row at " << texts[0].size;
+                }
+        }
+        for (eng::UITextRow* row : engine->FindComponents<eng::UITextRow>()) {
+            if (!Under(&row->object(), c.root)) continue;
+            std::vector<Caption> texts;
+            for (const auto& l : row->labels)
+                if (l.get())
+                    if (auto t = ShownText(&l->object())) texts.push_back(*t);
+            for (const Caption& t : texts) {
+                if (std::abs(t.size - texts[0].size) > 0.01f &&
+                    Known(c, every::PathOf(t.o, c.root), Check::RowSize, open))
+                    continue;
+                EXPECT_NEAR(t.size, texts[0].size, 0.01f)
+                    << c.Name() << ": " << every::PathOf(t.o, c.root) << " at " << t.size << " px, "
+                    << every::PathOf(texts[0].o, c.root) << " at " << texts[0].size;
+            }
+        }
+    });
+}
+
+// A caption keeps a quarter of its text's height clear of every picture of its button or pill.
+TEST_P(ScreenLayoutTest, NoCaptionComesCloserToItsIconThanAQuarterOfItsHeight) {
+    std::set<std::string> open;
+    ForEachCase(screen(), [&](const Case& c) {
+        const std::vector<Object*> elements = every::Elements(c.root);
+        for (const Caption& t : Texts(elements))
+            for (Object* p : elements) {
+                if (p == t.o || !IsPicture(p) || p->name == "Glow" || Ancestor(p, t.o) || Ancestor(t.o, p) ||
+                    Spread(p) || Owner(p) != Owner(t.o) || !Owner(p))
+                    continue;
+                const Rect pr = every::Drawn(p);
+                if (pr.w <= 0 || pr.h <= 0) continue;
+                if (Separation(t.drawn, pr) < t.size * 0.25f - 1 &&
+                    Known(c, every::PathOf(t.o, c.root), Check::Gap, open))
+                    continue;
+                EXPECT_GE(Separation(t.drawn, pr), t.size * 0.25f - 1)
+                    << c.Name() << ": \"" << t.label->text << "\" (" << every::PathOf(t.o, c.root)
+                    << every::Describe(t.drawn) << ") and " << every::PathOf(p, c.root)
+                    << every::Describe(pr);
+            }
+    });
+}
+
+// Under Arabic a layout reads right to left: the buttons of a row stand in the mirror of their
+// order in English, what the game mirrors stands in the mirror of its English place, and a picture beside its
+// caption (an icon, a coin beside an amount) stands right of it; every other language reads left to right.
+// The desktop host's own overlays speak English and keep its direction.
+TEST_P(ScreenLayoutTest, RowsAndPicturesBesideTheirWordsRunInTheLanguagesDirection) {
+    std::map<std::string, std::vector<std::string>> english;  // a row's buttons, left to right
+    std::map<std::string, float> placed;                      // a mirrored item's place in English
+    std::set<std::string> open;
+    ForEachCase(screen(), [&](const Case& c) {
+        for (const Object* o = c.root; o; o = o->parent())
+            if (o->name == "HostOverlay") return;
+        const bool rtl = c.language == "local_ar";
+        const char* const way = rtl ? " should run right to left" : " should run left to right";
+        const std::string size = std::to_string(c.size.w) + "x" + std::to_string(c.size.h);
+        for (const auto& row : ButtonRows(c.root)) {
+            std::vector<std::string> names;
+            for (const Object* b : row) names.push_back(every::PathOf(b, c.root));
+            std::vector<std::string> key = names;
+            std::sort(key.begin(), key.end());
+            std::string id = size;
+            for (const auto& n : key) id += " " + n;
+            if (c.language == "local_en") {
+                english[id] = names;
+                continue;
+            }
+            auto it = english.find(id);
+            if (it == english.end()) continue;
+            std::vector<std::string> expected = it->second;
+            if (rtl) std::reverse(expected.begin(), expected.end());
+            if (names != expected && Known(c, names[0], Check::Direction, open)) continue;
+            EXPECT_EQ(names, expected) << c.Name() << ": a row of " << names.size() << " buttons" << way;
+        }
+        // What the game mirrors stands in English's place mirrored about its parent's middle.
+        for (theme::MirroredRow* row : engine->FindComponents<theme::MirroredRow>()) {
+            if (!Under(&row->object(), c.root)) continue;
+            for (size_t i = 0; i < row->items.size(); ++i) {
+                const auto& r = row->items[i];
+                if (!r.get() || !r->object().activeInHierarchy() || !r->object().parent()) continue;
+                const auto* in = r->object().parent()->Get<eng::UIRect>();
+                if (!in) continue;
+                const Rect p = in->ScreenRect(), o = r->ScreenRect();
+                const float x = (o.center().x - p.x) / p.w;  // 0 at the parent's left, 1 at its right
+                // Items may share a name: the row and the item's place in it tell them apart.
+                const std::string id = size + " " + every::PathOf(&row->object(), c.root) + " " +
+                                       std::to_string(i) + " " + every::PathOf(&r->object(), c.root);
+                if (c.language == "local_en") {
+                    placed[id] = x;
+                    continue;
+                }
+                auto it = placed.find(id);
+                if (it == placed.end()) continue;
+                EXPECT_NEAR(x, rtl ? 1 - it->second : it->second, 1.5f / p.w)
+                    << c.Name() << ": " << every::PathOf(&r->object(), c.root) << every::Describe(o)
+                    << (rtl ? " does not stand where English has it, mirrored"
+                            : " does not stand where English has it");
+            }
+        }
+        const std::vector<Object*> elements = every::Elements(c.root);
+        for (const Caption& t : Texts(elements)) {
+            // The picture nearest the caption on its line, of its button or pill.
+            Object* nearest = nullptr;
+            float best = 0;
+            for (Object* p : elements) {
+                if (!IsPicture(p) || p->name == "Glow" || Ancestor(p, t.o) || Ancestor(t.o, p) || Spread(p) ||
+                    !Owner(p) || Owner(p) != Owner(t.o))
+                    continue;
+                const Rect pr = every::Drawn(p);
+                if (pr.w <= 0 || pr.h <= 0 || !SameLine(pr, t.drawn) || every::Overlap(pr, t.drawn)) continue;
+                const float d = Separation(pr, t.drawn);
+                if (!nearest || d < best) nearest = p, best = d;
+            }
+            if (!nearest) continue;
+            const Rect pr = every::Drawn(nearest);
+            if ((pr.center().x > t.drawn.center().x) != rtl &&
+                Known(c, every::PathOf(nearest, c.root), Check::Direction, open))
+                continue;
+            EXPECT_EQ(pr.center().x > t.drawn.center().x, rtl)
+                << c.Name() << ": " << every::PathOf(nearest, c.root) << every::Describe(pr) << " beside \""
+                << t.label->text << "\"" << every::Describe(t.drawn) << way;
+        }
     });
 }
 

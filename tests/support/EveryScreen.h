@@ -417,6 +417,21 @@ inline const std::vector<Screen>& Screens() {
              t.Step(2);
              return t.engine->Find("AdOverlay");
          }},
+        // The desktop host's list of achievements over the menu, and one of its notes.
+        {"HostList", "MainMenu", true,
+         [](T& t) {
+             t.Desktop();
+             t.engine->CallHost("ShowAch");
+             t.Step(2);
+             return t.engine->Find("ListOverlay");
+         }},
+        {"HostNote", "MainMenu", false,
+         [](T& t) {
+             t.Desktop();
+             t.engine->CallHost("Share");
+             t.Step(2);
+             return t.engine->Find("Toast");
+         }},
     };
     return screens;
 }
