@@ -98,14 +98,18 @@ void EnemySpawner::OnDisable() {
     subscribedPlayer_ = false;
 }
 
+WeaponKind EnemySpawner::KindFor(int32_t n) {
+    if (GameUIControl::isMultiplayer || n <= 5) return WeaponKind::Bow;
+    if (n <= 10) return WeaponKind::Knife;
+    if (n <= 15) return WeaponKind::Axe;
+    if (n <= 25) return WeaponKind::Spear;
+    if (n <= 35) return WeaponKind::Bomb;
+    if (n <= 45) return WeaponKind::Shuriken;
+    return WeaponKind::Mace;
+}
+
 const Template& EnemySpawner::TemplateFor(int32_t n) const {
-    if (GameUIControl::isMultiplayer || n <= 5) return archerPrefab;
-    if (n <= 10) return knifeThrowerPrefab;
-    if (n <= 15) return axeThrowerPrefab;
-    if (n <= 25) return spearThrowerPrefab;
-    if (n <= 35) return bombThrowerPrefab;
-    if (n <= 45) return shurikenThrowerPrefab;
-    return maceThrowerPrefab;
+    return this->*KindInfo(KindFor(n)).fighter;
 }
 
 void EnemySpawner::SpawnEnemy() {

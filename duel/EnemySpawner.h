@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdint>
 
+#include "duel/WeaponKinds.h"
 #include "platform/Engine.h"
 #include "platform/Object.h"
 
@@ -45,7 +46,9 @@ public:
     // soles on the platform's top.
     static constexpr eng::Vec2 kPlayerOffsetOnPlatform{-0.3f, 1.47f};
 
-    // The template for an enemy number (two-player matches always bring archers).
+    // The kind of enemy an enemy number brings (two-player matches always bring archers), and its
+    // template.
+    static WeaponKind KindFor(int32_t number);
     const eng::Template& TemplateFor(int32_t number) const;
 
     void SpawnEnemy();

@@ -1,6 +1,7 @@
 #include "match/ClassWideValues.h"
 
 #include "match/GameUIControl.h"
+#include "match/MatchNews.h"
 
 void match::ResetClassWideValues() {
     GameUIControl::score = 0;
@@ -12,4 +13,5 @@ void match::ResetClassWideValues() {
     GameUIControl::s_tutorialMenu = {};
     GameUIControl::s_tutorialDots = {};
     GameUIControl::replaysCounter = GameUIControl::homeCunter = 0;
+    MatchNews::told = 0;
 }

@@ -11,6 +11,7 @@
 #include "duel/EnemyControl.h"
 #include "duel/EnemyDragScript.h"
 #include "duel/KeyAim.h"
+#include "duel/PlatformController.h"
 #include "duel/PlayerControl.h"
 #include "duel/PlayerDragScript.h"
 #include "duel/TrajectoryScript.h"
@@ -18,6 +19,7 @@
 #include "duel/WeaponKinds.h"
 #include "localisation/tx_LOC.h"
 #include "match/GameUIControl.h"
+#include "match/MatchNews.h"
 #include "platform/Animation.h"
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -26,6 +28,7 @@
 #include "platform/RenderBackend.h"
 #include "platform/UI.h"
 #include "scenes/Art.h"
+#include "scenes/ArtFighters.h"
 #include "scenes/MatchPanels.h"
 #include "scenes/Palette.h"
 #include "scenes/Rig.h"
@@ -48,6 +51,9 @@ constexpr float kHintShotAngle = 35 * kDeg2Rad;
 // How far the hint and its caption keep from the screen's edges, in world units.
 constexpr float kHintEdgeMargin = 0.6f;
 constexpr float kHandScale = 1.3f;
+// The heal's number: how far above the health bar it starts and how far it rises.
+constexpr float kHealTextMargin = 0.12f;
+constexpr float kHealTextRise = 0.9f;
 
 // Makes a shown collectable bob and sway a little, so it reads as something floating.
 class Floater : public Component {
@@ -64,10 +70,12 @@ public:
 };
 
 // The heal: a green sparkle and a "+80" that floats up and fades, each time the object is shown.
+// The number rises from just above the player's health bar, never over it.
 class HealBurst : public Component {
 public:
     ParticleBurst* sparkles = nullptr;
     TextRenderer* text = nullptr;
+    Ref<Object> bar;  // the player's health bar
     void OnEnable() override {
         age_ = 0;
         if (sparkles) sparkles->Emit(32);
@@ -82,7 +90,14 @@ private:
     void Place() {
         if (!text) return;
         float k = std::min(1.0f, age_ / 1.2f);
-        text->object().SetLocalPosition({0, 1.2f + 1.0f * k, 0});
+        if (Object* b = bar.get()) {
+            // The bar's top edge in the world, and the text's lower edge a margin above it.
+            const float barTop = b->position().y + art::kBarHeight / 2 * std::abs(b->WorldMatrix().Scale());
+            const float bottom = barTop + kHealTextMargin + text->size / 2;
+            text->object().SetPosition({b->position().x, bottom + kHealTextRise * k, 0});
+        } else {
+            text->object().SetLocalPosition({0, 1.2f + kHealTextRise * k, 0});
+        }
         text->color = text->color.WithAlpha(1 - k * k);
         text->outline = text->outline.WithAlpha(1 - k * k);
     }
@@ -126,6 +141,14 @@ CollectablesControl* Collectables(Engine& e) {
     return cc;
 }
 
+Object* FindBelow(Object* o, const std::string& name) {
+    for (Object* c : o->children()) {
+        if (c->name == name) return c;
+        if (Object* found = FindBelow(c, name)) return found;
+    }
+    return nullptr;
+}
+
 Object* HealEffect(Engine& e, Object* player) {
     Object* o = e.CreateObject("HealEffect", player);
     o->SetLocalPosition({0, 0, 0});
@@ -149,6 +172,7 @@ Object* HealEffect(Engine& e, Object* player) {
     auto* hb = o->Add<HealBurst>();
     hb->sparkles = sparkles;
     hb->text = t;
+    hb->bar = FindBelow(player, "HealthBar");
     return o;
 }
 
@@ -417,7 +441,7 @@ GameUIControl* BuildMatchFlow(Engine& e) {
     auto* ui = controller->Add<GameUIControl>();
     controller->Add<KeyAim>();
     ui->player = player;
-    BuildMatchPanels(e, *ui);
+    Object* canvas = BuildMatchPanels(e, *ui);
 
     // The walls' holder keeps their lengths fitted to the screen; the controller places them.
     Object* walls = e.Find("ScreenWalls");
@@ -428,6 +452,14 @@ GameUIControl* BuildMatchFlow(Engine& e) {
     Collectables(e);
     ui->ice = Ice(e);
     if (player) ui->healEffect = HealEffect(e, &player->object());
+    auto* news = controller->Add<MatchNews>();
+    BuildMatchNews(e, canvas, *ui, *news);
+    news->player = player;
+    for (auto [name, ref] :
+         {std::pair{"Obstacle", &news->obstacle}, std::pair{"PlayerPlatform", &news->playerPlatform},
+          std::pair{"EnemyPlatform", &news->enemyPlatform}})
+        if (Object* o = e.Find(name)) *ref = o->Get<PlatformController>();
+    if (Object* o = e.Find("EnemyHeadshotText")) news->headshotText = o->Get<TextRenderer>();
     ui->tutororialMenu = TutorialHint(e);
     ui->tutorialDots = TrajectoryPreview(e, player);
     DragRegions(e);

@@ -4,6 +4,7 @@
 #include <tuple>
 
 #include "match/GameUIControl.h"
+#include "match/MatchNews.h"
 #include "platform/Engine.h"
 #include "scenes/Theme.h"
 
@@ -23,6 +24,8 @@ constexpr float kPowerButton = 62;
 constexpr float kPowerSpacing = 100;
 constexpr float kPowerCentre = 60;  // the row's middle, right of the screen's centre
 constexpr float kPriceTag = 26;
+constexpr float kPriceTagWidth = 82;
+constexpr float kEnemyBoxWidth = 100;
 constexpr float kEdge = kSafeMargin + 2;  // from the screen's left and right edges
 // The game-over and revive cards: room for the score, the coins, the best and the video button.
 constexpr Vec2 kOfferCard{600, 520};
@@ -116,8 +119,8 @@ void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
         Object* b = RoundButton(e, hud, p.button, p.icon, kTop, {kPowerCentre + (i - 1) * kPowerSpacing, top},
                                 kPowerButton, Light(), Click(ui, p.op));
         b->FindChild("Icon")->Get<UIRect>()->sizeDelta = {kPowerButton * 0.58f, kPowerButton * 0.58f};
-        UIPanel* tag =
-            Panel(e, b, "Price", kBottom, {0, -kPriceTag / 2}, {82, kPriceTag}, kInk, kPriceTag / 2);
+        UIPanel* tag = Panel(e, b, "Price", kBottom, {0, -kPriceTag / 2}, {kPriceTagWidth, kPriceTag}, kInk,
+                             kPriceTag / 2);
         tag->outline = kGold;
         tag->outlineWidth = 2;
         tag->raycastTarget = false;
@@ -348,4 +351,46 @@ Object* BuildMatchPanels(Engine& e, GameUIControl& ui) {
     PausePanels(e, canvas, ui);
     GameOverPanels(e, canvas, ui);
     return canvas;
+}
+
+void BuildMatchNews(Engine& e, Object* canvas, GameUIControl& ui, MatchNews& news) {
+    // The enemy in front, right of the power-ups: a pill like the coins', the enemy's figure and
+    // the number.
+    if (Object* hud = ui.gameMenu.get()) {
+        const float x = kPowerCentre + kPowerSpacing + kPriceTagWidth / 2 + 6 + kEnemyBoxWidth / 2;
+        UIPanel* box = HudPill(e, hud, "EnemyNumber", kTop, {x, OnBar(kCounterHeight)},
+                               {kEnemyBoxWidth, kCounterHeight});
+        box->color = kHudPill;
+        Image(e, &box->object(), "EnemyIcon", IconPicture(Icon::Person), {0, 0.5f}, {8, 0}, {36, 36},
+              palette::kCrimson);
+        news.enemyNumberDisplay = Counter(e, &box->object(), "EnemyNumberDisplay", "1", 46, type::kButton);
+    }
+
+    Object* layer = Stretched(e, canvas, "MatchNews");
+    // The banner hangs just below the bar, in the play field's sky.
+    UIPanel* banner = Panel(e, layer, "NewsBanner", kTop, {0, -(kMatchHudBar + 16)}, {640, 62}, kInk, 31);
+    banner->outline = kGold;
+    banner->outlineWidth = 3;
+    banner->raycastTarget = false;
+    UILabel* text =
+        Label(e, &banner->object(), "NewsText", "", kCentre, {0, 0}, {600, 50}, type::kButton, kGold);
+    text->outline = kInk;
+    news.banner = &banner->object();
+    news.bannerText = text;
+    banner->object().SetActive(false);
+
+    // The streak pop, below the banner's place.
+    Object* streak = theme::Rect(e, layer, "Streak", kTop, {0, -(kMatchHudBar + 110)}, {420, 110});
+    UILabel* count = Label(e, streak, "StreakCount", "", kTop, {0, 0}, {420, 64}, type::kTitle, kCream);
+    count->outline = kInk;
+    UILabel* caption =
+        Label(e, streak, "StreakCaption", "", kBottom, {0, 4}, {420, 40}, type::kButton, kCream);
+    caption->outline = kInk;
+    news.streak = streak;
+    news.streakCount = count;
+    news.streakCaption = caption;
+    news.streakColors[0] = kCream;
+    news.streakColors[1] = kGold;
+    news.streakColors[2] = palette::kFlame;
+    streak->SetActive(false);
 }

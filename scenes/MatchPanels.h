@@ -15,7 +15,11 @@ class Engine;
 class Object;
 }  // namespace eng
 class GameUIControl;
+class MatchNews;
 
 // Returns the canvas. Panels that set-up does not touch (the two-player pause and the revive
 // panel) start hidden; the rest are shown or hidden by the controller's set-up.
 eng::Object* BuildMatchPanels(eng::Engine& e, GameUIControl& ui);
+// The match's news on that canvas: the banner below the bar, the streak pop, and the enemy number
+// on the one-player HUD.
+void BuildMatchNews(eng::Engine& e, eng::Object* canvas, GameUIControl& ui, MatchNews& news);

@@ -450,7 +450,7 @@ void CounterFeedback::Update() {
     if (t_ >= 1) return;
     t_ = std::min(1.0f, t_ + engine().time.unscaledDeltaTime / kFeedbackSeconds);
     // A quick swell of the pill, then the change drifts up and fades.
-    if (auto* r = GetComponent<UIRect>()) r->scale = 1 + 0.16f * std::sin(std::min(1.0f, t_ * 4) * 3.14159f);
+    if (auto* r = GetComponent<UIRect>()) r->scale = 1 + kSwell * std::sin(std::min(1.0f, t_ * 4) * 3.14159f);
     if (auto* g = gain.get()) {
         auto* gr = g->object().Get<UIRect>();
         gr->anchoredPosition.y = -kFeedbackRise / 2 + kFeedbackRise * t_;
@@ -523,6 +523,11 @@ void MirroredRow::LateUpdate() {
 }
 
 CounterFeedback* AddCounterFeedback(Engine& e, UIPanel* pill, UILabel* counter, Color gainColor) {
+    // The pill swells about its centre: its pivot moves there, and its place with it.
+    auto* rect = pill->object().Get<UIRect>();
+    rect->anchoredPosition +=
+        Vec2{(0.5f - rect->pivot.x) * rect->sizeDelta.x, (0.5f - rect->pivot.y) * rect->sizeDelta.y};
+    rect->pivot = {0.5f, 0.5f};
     auto* fb = pill->object().Add<CounterFeedback>();
     fb->counter = counter;
     fb->gainColor = gainColor;

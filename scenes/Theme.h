@@ -208,6 +208,9 @@ public:
     eng::Ref<eng::UILabel> counter, gain;
     Color gainColor = kGold, lossColor = kRed;
     bool watchText = true;
+    // How much the pill grows at most, about its centre: two neighbours on the HUD swelling at
+    // once (a kill's coins and score) keep clear of each other.
+    static constexpr float kSwell = 0.05f;
     void Start() override;
     void Update() override;
     void Answer(long long change);

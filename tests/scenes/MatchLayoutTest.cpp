@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "duel/PlatformController.h"
+#include "match/MatchNews.h"
+#include "scenes/ArtFighters.h"
 #include "scenes/MatchPanels.h"
 #include "support/MatchScene.h"
 
@@ -136,6 +138,63 @@ TEST_F(MatchLayoutTest, EverythingTheDuelDrawsStaysInThePlayField) {
             float x = cam->WorldToScreenPoint(f->position()).x;
             EXPECT_GT(x, 0) << f->name;
             EXPECT_LT(x, s.w) << f->name;
+        }
+    }
+}
+
+TEST_F(MatchLayoutTest, PopUpsNeverCoverTheHudNorTheHealthBar) {
+    for (Size s : kSizes) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        engine->SetScreenSize(s.w, s.h);
+        GameUIControl* ui = LoadMatch();
+        ASSERT_TRUE(ui);
+        // Every counter at the top of its swell (a kill swells the coins and the score at once).
+        for (eng::Object* c : engine->Find("GameMenu")->children())
+            if (c->Get<theme::CounterFeedback>())
+                c->Get<eng::UIRect>()->scale = 1 + theme::CounterFeedback::kSwell;
+        std::vector<Box> hud = Hud();
+        for (size_t i = 0; i < hud.size(); ++i)
+            for (size_t j = i + 1; j < hud.size(); ++j)
+                EXPECT_FALSE(Overlap(hud[i].r, hud[j].r)) << hud[i].name << Describe(hud[i].r) << " and "
+                                                          << hud[j].name << Describe(hud[j].r) << " swollen";
+
+        // The news banner and the streak pop at their largest.
+        MatchNews* news = engine->FindComponent<MatchNews>();
+        ASSERT_TRUE(news);
+        news->banner->SetActive(true);
+        news->streak->SetActive(true);
+        news->streak->Get<eng::UIRect>()->scale = 1.5f * 1.25f;
+        for (eng::Object* pop : {news->banner.get(), news->streak.get()}) {
+            Rect r = pop->Get<eng::UIRect>()->ScreenRect();
+            EXPECT_FALSE(Overlap(r, {0, Field().h, float(s.w), s.h - Field().h})) << pop->name << Describe(r);
+            for (const Box& b : hud) EXPECT_FALSE(Overlap(r, b.r)) << pop->name << " and " << b.name;
+        }
+
+        // The heal's number rises from above the player's health bar, never over it.
+        eng::Camera* cam = engine->mainCamera();
+        eng::Object* bar = nullptr;
+        for (eng::Object* o : engine->FindAll("HealthBar"))
+            for (eng::Object* up = o; up; up = up->parent())
+                if (up == &ui->player->object()) bar = o;
+        ASSERT_TRUE(bar);
+        auto screen = [&](eng::Vec2 w) { return cam->WorldToScreenPoint({w.x, w.y, 0}).xy(); };
+        const float barScale = bar->WorldMatrix().Scale();
+        const eng::Vec2 b0 =
+            screen(bar->position().xy() - eng::Vec2{art::kBarWidth, art::kBarHeight} * (barScale / 2));
+        const eng::Vec2 b1 =
+            screen(bar->position().xy() + eng::Vec2{art::kBarWidth, art::kBarHeight} * (barScale / 2));
+        const Rect barRect{b0.x, b0.y, b1.x - b0.x, b1.y - b0.y};
+        ui->HealPlayer();
+        eng::TextRenderer* text = engine->Find("HealText")->Get<eng::TextRenderer>();
+        for (int frame = 0; frame < 80; ++frame) {
+            Step();
+            const eng::Vec2 c = text->object().position().xy();
+            const float h = text->size * text->object().WorldMatrix().Scale();
+            const eng::Vec2 t0 = screen(c - eng::Vec2{h * 1.5f, h / 2}),
+                            t1 = screen(c + eng::Vec2{h * 1.5f, h / 2});
+            const Rect textRect{t0.x, t0.y, t1.x - t0.x, t1.y - t0.y};
+            ASSERT_FALSE(Overlap(textRect, barRect))
+                << "frame " << frame << Describe(textRect) << Describe(barRect);
         }
     }
 }
