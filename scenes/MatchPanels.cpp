@@ -361,9 +361,13 @@ void BuildMatchNews(Engine& e, Object* canvas, GameUIControl& ui, MatchNews& new
         UIPanel* box = HudPill(e, hud, "EnemyNumber", kTop, {x, OnBar(kCounterHeight)},
                                {kEnemyBoxWidth, kCounterHeight});
         box->color = kHudPill;
-        Image(e, &box->object(), "EnemyIcon", IconPicture(Icon::Person), {0, 0.5f}, {8, 0}, {36, 36},
-              palette::kCrimson);
-        news.enemyNumberDisplay = Counter(e, &box->object(), "EnemyNumberDisplay", "1", 46, type::kButton);
+        UIImage* icon = Image(e, &box->object(), "EnemyIcon", IconPicture(Icon::Person), {0, 0.5f}, {8, 0},
+                              {36, 36}, palette::kCrimson);
+        UILabel* number = Counter(e, &box->object(), "EnemyNumberDisplay", "1", 54, type::kButton);
+        news.enemyNumberDisplay = number;
+        // Read right to left under Arabic: the number first, then the figure.
+        auto* order = box->object().Add<MirroredRow>();
+        order->items = {icon->object().Get<UIRect>(), number->object().Get<UIRect>()};
     }
 
     Object* layer = Stretched(e, canvas, "MatchNews");
