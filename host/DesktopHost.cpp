@@ -46,6 +46,7 @@ constexpr float kListRowStep = 36;
 constexpr float kListCardHeight = 566;
 constexpr float kListLift = 40;
 constexpr float kBannerWidth = 420;
+constexpr float kToastLine = 56;  // a one-line note's height
 
 std::string Trimmed(std::string s, size_t max) {
     if (s.size() > max) s = s.substr(0, max) + "...";
@@ -496,7 +497,7 @@ void DesktopHost::BuildOverlay(Engine& e) {
     Text(e, badge, "Caption", "AD", {0.5f, 0.5f}, {0, 0}, {64, 34}, 20, kCardText, true);
     adTitle_ = Text(e, card, "AdTitle", "", {0.5f, 1}, {0, -70}, {620, 60}, 40, kCardText, true);
     adPays_ = Text(e, card, "AdPays", "", {0.5f, 1}, {0, -140}, {620, 70}, 26, kCardText.WithAlpha(0.75f));
-    Object* barBack = Box(e, card, "AdProgress", {0.5f, 0}, {0, 180}, {560, 22});
+    Object* barBack = Box(e, card, "AdProgress", {0.5f, 0}, {0, 188}, {560, 22});
     Fill(barBack, kBarBack, 11, false);
     Object* bar = Box(e, barBack, "AdProgressFill", {0.5f, 0.5f}, {0, 0}, {560, 22});
     bar->Get<UIRect>()->Stretch();
@@ -504,10 +505,12 @@ void DesktopHost::BuildOverlay(Engine& e) {
     fill->color = kBarFill;
     fill->fillMethod = UIImage::Fill::Horizontal;
     fill->fillAmount = 0;
+    fill->cornerRadius = 11;  // the round ends of its track
     fill->raycastTarget = false;
     adBar_ = fill;
+    // Two lines high: at the readable size the note takes two.
     Text(e, card, "AdNote", "Stand-in ad of the desktop host. Nothing is shown or sent anywhere.", {0.5f, 0},
-         {0, 128}, {620, 30}, 18, kCardText.WithAlpha(0.55f));
+         {0, 114}, {620, 52}, 18, kCardText.WithAlpha(0.55f));
     Button(e, card, "AdClose", "CLOSE", {0.5f, 0}, {-140, 40}, {220, 64}, kCloseRed,
            [this] { EndAd(false); });
     Button(e, card, "AdFinish", "WATCH TO END", {0.5f, 0}, {150, 40}, {280, 64}, kBarFill,
@@ -519,18 +522,21 @@ void DesktopHost::BuildOverlay(Engine& e) {
     list->Get<UIRect>()->Stretch();
     Fill(list, kShade, 0, true);
     // The card keeps above the notes along the bottom edge, so a note never covers the last rows.
-    Object* lcard = Box(e, list, "ListCard", {0.5f, 0.5f}, {0, kListLift}, {760, kListCardHeight});
+    Object* lcard = Box(e, list, "ListCard", {0.5f, 0.5f}, {0, kListLift}, {880, kListCardHeight});
     Fill(lcard, kCard, 18, true);
     listTitle_ = Text(e, lcard, "ListTitle", "", {0.5f, 1}, {0, -44}, {600, 50}, 34, kCardText, true);
     listNames_.clear();
     listStates_.clear();
     for (int i = 0; i < 2 * kListRows; ++i) {
-        float x = (i / kListRows == 0 ? -180.0f : 180.0f), y = -100.0f - kListRowStep * (i % kListRows);
-        UILabel* name = Text(e, lcard, "ListName", "", {0.5f, 1}, {x - 40, y}, {250, 36}, 19, kCardText);
+        // Two columns of a name and its state; one line a row, wide enough for the longest name
+        // at the readable size, which gets smaller rather than spilling into the next row.
+        float x = (i / kListRows == 0 ? -210.0f : 210.0f), y = -100.0f - kListRowStep * (i % kListRows);
+        UILabel* name = Text(e, lcard, "ListName", "", {0.5f, 1}, {x - 55, y}, {290, 36}, 19, kCardText);
         name->align = TextAlign::Left;
         name->wrap = false;
+        name->maxLines = 1;
         UILabel* state =
-            Text(e, lcard, "ListState", "", {0.5f, 1}, {x + 120, y}, {90, 36}, 19, kBarFill, true);
+            Text(e, lcard, "ListState", "", {0.5f, 1}, {x + 150, y}, {100, 36}, 19, kBarFill, true);
         state->align = TextAlign::Right;
         state->wrap = false;
         listNames_.push_back(name);
@@ -554,11 +560,13 @@ void DesktopHost::BuildOverlay(Engine& e) {
     banner_ = banner;
 
     // Notes sit just above the banner, clear of the lists' rows and the menus' titles.
-    // Two lines high, so a note with an address breaks after its words instead of running out.
-    Object* toast = Box(e, root, "Toast", {0.5f, 0}, {0, kBannerHeight + 12}, {860, 84});
+    // A note too long for one line (one with an address) breaks after its words, and its panel
+    // grows to two lines for it (Sync).
+    Object* toast = Box(e, root, "Toast", {0.5f, 0}, {0, kBannerHeight + 12}, {860, kToastLine});
     toast->Get<UIRect>()->pivot = {0.5f, 0};
     Fill(toast, Color(0.1f, 0.1f, 0.12f, 0.9f), 28, false);
     toastLabel_ = Text(e, toast, "ToastText", "", {0.5f, 0.5f}, {0, 0}, {830, 80}, 22, Color(1, 1, 1));
+    toastLabel_->wrap = false;  // broken between words, at most two lines
     toastPanel_ = toast;
 }
 
@@ -593,6 +601,12 @@ void DesktopHost::Sync(Engine& e) {
     listPanel_->SetActive(list_.active && !ad_.active);
     banner_->SetActive(bannerShown_);
     toastLabel_->text = toastText_;
+    if (!toastText_.empty()) {
+        auto* box = toastLabel_->object().Get<UIRect>();
+        const eng::Rect r = box->ScreenRect();
+        if (r.h > 0) toastLabel_->FittedSize(r, r.h / box->sizeDelta.y);
+        toastPanel_->Get<UIRect>()->sizeDelta.y = toastLabel_->broken() ? 2 * kToastLine - 28 : kToastLine;
+    }
     toastPanel_->SetActive(!toastText_.empty());
 }
 

@@ -263,6 +263,10 @@ void BuildMainMenu(Engine& e) {
     shop.line->text = "BOWS & ARROWS";
     Keyed(shop.line);
     shop.line->fontSize = type::kCaption;
+    // Room for the line on two lines (it breaks in several languages), the caption above it.
+    shop.line->object().Get<UIRect>()->anchoredPosition.y = -22;
+    shop.line->object().Get<UIRect>()->sizeDelta.y = 50;
+    shop.caption->object().Get<UIRect>()->anchoredPosition.y = 22;
     ui->shopButtonPicture = shop.picture;
     // The menu shows no power-up counts: won power-ups fly into the shop, where they are kept.
     Travelling(shop.button->Get<UIPanel>(), nullptr, shop.picture->object().Get<UIRect>(),

@@ -294,7 +294,8 @@ bool Known(const Case& c, const std::string& element, Check check, std::set<std:
 }  // namespace
 
 // No text is drawn below the readable floor (a capital 2.2 % of the screen's short side high),
-// and none runs past its box: a long word breaks onto two lines or shrinks, never further.
+// and none runs past its box, across or up and down: a long word breaks onto two lines where the
+// box has room for them, or shrinks, never further.
 TEST_P(ScreenLayoutTest, EveryTextKeepsTheReadableFloorInsideItsBox) {
     ForEachCase(screen(), [&](const Case& c) {
         const float floor = eng::TextSizeFloor(c.size.w, c.size.h);
@@ -304,6 +305,9 @@ TEST_P(ScreenLayoutTest, EveryTextKeepsTheReadableFloorInsideItsBox) {
             EXPECT_GE(t.size, floor - 0.01f) << where << " at " << t.size << " px";
             EXPECT_LE(t.drawn.w, t.box.w + 1)
                 << where << every::Describe(t.drawn) << " past its box" << every::Describe(t.box);
+            // Broken onto more lines than its box is high for, it runs into what is above and below.
+            EXPECT_LE(t.drawn.h, t.box.h + 1)
+                << where << every::Describe(t.drawn) << " taller than its box" << every::Describe(t.box);
         }
     });
 }
