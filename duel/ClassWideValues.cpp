@@ -21,6 +21,7 @@ void duel::ResetClassWideValues() {
     EnemyControl::fireRate = startFireRate;
     EnemyControl::isFrozen = false;
     EnemyControl::OnDeath.Clear();
+    EnemyControl::lastDeathPosition = {};
     EnemyControl::healthGrad.reset();
     PlayerControl::isAlive = false;
     PlayerControl::headshotText = {};

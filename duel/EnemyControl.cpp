@@ -244,6 +244,7 @@ void EnemyControl::TakeDamage(Object* /*arrow*/, Vec2 force, Collider* hitObject
     if (auto* ragdoll = GetComponent<RagdollControll>()) ragdoll->EnableRagdoll();
     fighter::DeathImpulse(object(), force, part);
     isAlive = false;
+    lastDeathPosition = object().position();
     OnDeath.Invoke();
     if (useBow) {
         // The bow leaves the hand and falls on its own, unless the spawner has removed it already.

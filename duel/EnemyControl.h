@@ -45,6 +45,9 @@ public:
     static inline float fireRate = 2.0f;
     static inline bool isFrozen = false;
     static inline eng::Event OnDeath;
+    // Where the enemy that died last stood (its object's position) as OnDeath is called: the coins
+    // of the kill fly from there.
+    static inline eng::Vec3 lastDeathPosition;
     static inline std::optional<eng::Gradient> healthGrad;  // built by the first enemy's template
 
     void DrawBow();

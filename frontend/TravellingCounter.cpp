@@ -1,6 +1,7 @@
 #include "frontend/TravellingCounter.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <optional>
@@ -12,9 +13,11 @@ using namespace eng;
 
 namespace {
 
-// The label's number, or nothing for a text that is not a plain integer ("3:00", "").
+// The label's number, or nothing for a text that is not a plain integer, perhaps signed ("+80";
+// not "3:00", "").
 std::optional<long long> Number(const std::string& text) {
-    if (text.empty() || text.size() > 18) return std::nullopt;
+    if (text.empty() || text.size() > 18 || std::isspace(static_cast<unsigned char>(text[0])))
+        return std::nullopt;
     char* end = nullptr;
     const long long v = std::strtoll(text.c_str(), &end, 10);
     if (end == text.c_str() || *end) return std::nullopt;
@@ -49,6 +52,11 @@ void TravellingCounter::Awake() {
 
 void TravellingCounter::OnDestroy() {
     std::erase_if(all_, [this](const Ref<TravellingCounter>& r) { return !r.get() || r.get() == this; });
+}
+
+void TravellingCounter::OnEnable() {
+    // A card's total counts up from nothing as the card opens.
+    if (fromZeroOnShow) known_ = true, shown_ = target_ = 0, counting_ = false;
 }
 
 void TravellingCounter::OnDisable() {
@@ -169,10 +177,14 @@ void TravellingCounter::Settle() {
 void TravellingCounter::Show() {
     UILabel* l = label.get();
     if (!l) return;
-    if (shown_ == target_)
+    if (shown_ == target_) {
         l->shown.reset();
-    else
-        l->shown = std::to_string(shown_);
+    } else {
+        // Shown the way the text is written: "+80" counts "+0", "+20", ...
+        std::string number = std::to_string(shown_);
+        if (!l->text.empty() && l->text[0] == '+' && shown_ >= 0) number.insert(number.begin(), '+');
+        l->shown = number;
+    }
 }
 
 void TravellingCounter::LateUpdate() {

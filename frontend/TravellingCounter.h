@@ -36,6 +36,8 @@ public:
     // Of the counters of one key on screen, the flight goes to the one of highest priority (a
     // panel's own counter over the one behind its dim); the others count without icons.
     int priority = 0;
+    // Counts up from 0 each time it shows (a card's total), instead of showing its value at once.
+    bool fromZeroOnShow = false;
 
     static constexpr float kFlightSeconds = 0.55f, kStagger = 0.05f, kIconSize = 42;
     static constexpr float kMinCountSeconds = 0.4f, kMaxCountSeconds = 0.8f;
@@ -71,6 +73,7 @@ public:
     bool FlightAt(const Flight& f, double now, eng::Vec2& at, float& size) const;
 
     void Awake() override;
+    void OnEnable() override;
     void OnDisable() override;
     void LateUpdate() override;
     void OnDestroy() override;

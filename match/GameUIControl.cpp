@@ -1,6 +1,7 @@
 #include "match/GameUIControl.h"
 
 #include <algorithm>
+#include <climits>
 
 #include "duel/EnemyControl.h"
 #include "duel/PlayerControl.h"
@@ -9,6 +10,7 @@
 #include "frontend/AudioManager.h"
 #include "frontend/SceneNames.h"
 #include "frontend/SoundSwitch.h"
+#include "frontend/TravellingCounter.h"
 #include "localisation/TextKeys.h"
 #include "localisation/TextManager.h"
 #include "platform/Engine.h"
@@ -62,6 +64,9 @@ void GameUIControl::Start() {
     // 3. A revive carries the match on; anything else is a fresh match.
     if (isContinue) {
         SetText(scoreDisplay, std::to_string(score));
+        // The kept score comes back to its box (which counts up from 0 on a revive).
+        const eng::Rect middle{e.screenWidth() / 2.0f - 60, e.screenHeight() / 2.0f - 60, 120, 120};
+        TravellingCounter::Send(kScoreAward, middle, score, kKeptScoreDelay);
     } else {
         score = 0;
         SetText(scoreDisplay, "0");
@@ -228,6 +233,11 @@ void GameUIControl::OnEnemyDeath() {
     SetText(scoreDisplay, std::to_string(score));
     coins = SavedValues::Add(coins, kCoinsPerKill);
     SetText(coinDisplay, std::to_string(coins));
+    // The kill's coins fly from the fallen enemy to the coin counter.
+    if (const eng::Camera* cam = engine().mainCamera()) {
+        const eng::Vec3 at = cam->WorldToScreenPoint(EnemyControl::lastDeathPosition);
+        TravellingCounter::Send(SaveKeys::coins, {at.x - 30, at.y, 60, 120}, kCoinsPerKill);
+    }
     SetActive(ice, false);
 }
 
@@ -294,6 +304,12 @@ void GameUIControl::CheckForVideoDelay() {
     }
     eng::Log::Line("CheckForVideoDelay   !  IHaveRewInt : " + Flags());
     SetActive(gameOverMenu, true);
+    // The match's coins come out of its score into the card's coins pill, which counts up from 0.
+    TravellingCounter::Send(
+        kEarnedAward,
+        TravellingCounter::ScreenRectOf(gameOverScoreDisplay ? &gameOverScoreDisplay->object() : nullptr),
+        static_cast<int>(std::min<int64_t>(int64_t(std::max(score, 0)) * kCoinsPerKill, INT32_MAX)),
+        kEarnedDelay);
     if (Ads::IHaveWW) {
         SetText(gameOverMenuTitle, "REVIVE");
         SetActive(watchVideoButton, true);

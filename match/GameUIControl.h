@@ -15,6 +15,12 @@ class GameUIControl : public eng::Component {
 public:
     // Coins earned per enemy killed in a one-player match.
     static constexpr int32_t kCoinsPerKill = 20;
+    // The names the score box and the game-over card's coins take awards under (frontend/
+    // TravellingCounter), and when they leave: the card's once it has popped in, the kept score's
+    // once the revived match shows.
+    static constexpr const char* kScoreAward = "score";
+    static constexpr const char* kEarnedAward = "earnedCoins";
+    static constexpr float kEarnedDelay = 0.3f, kKeptScoreDelay = 0.25f;
     // Match-wide flags and counters; all start at 0 or false when the game starts.
     static inline int32_t score = 0;
     static inline bool pause = false;

@@ -3,6 +3,7 @@
 #include <functional>
 #include <tuple>
 
+#include "economy/SaveKeys.h"
 #include "match/GameUIControl.h"
 #include "match/MatchNews.h"
 #include "platform/Engine.h"
@@ -77,6 +78,8 @@ void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
     Image(e, &coins->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {10, 0}, {42, 42});
     ui.coinDisplay = Counter(e, &coins->object(), "CoinDisplay", "400", 60, type::kButton);
     AddCounterFeedback(e, coins, ui.coinDisplay.get(), kGold);
+    Travelling(coins, ui.coinDisplay.get(), coins->object().FindChild("CoinIcon")->Get<UIRect>(),
+               {{SaveKeys::coins, AwardIcon(SaveKeys::coins), 5}});
 
     UIPanel* score =
         HudPill(e, hud, "Score", kTopLeft, {kEdge + 214, OnBar(kScoreHeight)}, {150, kScoreHeight});
@@ -89,6 +92,9 @@ void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
     value->outline = kInk.WithAlpha(0.5f);
     ui.scoreDisplay = value;
     AddCounterFeedback(e, score, value, kCream);
+    // A revived match's kept score counts back up into its box.
+    Travelling(score, value, nullptr, {{GameUIControl::kScoreAward, IconPicture(Icon::Star), 1}})
+        ->fromZeroOnShow = GameUIControl::isContinue;
 
     RoundButton(e, hud, "PauseGame", Icon::Pause, kTopRight,
                 {-(kEdge + kCornerButton + 12), OnBar(kCornerButton)}, kCornerButton, Blue(),
@@ -265,6 +271,11 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
                         type::kButton, kGold, true, TextAlign::Right);
     };
     pill("Earned", Icon::Coin, "COINS", -146, ui.gameOverCoinsDisplay);
+    if (Object* earned = card->FindChild("Earned"))
+        Travelling(earned->Get<UIPanel>(), ui.gameOverCoinsDisplay.get(),
+                   earned->FindChild("Icon")->Get<UIRect>(),
+                   {{GameUIControl::kEarnedAward, AwardIcon(SaveKeys::coins), 20}})
+            ->fromZeroOnShow = true;
     pill("Best", Icon::Star, "BEST", 146, ui.gameOverBestScoreDisplay);
     ButtonRow(e, card, ui,
               {{"GoHome", Icon::Home, Orange(), &GameUIControl::GoHome},
@@ -350,6 +361,7 @@ Object* BuildMatchPanels(Engine& e, GameUIControl& ui) {
     ui.soundOffSprite = IconPicture(Icon::SoundOff);
     PausePanels(e, canvas, ui);
     GameOverPanels(e, canvas, ui);
+    AddFlightLayer(e);
     return canvas;
 }
 
