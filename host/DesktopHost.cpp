@@ -13,6 +13,7 @@
 #include "platform/Image.h"
 #include "platform/Log.h"
 #include "platform/Parse.h"
+#include "platform/RenderBackend.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
 #include "platform/UI.h"
@@ -47,6 +48,9 @@ constexpr float kListCardHeight = 566;
 constexpr float kListLift = 40;
 constexpr float kBannerWidth = 420;
 constexpr float kToastLine = 56;  // a one-line note's height
+// Notes: the widest, and their top's distance from the screen's top (the menu's top row ends at
+// 99 reference pixels).
+constexpr float kToastWidest = 860, kToastTop = 110, kToastPadding = 60;
 
 std::string Trimmed(std::string s, size_t max) {
     if (s.size() > max) s = s.substr(0, max) + "...";
@@ -559,11 +563,12 @@ void DesktopHost::BuildOverlay(Engine& e) {
     bannerText->wrap = false;  // one line, shrunk to fit rather than broken at some sizes
     banner_ = banner;
 
-    // Notes sit just above the banner, clear of the lists' rows and the menus' titles.
-    // A note too long for one line (one with an address) breaks after its words, and its panel
-    // grows to two lines for it (Sync).
-    Object* toast = Box(e, root, "Toast", {0.5f, 0}, {0, kBannerHeight + 12}, {860, kToastLine});
-    toast->Get<UIRect>()->pivot = {0.5f, 0};
+    // Notes hang under the top row of counters and buttons, over the menu's title, and are only as
+    // wide as their text: down by the banner they covered the menu's promo row. A note too long
+    // for one line (one with an address) breaks after its words, and its panel grows to two lines
+    // for it (Sync).
+    Object* toast = Box(e, root, "Toast", {0.5f, 1}, {0, -kToastTop}, {kToastWidest, kToastLine});
+    toast->Get<UIRect>()->pivot = {0.5f, 1};
     Fill(toast, Color(0.1f, 0.1f, 0.12f, 0.9f), 28, false);
     toastLabel_ = Text(e, toast, "ToastText", "", {0.5f, 0.5f}, {0, 0}, {830, 80}, 22, Color(1, 1, 1));
     toastLabel_->wrap = false;  // broken between words, at most two lines
@@ -604,8 +609,19 @@ void DesktopHost::Sync(Engine& e) {
     if (!toastText_.empty()) {
         auto* box = toastLabel_->object().Get<UIRect>();
         const eng::Rect r = box->ScreenRect();
-        if (r.h > 0) toastLabel_->FittedSize(r, r.h / box->sizeDelta.y);
-        toastPanel_->Get<UIRect>()->sizeDelta.y = toastLabel_->broken() ? 2 * kToastLine - 28 : kToastLine;
+        auto* panel = toastPanel_->Get<UIRect>();
+        if (r.h > 0) {
+            const float scale = r.h / box->sizeDelta.y;
+            // As wide as the text on one line, up to the widest; a longer one breaks.
+            if (RenderBackend* backend = e.backend()) {
+                const float text =
+                    backend->MeasureText(toastText_, toastLabel_->fontSize * scale, false) / scale;
+                panel->sizeDelta.x = std::clamp(text + kToastPadding, 2 * kToastPadding, kToastWidest);
+                box->sizeDelta.x = panel->sizeDelta.x - 30;
+            }
+            toastLabel_->FittedSize(box->ScreenRect(), scale);
+        }
+        panel->sizeDelta.y = toastLabel_->broken() ? 2 * kToastLine - 28 : kToastLine;
     }
     toastPanel_->SetActive(!toastText_.empty());
 }
