@@ -39,7 +39,7 @@ public:
     // Counts up from 0 each time it shows (a card's total), instead of showing its value at once.
     bool fromZeroOnShow = false;
 
-    static constexpr float kFlightSeconds = 0.55f, kStagger = 0.05f, kIconSize = 42;
+    static constexpr float kFlightSeconds = 0.55f, kStagger = 0.05f, kIconSize = 50;
     static constexpr float kMinCountSeconds = 0.4f, kMaxCountSeconds = 0.8f;
     static constexpr float kSwellSeconds = 0.28f, kTickSeconds = 0.055f;
     static constexpr int kMostIcons = 10;

@@ -164,3 +164,28 @@ TEST_F(CounterTest, ADelayedAwardWaitsForItsCounterToShowAgain) {
     SecondsToArrive(400);
     EXPECT_EQ(Shown(), 550);
 }
+
+// A card's total (the game-over card's "+80" coins) counts up from "+0" each time the card opens,
+// keeping its plus sign on the way.
+TEST_F(CounterTest, ACardsTotalCountsUpFromZeroEachTimeItOpens) {
+    counter->fromZeroOnShow = true;
+    label->text = "+80";
+    for (int opening = 0; opening < 2; ++opening) {
+        SCOPED_TRACE(opening);
+        pill->SetActive(false);
+        pill->SetActive(true);
+        Frame();
+        EXPECT_EQ(label->Drawn(), "+0");
+        std::vector<std::string> seen;
+        for (int i = 0; i < 60 && label->shown; ++i) {
+            seen.push_back(label->Drawn());
+            Frame();
+        }
+        EXPECT_EQ(label->Drawn(), "+80");
+        EXPECT_GT(seen.size(), 10u);
+        for (const std::string& s : seen) {
+            ASSERT_EQ(s[0], '+') << s;
+            EXPECT_LE(std::stoll(s.substr(1)), 80);
+        }
+    }
+}
