@@ -124,6 +124,7 @@ bool TravellingCounter::Launch(const std::string& key, Rect from, int amount) {
         f.offset = Vec2{std::cos(a), std::sin(a)} * reach;
         f.start = now + kStagger * i;
         f.icon = kind->icon;
+        f.tint = kind->tint;
         best->flights_.push_back(f);
     }
     return true;
@@ -256,7 +257,7 @@ void FlightLayer::DrawUI(DrawList& dl, const Rect&, float scale) {
             const float half = TravellingCounter::kIconSize / 2 * scale * size;
             const Affine saved = dl.transform();
             dl.SetTransform(saved * Affine::TRS(at, 0, {half, half}));
-            f.icon->Draw(dl, Color(1, 1, 1, 1));
+            f.icon->Draw(dl, f.tint);
             dl.SetTransform(saved);
         }
     }

@@ -21,6 +21,7 @@ public:
         std::string key;
         eng::PictureRef icon;
         int perIcon = 1;
+        eng::Color tint = eng::Color(1, 1, 1, 1);  // for single-colour icons (the star)
     };
     std::vector<Accepts> accepts;
     // The label the game writes; empty for a target without a number (a button that receives the
@@ -65,6 +66,7 @@ public:
         eng::Vec2 from, offset;
         double start = 0;  // real time the icon leaves
         eng::PictureRef icon;
+        eng::Color tint;
     };
     const std::vector<Flight>& flights() const { return flights_; }
     eng::Vec2 LandingPoint() const;

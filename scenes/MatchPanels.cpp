@@ -93,7 +93,7 @@ void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
     ui.scoreDisplay = value;
     AddCounterFeedback(e, score, value, kCream);
     // A revived match's kept score counts back up into its box.
-    Travelling(score, value, nullptr, {{GameUIControl::kScoreAward, IconPicture(Icon::Star), 1}})
+    Travelling(score, value, nullptr, {{GameUIControl::kScoreAward, IconPicture(Icon::Star), 1, kGold}})
         ->fromZeroOnShow = GameUIControl::isContinue;
 
     RoundButton(e, hud, "PauseGame", Icon::Pause, kTopRight,
