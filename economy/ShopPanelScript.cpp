@@ -185,6 +185,7 @@ void ShopPanelScript::BuyOrUse(const Catalogue& c, int id) {
         // Refused, never subtracted: nothing is charged or stored.
         if (!Ads::IHaveWW) Ads::HaveWW();
         Invoke("checkVideoNEC", c.checkDelay);
+        if (UIControl* m = UIControl::Instance) m->SayCoinsMissing(c.prices[id] - coins);
         SetActive(noEnoughCoinsPopup, true);
     } else {
         AudioManager::Instance->PlayShopSound();

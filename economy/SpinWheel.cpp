@@ -215,7 +215,10 @@ void SpinWheel::PayToSpin() {
     if (pendingSector) return;  // the pay control is hidden while the wheel turns
     const int32_t held = SavedValues::ReadInt(Store(), SaveKeys::coins, SaveKeys::intDefault);
     if (held < WheelPrizes::spinPrice) {
-        if (UIControl::Instance) eng::SetActive(UIControl::Instance->noEnoughCoins, true);
+        if (UIControl* m = UIControl::Instance) {
+            m->SayCoinsMissing(WheelPrizes::spinPrice - held);
+            eng::SetActive(m->noEnoughCoins, true);
+        }
         if (Sound()) Sound()->PlayNoEnoughCoins();
         return;
     }

@@ -341,6 +341,11 @@ void UIControl::HideRateMenu() {
     SetActive(rateMenu, false);
 }
 
+void UIControl::SayCoinsMissing(int32_t missing) {
+    if (UILabel* l = coinsMissingText.get())
+        l->text = TextManager::GetText(TextKeys::CoinsMissing, std::max<int32_t>(1, missing));
+}
+
 void UIControl::HideNoEnoughCoins() {
     SetActive(noEnoughCoins, false);
 }

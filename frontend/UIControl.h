@@ -34,6 +34,7 @@ public:
     eng::Ref<eng::UILabel> bestScoreDisplay, coinsDisplay;
     eng::Ref<eng::Object> FakeIntroSplash, ContinueBtn;
     eng::Ref<eng::UIImage> loadingProgress;
+    eng::Ref<eng::UILabel> coinsMissingText;  // on the coins-short card
     eng::Ref<eng::Object> mainMenu, settingsMenu, shopPanel, spinMenu, dailyRewardMenu, noEnoughCoins,
         rateMenu, exitMenu;
     eng::Ref<eng::UIImage> soundIndicatorImage;
@@ -88,6 +89,8 @@ public:
     void ShowRateMenu();
     void HideRateMenu();
     void HideNoEnoughCoins();
+    // The coins-short card's line of how many coins are missing; its opener sets it just before.
+    void SayCoinsMissing(int32_t missing);
     void HideExitMenu();
     void ContinueFromIntro();
 

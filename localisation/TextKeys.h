@@ -9,6 +9,8 @@ constexpr const char* Spin = "SPIN";
 constexpr const char* LeftPlayerWins = "LEFT PLAYER WINS!";
 constexpr const char* RightPlayerWins = "RIGHT PLAYER WINS!";
 constexpr const char* Draw = "DRAW!";
+// The coins-short card: how many coins a purchase lacks.
+constexpr const char* CoinsMissing = "You need {0} more.";
 // The notice that the store cannot be written.
 constexpr const char* ProgressNotSaved = "PROGRESS CANNOT BE SAVED";
 
@@ -31,6 +33,6 @@ constexpr const char* kLookedUpByName[] = {GameOver,         SignIn,          Sp
                                            ProgressNotSaved, NewKnifeThrower, NewAxeThrower,
                                            NewSpearThrower,  NewBombThrower,  NewShurikenThrower,
                                            NewMaceThrower,   NewObstacle,     NewMovingPlatforms,
-                                           KillsInARow,      HeadshotsInARow};
+                                           KillsInARow,      HeadshotsInARow, CoinsMissing};
 
 }  // namespace TextKeys

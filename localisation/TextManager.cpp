@@ -100,6 +100,13 @@ void TextManager::SetLanguage(const std::string& lang) {
     FinishLoading();
 }
 
+std::string TextManager::GetText(const std::string& key, long long number) {
+    std::string text = GetText(key);
+    const size_t at = text.find("{0}");
+    if (at != std::string::npos) text.replace(at, 3, std::to_string(number));
+    return text;
+}
+
 std::string TextManager::GetText(const std::string& key) {
     if (!textTable) return key;
     auto it = textTable->find(key);

@@ -33,6 +33,9 @@ public:
     static void SetLanguage(const std::string& lang);
     // The text under key, or the key itself when there is none (no table, no entry, empty text).
     static std::string GetText(const std::string& key);
+    // The text under key with its "{0}" replaced by the number (a label shows its digits in the
+    // language's own style).
+    static std::string GetText(const std::string& key, long long number);
 
 private:
     static void FinishLoading();

@@ -167,7 +167,11 @@ void NoEnoughCoins(Engine& e, Object* canvas, UIControl& ui) {
     menu::CloseButton(e, card, "HideNoEnoughCoins", menu::MenuClick(ui, &UIControl::HideNoEnoughCoins));
     Image(e, card, "Coin", IconPicture(Icon::Coin), {0.5f, 1}, {-40, -104}, {84, 84});
     Image(e, card, "Coin", IconPicture(Icon::Coin), {0.5f, 1}, {30, -96}, {70, 70});
-    Text(e, card, "Text", "Win duels to earn more coins.", -196, 26);  // clear of the coins above
+    // How many coins the purchase lacks, set by whoever opens the card, then how to earn them.
+    UILabel* missing = Label(e, card, "Missing", "", {0.5f, 1}, {0, -194}, {560, 40}, type::kButton, kGold);
+    missing->outline = kInk.WithAlpha(0.6f);  // clear of the coins above
+    ui.coinsMissingText = missing;
+    Text(e, card, "Text", "Win duels to earn more coins.", -238, 26);
     Ref<UIControl> ref(&ui);
     Object* video = CardButton(e, card, "WatchVideo", Icon::Film, "+200 COINS", 0, 300, Green(), [ref] {
         UIControl* m = ref.get();
@@ -184,8 +188,8 @@ void NoEnoughCoins(Engine& e, Object* canvas, UIControl& ui) {
     video->SetActive(false);
     auto* fit = video->Add<CardFitsOffer>();
     fit->card = card->Get<UIRect>();
-    fit->withOffer = 420;
-    fit->without = 260;
+    fit->withOffer = 484;
+    fit->without = 318;
     card->Get<UIRect>()->sizeDelta.y = fit->without;
     dim->SetActive(false);
     ui.noEnoughCoins = dim;

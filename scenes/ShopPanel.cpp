@@ -458,6 +458,10 @@ void BuildShopPanel(Engine& e, Object* canvas, UIControl& ui) {
                                type::kButton, kCream, true, TextAlign::Left);
     coinLabel->object().Get<UIRect>()->pivot = {0, 0.5f};
     shop->coinDisplay = coinLabel;
+    // A purchase's price counts off the balance; the shop's own counter, over the menu's behind its
+    // dim, is where awarded coins fly while it is open.
+    Travelling(coins, coinLabel, coins->object().FindChild("CoinIcon")->Get<UIRect>(),
+               {{SaveKeys::coins, AwardIcon(SaveKeys::coins), 25}}, 1);
 
     shop->activeTabSprite = menuart::TabPicture(true);
     shop->inactiveTabSprite = menuart::TabPicture(false);

@@ -5,9 +5,12 @@
 #include "duel/BowControl.h"
 #include "economy/SaveKeys.h"
 #include "economy/ShopPanelScript.h"
+#include "economy/SpinWheel.h"
+#include "economy/WheelPrizes.h"
 #include "frontend/UIControl.h"
 #include "scenes/Art.h"
 #include "scenes/DuelTemplates.h"
+#include "scenes/Palette.h"
 #include "support/MatchScene.h"
 
 namespace {
@@ -214,4 +217,68 @@ TEST_F(ShopTest, EachOfferingOrderShowsItsFirstReadyOfferAndTheOtherOnlyInstead)
         EXPECT_EQ(shop->watchVieoButton->activeSelf(), c.videoShown);
         EXPECT_EQ(shop->watchRewIntPanel->activeSelf(), c.rewIntShown);
     }
+}
+
+TEST_F(ShopTest, TheRowsShowWhatTheCoinsCanPayWhatIsEquippedAndWhatWasJustBought) {
+    settings->SetInt(SaveKeys::coins, 550);
+    ShopPanelScript* shop = OpenShop();
+    const auto row = [&](int i) { return shop->bowItems[i].get(); };
+    const auto price = [&](int i) {
+        return row(i)->FindDescendant("PriceLabel")->Get<eng::UILabel>()->color;
+    };
+    // The mark is on the row itself: its frame and badge show with the chip, on one row only.
+    const auto marked = [&](int i) {
+        eng::Object* m = row(i)->FindChild("Equipped");
+        return m->activeSelf() && m->FindChild("EquippedFrame")->activeSelf() &&
+               m->FindChild("EquippedBadge")->activeSelf();
+    };
+    const auto burst = [&](int i) { return row(i)->FindChild("Burst")->activeSelf(); };
+    const auto frameY = [&](int i) {
+        return row(i)->FindDescendant("EquippedFrame")->Get<eng::UIRect>()->anchoredPosition.y;
+    };
+    EXPECT_EQ(price(1), palette::kGold);    // 500 of 550
+    EXPECT_EQ(price(2), palette::kRedTop);  // 1200: out of reach
+    EXPECT_TRUE(marked(0));
+    EXPECT_FALSE(marked(1));
+
+    Tap("BuyOrUseBow1");
+    EXPECT_TRUE(marked(1));
+    EXPECT_FALSE(marked(0));
+    EXPECT_TRUE(burst(1));
+    EXPECT_GT(frameY(1), 0);  // on its way down from the row above
+    // The balance counts down to what was written; what the rows can pay follows at once.
+    EXPECT_EQ(shop->coinDisplay->text, "50");
+    EXPECT_NE(shop->coinDisplay->Drawn(), "50");
+    EXPECT_EQ(price(3), palette::kRedTop);
+    StepSeconds(1);
+    EXPECT_EQ(shop->coinDisplay->Drawn(), "50");
+    EXPECT_FALSE(burst(1));
+    EXPECT_EQ(frameY(1), 0);
+
+    // Equipping what is owned moves the mark back, up from below, with no burst.
+    Tap("BuyOrUseBow0");
+    EXPECT_TRUE(marked(0));
+    EXPECT_FALSE(marked(1));
+    EXPECT_FALSE(burst(0));
+    EXPECT_LT(frameY(0), 0);
+}
+
+TEST_F(ShopTest, TheCoinsShortCardSaysHowManyCoinsAreMissing) {
+    settings->SetInt(SaveKeys::coins, 550);
+    OpenShop();
+    UIControl* menu = UIControl::Instance;
+    Tap("BuyOrUseBow4");
+    ASSERT_TRUE(Shown(menu->noEnoughCoins));
+    EXPECT_EQ(Text(menu->coinsMissingText), "You need " + std::to_string(kBows[4].price - 550) + " more.");
+    Tap("HideNoEnoughCoins");
+    Tap("HideShop");
+
+    // The wheel opens it too, with its own number, never the shop's from before.
+    settings->SetInt(SaveKeys::coins, 100);
+    menu->ShowSpinMenu();
+    Step();
+    engine->FindComponent<SpinWheel>()->PayToSpin();
+    ASSERT_TRUE(Shown(menu->noEnoughCoins));
+    EXPECT_EQ(Text(menu->coinsMissingText),
+              "You need " + std::to_string(WheelPrizes::spinPrice - 100) + " more.");
 }
