@@ -3,7 +3,7 @@ BUILD ?= build
 SAN_BUILD ?= build-san
 JOBS ?= $(shell nproc)
 
-.PHONY: deps ports-deps build play test test-ports san-test fuzz bench format format-check clean
+.PHONY: deps ports-deps build play test test-ports san-test fuzz bench format format-check clean web serve-web test-web
 
 deps:
 	@bash tools/setup-deps.sh
@@ -34,6 +34,19 @@ test-ports: ports-deps
 	cmake --build $(BUILD) -j $(JOBS) --target varnholt
 	JOBS=$(JOBS) bash tools/test-ports.sh
 
+# The game for the browser in build-web/site/ (tools/setup-web.sh installs emscripten and builds the
+# libraries once into ~/.cache/varnholt-web/); serve-web serves it on 127.0.0.1.
+web:
+	JOBS=$(JOBS) bash tools/build-web.sh
+
+serve-web: web
+	python3 tools/serve-web.py build-web/site
+
+# The page in headless Chromium, driven by an input script, its trace checked against the
+# desktop game's headless run of the same script; then a reload that keeps the coins.
+test-web: build web
+	bash tools/test-web.sh
+
 san-test: deps
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNHOLT_SANITIZE=ON -DVARNHOLT_BENCH=OFF
 	cmake --build $(SAN_BUILD) -j $(JOBS)
@@ -56,4 +69,4 @@ format-check: deps
 	       "run 'make format' (or clang-format -i FILES) and commit the result" >&2; exit 1; }
 
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz build-clang build-arm64 build-match
+	rm -rf $(BUILD) $(SAN_BUILD) build-fuzz build-clang build-arm64 build-match build-web

@@ -249,12 +249,19 @@ int main(int argc, char** argv) {
         }
     }
 
+#ifdef __EMSCRIPTEN__
+    // A scripted run in a page steps 1/60 s a frame as a headless one does, so that it plays as
+    // the desktop's headless run of the same script.
+    const bool fixedStep = cl.headless || !cl.input.empty();
+#else
+    const bool fixedStep = cl.headless;
+#endif
     auto settings =
         std::make_unique<eng::Settings>((std::filesystem::path(dataDir) / "settings.db").string());
     auto audio = std::make_unique<eng::AudioDevice>(cl.headless, cl.headless);
     // Headless, each picture arrives on the same frame in every run (the frame waits for its
     // decode if need be); in a window no frame waits for one.
-    auto web = std::make_unique<eng::Web>(eng::WebOptions{.waitForPictures = cl.headless});
+    auto web = std::make_unique<eng::Web>(eng::WebOptions{.waitForPictures = fixedStep});
     std::unique_ptr<eng::HostBridge> host;
     if (cl.host == "desktop") {
         host::DesktopOptions ho;
@@ -276,7 +283,7 @@ int main(int argc, char** argv) {
     opts.height = backend->height();
     opts.headless = cl.headless;
     opts.render = !cl.headless;
-    opts.fixedFrameTime = cl.headless ? 1.0f / 60 : 0;
+    opts.fixedFrameTime = fixedStep ? 1.0f / 60 : 0;
     int exitCode = 0;
     {
         eng::Engine engine(opts);

@@ -12,6 +12,7 @@
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten.h>
+#include <emscripten/html5.h>
 #endif
 
 #include "platform/Engine.h"
@@ -23,7 +24,14 @@ namespace eng {
 
 namespace {
 Vec2 ToScreen(int x, int y, int h) {
+#ifdef __EMSCRIPTEN__
+    // The page's canvas has a pixel for each of the device's (its pixel ratio), while the mouse
+    // is reported in the page's units.
+    const double ratio = emscripten_get_device_pixel_ratio();
+    return {static_cast<float>(x * ratio), static_cast<float>(h - y * ratio)};
+#else
     return {static_cast<float>(x), static_cast<float>(h - y)};
+#endif
 }
 }  // namespace
 
@@ -153,7 +161,12 @@ void BrowserFrame(void* arg) {
 
 int RunFrames(const std::function<bool()>& frame, const std::function<int()>& last) {
     // The page's animation frames drive the loop; leaving this call would end main and its locals.
-    emscripten_set_main_loop_arg(BrowserFrame, new FrameLoop{frame, last}, 0, 1);
+    // A scripted run (the page says so) goes as fast as the frames can be made, not at the
+    // display's rate.
+    const bool fast = EM_ASM_INT({ return Module.fastFrames ? 1 : 0; });
+    emscripten_set_main_loop_arg(BrowserFrame, new FrameLoop{frame, last}, 0, 0);
+    if (fast) emscripten_set_main_loop_timing(EM_TIMING_SETIMMEDIATE, 0);
+    emscripten_exit_with_live_runtime();
     return 0;
 }
 #else

@@ -62,6 +62,12 @@ public:
         }
     }
 
+#ifdef __EMSCRIPTEN__
+    // A page's canvas follows the page's size, at the device's pixel ratio.
+    static constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN | SDL_WINDOW_ALLOW_HIGHDPI;
+#else
+    static constexpr Uint32 kWindowFlags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN;
+#endif
     bool Init(bool headless, int w, int h, const std::string& title, std::string& error) {
         headless_ = headless;
         if (!text_.Init(fontPaths(), error)) return false;
@@ -73,9 +79,8 @@ public:
             error = std::string("SDL video: ") + SDL_GetError();
             return false;
         }
-        window_ =
-            SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w > 0 ? w : 1280,
-                             h > 0 ? h : 720, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   w > 0 ? w : 1280, h > 0 ? h : 720, kWindowFlags);
         if (!window_) {
             error = std::string("SDL_CreateWindow: ") + SDL_GetError();
             SDL_QuitSubSystem(SDL_INIT_VIDEO);
@@ -91,9 +96,15 @@ public:
         return true;
     }
 
-    int width() const override { return w_; }
-    int height() const override { return h_; }
-    bool headless() const override { return headless_; }
+    int width() const override {
+        return w_;
+    }
+    int height() const override {
+        return h_;
+    }
+    bool headless() const override {
+        return headless_;
+    }
 
     void Resize(int w, int h) override {
         if (headless_) {
@@ -126,7 +137,9 @@ public:
     void CaptureNextFrame() override {
         if (!headless_) captureNext_ = true;
     }
-    bool frameKept() const override { return headless_ || kept_; }
+    bool frameKept() const override {
+        return headless_ || kept_;
+    }
 
     void ToggleFullscreen() override {
         if (!window_) return;

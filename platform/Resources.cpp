@@ -8,6 +8,10 @@
 #include <fstream>
 #include <system_error>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 namespace fs = std::filesystem;
 
 namespace eng {
@@ -173,6 +177,29 @@ bool OpenUrl(const std::string& url) {
     if (!IsOpenableUrl(url)) return false;
     if (auto& opener = UrlOpener()) return opener(url);
     return SDL_OpenURL(url.c_str()) == 0;
+}
+
+namespace {
+bool g_persistFailed = false;
+}  // namespace
+
+#ifdef __EMSCRIPTEN__
+// The page calls this when a copy to IndexedDB fails (it reports that once, in its console).
+extern "C" EMSCRIPTEN_KEEPALIVE void varnholt_persist_failed() {
+    g_persistFailed = true;
+}
+
+void Resources::PersistData() {
+    EM_ASM({
+        if (Module.persistData) Module.persistData();
+    });
+}
+#else
+void Resources::PersistData() {}
+#endif
+
+bool Resources::PersistFailed() {
+    return g_persistFailed;
 }
 
 }  // namespace eng

@@ -26,6 +26,12 @@ public:
     // folder), else the default one.
     static std::string DataDir();
     static void SetDataDir(const std::string& dir);
+    // Makes the data folder's files last where that takes a step of its own: a browser keeps them
+    // in memory and copies them to the page's IndexedDB here. Called after each write of stored
+    // values; does nothing on the desktop.
+    static void PersistData();
+    // Whether such a copy has failed this run (the browser refused the page its storage).
+    static bool PersistFailed();
 };
 
 // Opens an address with the system; only http, https and market-style store addresses of at

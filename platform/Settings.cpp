@@ -316,6 +316,7 @@ bool Settings::Flush() {
         return false;
     }
     pending_.clear();
+    Resources::PersistData();
     return true;
 }
 

@@ -7,6 +7,8 @@
 #include <string>
 #include <variant>
 
+#include "platform/Resources.h"
+
 struct sqlite3;
 
 namespace eng {
@@ -32,8 +34,11 @@ public:
     bool Flush();
     size_t PendingCount() const { return pending_.size(); }
     // False while progress is not reaching the file: it could not be opened at start, or the
-    // last flush failed (a full disk, a lock). Always true for a store kept in memory on purpose.
-    bool CanSave() const { return path_.empty() || (db_ && !lastFlushFailed_); }
+    // last flush failed (a full disk, a lock), or the browser refused the page its storage. Always
+    // true for a store kept in memory on purpose.
+    bool CanSave() const {
+        return path_.empty() || (db_ && !lastFlushFailed_ && !Resources::PersistFailed());
+    }
     const std::string& path() const { return path_; }
 
 private:

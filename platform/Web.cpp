@@ -2,7 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
+#ifdef __EMSCRIPTEN__
+#include <emscripten/fetch.h>
+#else
 #include <curl/curl.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -12,6 +16,7 @@
 #include <cstring>
 #include <deque>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <mutex>
 #include <thread>
@@ -21,9 +26,11 @@ namespace eng {
 
 namespace {
 
+#ifndef __EMSCRIPTEN__
 // The same list goes to curl, so a scheme we failed to spot is refused there too.
 constexpr const char* kAllowedProtocols = "http,https,file";
 constexpr long kMaxRedirects = 5;
+#endif
 
 bool HasAllowedScheme(const std::string& url) {
     auto colon = url.find("://");
@@ -57,11 +64,13 @@ int HexDigit(char c) {
     return c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
 }
 
+#ifndef __EMSCRIPTEN__
 // The resolved path as curl must see it, every byte outside the plain set escaped, so that curl
 // decodes it back to exactly the path that was checked.
 std::string FileUrlOf(const std::string& path) {
     return "file://" + PercentEncode(path, true);
 }
+#endif
 
 uint32_t BigEndian32(const std::string& b, size_t at) {
     return (uint32_t{static_cast<unsigned char>(b[at])} << 24) |
@@ -70,6 +79,38 @@ uint32_t BigEndian32(const std::string& b, size_t at) {
            uint32_t{static_cast<unsigned char>(b[at + 3])};
 }
 
+#ifdef __EMSCRIPTEN__
+// Scheme, host and port of an http(s) address (host in lower case, the scheme's default port
+// filled in); empty when it is no such address.
+std::string Origin(const std::string& url) {
+    const size_t colon = url.find("://");
+    if (colon == std::string::npos) return {};
+    std::string scheme = url.substr(0, colon);
+    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (scheme != "http" && scheme != "https") return {};
+    const size_t start = colon + 3;
+    size_t end = url.find_first_of("/?#", start);
+    if (end == std::string::npos) end = url.size();
+    std::string authority = url.substr(start, end - start);
+    if (const size_t at = authority.rfind('@'); at != std::string::npos) authority.erase(0, at + 1);
+    std::string host = authority, port = scheme == "https" ? "443" : "80";
+    const size_t bracket = authority.rfind(']');
+    const size_t portColon = authority.rfind(':');
+    if (portColon != std::string::npos && (bracket == std::string::npos || portColon > bracket)) {
+        host = authority.substr(0, portColon);
+        port = authority.substr(portColon + 1);
+        if (port.empty() || port.size() > 5 ||
+            !std::all_of(port.begin(), port.end(), [](unsigned char c) { return std::isdigit(c); }))
+            return {};
+        port = std::to_string(std::stoi(port));
+    }
+    if (host.empty()) return {};
+    std::transform(host.begin(), host.end(), host.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return scheme + "://" + host + ":" + port;
+}
+#else
 // Scheme, host and port of an http(s) address, as curl reads them (host in lower case, the
 // scheme's default port filled in); empty when it is no such address.
 std::string Origin(const std::string& url) {
@@ -94,6 +135,7 @@ std::string Origin(const std::string& url) {
     curl_url_cleanup(u);
     return origin;
 }
+#endif
 
 }  // namespace
 
@@ -271,6 +313,7 @@ bool DecodePng(const std::string& bytes, int maxSide, WebResult& r, std::string&
     return true;
 }
 
+#ifndef __EMSCRIPTEN__
 namespace {
 
 // One picture on its way through the decoder. The worker reads the bytes and the side, and writes
@@ -699,6 +742,198 @@ void Web::HoldDecodes(bool hold) {
 size_t Web::PeakPictureBytes() const {
     return impl_->decoder.PeakBytes();
 }
+#else
+// In a browser the page's own fetch carries http(s) transfers (emscripten_fetch), and file
+// addresses read the page's file system. There are no threads: a picture is decoded on the game
+// thread, at the Pump after the one that saw its bytes arrive (as the desktop's decoder hands it
+// over when pictures are waited for). Redirects are the browser's to follow; the page's content
+// policy keeps every transfer on the addresses it allows.
+struct Web::Impl {
+    struct Transfer {
+        std::shared_ptr<WebResult> result;
+        FetchOptions opts;
+        emscripten_fetch_t* fetch = nullptr;
+        bool arrived = false;  // the bytes are here (or the transfer failed): waiting for a Pump
+        bool overCap = false;
+        std::string error;
+        long status = 0;
+        std::string body;
+        long queuedAt = -1;  // the Pump that took its bytes, for a picture still to decode
+    };
+
+    explicit Impl(WebOptions o) : options(o) {}
+
+    WebOptions options;
+    std::vector<std::unique_ptr<Transfer>> transfers;
+    long pumps = 0;
+    bool hold = false;
+    size_t held = 0, peak = 0;  // picture bytes in flight
+
+    static void Arrived(emscripten_fetch_t* f) {
+        auto* t = static_cast<Transfer*>(f->userData);
+        if (!t) return;
+        t->status = f->status;
+        if (t->overCap || f->numBytes > t->opts.maxBytes) {
+            t->error = "response larger than " + std::to_string(t->opts.maxBytes) + " bytes";
+        } else if (f->status < 200 || f->status > 299) {
+            t->error =
+                f->status == 0 ? std::string("fetch failed") : "HTTP status " + std::to_string(f->status);
+        } else {
+            t->body.assign(f->data, static_cast<size_t>(f->numBytes));
+        }
+        t->arrived = true;
+        t->fetch = nullptr;
+        emscripten_fetch_close(f);
+    }
+    // A response announced or grown past the cap is refused when it ends: its bytes never reach
+    // the game.
+    static void Progress(emscripten_fetch_t* f) {
+        auto* t = static_cast<Transfer*>(f->userData);
+        if (t && (f->totalBytes > t->opts.maxBytes || f->dataOffset + f->numBytes > t->opts.maxBytes))
+            t->overCap = true;
+    }
+
+    // Whether the transfer is over (its result filled in) at this Pump.
+    bool Advance(Transfer& t) {
+        if (!t.arrived) return false;
+        WebResult& r = *t.result;
+        r.status = t.status;
+        if (!t.error.empty()) {
+            Fail(r, t.error);
+            return true;
+        }
+        if (t.opts.kind == FetchKind::Text) {
+            r.body = std::move(t.body);
+            r.ok = true;
+            r.error.clear();
+            r.done = true;
+            return true;
+        }
+        if (t.queuedAt < 0) {
+            uint32_t w = 0, h = 0;
+            std::string error;
+            if (!ReadPngHeader(t.body, t.opts.maxPictureSide, w, h, error)) {
+                Fail(r, error);
+                return true;
+            }
+            if (held + t.body.size() > options.pictures.maxBodyBytes) {
+                Fail(r, "pictures in flight would hold more than " +
+                            std::to_string(options.pictures.maxBodyBytes) + " bytes");
+                return true;
+            }
+            held += t.body.size();
+            peak = std::max(peak, held + size_t{w} * h * 8);
+            t.queuedAt = pumps;
+            return false;
+        }
+        if (t.queuedAt >= pumps || hold) return false;
+        held -= std::min(held, t.body.size());
+        if (t.result.use_count() == 1) {
+            Fail(r, "cancelled");
+            return true;
+        }
+        std::string error;
+        if (DecodePng(t.body, t.opts.maxPictureSide, r, error)) {
+            r.ok = true;
+            r.error.clear();
+            r.done = true;
+        } else {
+            Fail(r, error);
+        }
+        return true;
+    }
+};
+
+Web::Web(WebOptions options) : impl_(std::make_unique<Impl>(options)) {
+    static bool loaderReady = false;
+    if (!loaderReady) IMG_Init(IMG_INIT_PNG);
+    loaderReady = true;
+}
+
+Web::~Web() {
+    for (auto& t : impl_->transfers) {
+        if (t->fetch) {
+            t->fetch->userData = nullptr;
+            emscripten_fetch_close(t->fetch);
+        }
+        Fail(*t->result, "cancelled");
+    }
+    impl_->transfers.clear();
+}
+
+std::shared_ptr<WebResult> Web::Fetch(const std::string& url, FetchOptions opts) {
+    auto result = std::make_shared<WebResult>();
+    if (!HasAllowedScheme(url)) {
+        Fail(*result, "address not allowed: only http, https and file are fetched");
+        return result;
+    }
+    auto t = std::make_unique<Impl::Transfer>();
+    t->result = result;
+    t->opts = opts;
+    if (IsScheme(url, "file")) {
+        std::string why;
+        std::string path = ConfineFileUrl(url, opts.fileRoot, opts.kind == FetchKind::Picture, why);
+        if (path.empty()) {
+            Fail(*result, "file address refused: " + why);
+            return result;
+        }
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(path, ec);
+        std::ifstream in(path, std::ios::binary);
+        if (ec || !in) {
+            t->error = "cannot read " + path;
+        } else if (size > opts.maxBytes) {
+            t->error = "response larger than " + std::to_string(opts.maxBytes) + " bytes";
+        } else {
+            t->body.resize(static_cast<size_t>(size));
+            if (!in.read(t->body.data(), static_cast<std::streamsize>(t->body.size())))
+                t->error = "cannot read " + path;
+        }
+        t->arrived = true;
+        impl_->transfers.push_back(std::move(t));
+        return result;
+    }
+    emscripten_fetch_attr_t attr;
+    emscripten_fetch_attr_init(&attr);
+    std::strcpy(attr.requestMethod, "GET");
+    attr.attributes = EMSCRIPTEN_FETCH_LOAD_TO_MEMORY;
+    attr.timeoutMSecs = static_cast<unsigned long>(std::max(0L, opts.timeoutMs));
+    attr.userData = t.get();
+    attr.onsuccess = &Impl::Arrived;
+    attr.onerror = &Impl::Arrived;
+    attr.onprogress = &Impl::Progress;
+    t->fetch = emscripten_fetch(&attr, url.c_str());
+    if (!t->fetch) {
+        Fail(*result, "cannot start a transfer");
+        return result;
+    }
+    impl_->transfers.push_back(std::move(t));
+    return result;
+}
+
+void Web::Pump() {
+    ++impl_->pumps;
+    PumpTransfers();
+}
+
+void Web::PumpTransfers() {
+    auto& v = impl_->transfers;
+    v.erase(std::remove_if(v.begin(), v.end(), [this](const auto& t) { return impl_->Advance(*t); }),
+            v.end());
+}
+
+size_t Web::Active() const {
+    return impl_->transfers.size();
+}
+
+void Web::HoldDecodes(bool hold) {
+    impl_->hold = hold;
+}
+
+size_t Web::PeakPictureBytes() const {
+    return impl_->peak;
+}
+#endif  // __EMSCRIPTEN__
 
 WaitAwaiter WaitForWeb(std::shared_ptr<WebResult> result) {
     WaitAwaiter a;
