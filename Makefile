@@ -45,7 +45,7 @@ serve-web: web
 # The page in headless Chromium, driven by an input script, its trace checked against the
 # desktop game's headless run of the same script; then a reload that keeps the coins.
 test-web: build web
-	bash tools/test-web.sh
+	BUILD=$(BUILD) bash tools/test-web.sh
 
 san-test: deps
 	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVARNHOLT_SANITIZE=ON -DVARNHOLT_BENCH=OFF

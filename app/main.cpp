@@ -403,6 +403,11 @@ int main(int argc, char** argv) {
                     // In a window, handing the frame to the screen (part of frame_ms).
                     if (!cl.headless && frame > 0) std::printf("present_ms %.4f\n", presentMsTotal / frame);
                 }
+#ifdef __EMSCRIPTEN__
+                // A page's engine is never destroyed: its scene ends here, with the game's last
+                // writes, as the engine's destructor ends it on the desktop.
+                engine.Close();
+#endif
                 return exitCode;
             };
             exitCode = eng::RunFrames(runFrame, afterFrames);

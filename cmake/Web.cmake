@@ -58,10 +58,11 @@ function(varnholt_web_site target)
     "SHELL:--preload-file ${CMAKE_BINARY_DIR}/assets@/assets"
     ${fonts})
   set_target_properties(${target} PROPERTIES SUFFIX ".js" RUNTIME_OUTPUT_DIRECTORY ${site})
-  # The page, and the pictures of the stand-in host's promo list beside it.
-  add_custom_command(TARGET ${target} POST_BUILD
+  # The page beside the game.
+  add_custom_command(OUTPUT ${site}/index.html
     COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/web/index.html ${site}/index.html
-    VERBATIM)
+    DEPENDS ${CMAKE_SOURCE_DIR}/web/index.html VERBATIM)
+  add_custom_target(web_page ALL DEPENDS ${site}/index.html)
   # The preloaded assets must be complete before the link packs them.
   add_dependencies(${target} sounds assets)
 endfunction()

@@ -57,6 +57,12 @@ Engine::Engine(Options opts) : opts_(opts), width_(opts.width), height_(opts.hei
 }
 
 Engine::~Engine() {
+    Close();
+    // An engine made and dropped inside another one's life (a tool, a test) hands the slot back.
+    if (g_engine == this) g_engine = previous_;
+}
+
+void Engine::Close() {
     // Tear down in reverse creation order so children and bodies go before what they hang on.
     for (auto it = objects_.rbegin(); it != objects_.rend(); ++it) {
         Object* o = it->get();
@@ -73,8 +79,6 @@ Engine::~Engine() {
     objects_.clear();
     BumpStructure();  // whatever kept a list of this scene's parts must look again
     physics_.reset();
-    // An engine made and dropped inside another one's life (a tool, a test) hands the slot back.
-    if (g_engine == this) g_engine = previous_;
 }
 
 Engine& Engine::Get() {

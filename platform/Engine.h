@@ -65,6 +65,10 @@ public:
     };
     explicit Engine(Options opts);
     ~Engine();
+    // Ends the scene as the destructor does: every live component's OnDisable and OnDestroy run
+    // (the game's last writes among them) and the objects go. No frame runs after it. For a run
+    // whose engine is never destroyed (a browser page's).
+    void Close();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 

@@ -113,7 +113,7 @@ class Driver:
             if done is not None:
                 return done
             time.sleep(0.2)
-        fail("the page did not finish its run in %d s" % timeout)
+        fail("the page did not finish its run in %d s; its console:\n  " % timeout + "\n  ".join(self.console()[-20:]))
 
     def console(self):
         """The page's console lines since the last call."""
@@ -190,7 +190,9 @@ def run(a, work):
     # The desktop game's headless run of the same script.
     native_data = os.path.join(work, "native-data")
     native_trace = os.path.join(a.out, "native.jsonl")
+    # The page has no user name: the desktop run has none either.
     env = dict(os.environ, SDL_VIDEODRIVER="dummy", SDL_AUDIODRIVER="dummy")
+    env.pop("USER", None)
     subprocess.run([a.native, "--headless", "--host", "desktop", "--seed", SEED, "--now", NOW,
                     "--frames", str(FRAMES), "--size", "1280x720", "--input", os.path.join(scripts, "play.txt"),
                     "--trace", native_trace, "--data-dir", native_data,
@@ -244,14 +246,16 @@ def run(a, work):
         if outside:
             fail("the page asked for addresses outside its folder: %s" % outside[:5])
 
-        # The first interactive menu frame: the menu scene loaded with its buttons shown.
-        d.go(origin + "index.html?input=menu.txt&frames=70")
-        t0 = time.time()
-        d.wait_done(60)
-        first_menu = d.js("return window.varnholt.menuShownMs;")
-        if first_menu is not None:
-            print("test-web: the menu's first interactive frame came %.0f ms after the page was asked for"
-                  % first_menu)
+        # The start as a player meets it: the first frame drawn, and the menu up and taking taps.
+        d.go(origin + "index.html?measure=1")
+        end = time.time() + 60
+        while time.time() < end and d.js("return window.varnholt.menuShownMs;") is None:
+            time.sleep(0.1)
+        first, menu = d.js("return [window.varnholt.firstFrameMs, window.varnholt.menuShownMs];")
+        if menu is None:
+            fail("the menu did not come up within 60 s")
+        print("test-web: from the page's request, the first frame was drawn after %.0f ms and the menu was up "
+              "after %.0f ms (its loading screen shows 1 s by design)" % (first, menu))
     finally:
         d.close()
 
