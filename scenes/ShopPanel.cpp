@@ -211,7 +211,7 @@ public:
         for (size_t i = 0; i < entries.size(); ++i)
             if (Object* e = entries[i].get())
                 if (Object* mark = e->ChildAt(3); mark && mark->activeSelf()) now = static_cast<int>(i);
-        if (known_ && now != at_ && now >= 0 && at_ >= 0) Start(at_, now);
+        if (known_ && now != at_ && now >= 0 && at_ >= 0) SlideFrom(at_, now);
         known_ = true;
         at_ = now;
         if (t_ >= 1) return;
@@ -232,7 +232,7 @@ private:
         return p ? p->Get<UIRect>() : nullptr;
     }
     bool InRange(int i) const { return i >= 0 && static_cast<size_t>(i) < entries.size(); }
-    void Start(int from, int to) {
+    void SlideFrom(int from, int to) {
         const UIRect* a = entries[from]->Get<UIRect>();
         const UIRect* b = entries[to]->Get<UIRect>();
         offset_ = a && b ? a->anchoredPosition.y - b->anchoredPosition.y : 0;
