@@ -285,6 +285,8 @@ void GameUIControl::CheckRewIntDelay() {
     if (Ads::IHaveRewInt) {
         SetActive(GameOverMenuRewInt, true);
         SetText(gameOverMenuRewIntTitle, "REVIVE");
+        SetText(reviveScoreDisplay, std::to_string(score));
+        SetText(reviveCoinsDisplay, std::to_string(coins));
         engine().StartCoroutine(this, CountDownforRew());
         eng::Log::Line(std::string("Show   WatchRewIntButton!  IHaveRewInt : ") +
                        eng::Log::Bool(Ads::IHaveRewInt));
@@ -322,7 +324,7 @@ void GameUIControl::CheckForVideoDelay() {
 
 eng::Task GameUIControl::CountDownforRew() {
     // The first value is replaced before the panel is ever drawn: it shows 4, 3, 2, 1, then 0.
-    countD = 5;
+    countD = kCountDownFrom + 1;
     SetText(CountDown, std::to_string(countD));
     while (countD > 1) {
         --countD;
@@ -397,6 +399,9 @@ void GameUIControl::VideoFinished() {
 void GameUIControl::PauseGame() {
     if (isMultiplayer) {
         SetActive(pauseMenuMultiplayer, true);
+        SetText(pauseLeftScoreDisplay, std::to_string(leftPlayerScore));
+        SetText(pauseRightScoreDisplay, std::to_string(rightPlayerScore));
+        if (auto* t = timerDisplay.get()) SetText(pauseTimerDisplay, t->text);
     } else {
         SetActive(pauseMenu, true);
         SetText(pauseMenuScoreDisplay, std::to_string(score));

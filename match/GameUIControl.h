@@ -80,6 +80,10 @@ public:
     // What the game-over panel and the two-player result add to the match's own labels: the
     // coins the match earned, and who won.
     eng::Ref<eng::UILabel> gameOverCoinsDisplay, multiplayerWinnerDisplay;
+    // What the revive offer keeps (the score so far and the coins), and what the two-player pause
+    // card shows of the match: both scores and the time left.
+    eng::Ref<eng::UILabel> reviveScoreDisplay, reviveCoinsDisplay;
+    eng::Ref<eng::UILabel> pauseLeftScoreDisplay, pauseRightScoreDisplay, pauseTimerDisplay;
     // The share of the screen's height, from the bottom edge, that the play field takes; the HUD
     // has the rest. The walls stand on its edges.
     float playFieldTop = 1;
@@ -129,6 +133,8 @@ public:
     // The revive offer: what game over shows after its short delay, the countdown to a rewarded
     // interstitial, and the rewarded video's button.
     static constexpr float kCountDownStep = 0.8f;
+    // The countdown shows this number first and steps down to 0, one step each kCountDownStep.
+    static constexpr int32_t kCountDownFrom = 4;
     static constexpr float kRewIntCheckDelay = 0.95f;
     // After a death, how long the game waits for the host to report ready ads before it chooses
     // between the revive offer and the plain game-over panel; a ready ad that a refresh in flight

@@ -1,5 +1,6 @@
 #include "scenes/MatchPanels.h"
 
+#include <algorithm>
 #include <functional>
 #include <tuple>
 
@@ -29,7 +30,9 @@ constexpr float kPriceTagWidth = 82;
 constexpr float kEnemyBoxWidth = 100;
 constexpr float kEdge = kSafeMargin + 2;  // from the screen's left and right edges
 // The game-over and revive cards: room for the score, the coins, the best and the video button.
-constexpr Vec2 kOfferCard{600, 520};
+// Without the video button the game-over card closes up by its band.
+constexpr Vec2 kOfferCard{600, 490};
+constexpr float kVideoBand = 70;
 
 const Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0};
 
@@ -173,6 +176,100 @@ void TwoPlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
                 Click(ui, &GameUIControl::PauseGame));
 }
 
+constexpr float kRing = 150;  // the revive countdown's ring
+constexpr float kSideHintSeconds = 4, kSideHintFade = 0.6f;
+
+// The revive countdown's ring drains with the countdown: full at its first number, empty at 0,
+// smoothly within each step.
+class RingCountdown : public Component {
+public:
+    Ref<GameUIControl> ui;
+    Ref<UIImage> drain;
+    void OnEnable() override { shown_ = -1; }
+    void Update() override {
+        GameUIControl* c = ui.get();
+        UIImage* d = drain.get();
+        if (!c || !d) return;
+        if (c->countD != shown_) shown_ = c->countD, t_ = 0;
+        t_ += engine().time.deltaTime;
+        const float left = shown_ <= 0 ? 0 : shown_ - std::min(1.0f, t_ / GameUIControl::kCountDownStep);
+        d->fillAmount = std::clamp(left / GameUIControl::kCountDownFrom, 0.0f, 1.0f);
+    }
+
+private:
+    int32_t shown_ = -1;
+    float t_ = 0;
+};
+
+// The game-over card closes up by the video button's band while the button is hidden.
+class CloseUpWithoutVideo : public Component {
+public:
+    Ref<Object> video;
+    void LateUpdate() override {
+        Object* v = video.get();
+        if (auto* r = GetComponent<UIRect>())
+            r->sizeDelta.y = kOfferCard.y - (v && v->activeSelf() ? 0 : kVideoBand);
+    }
+};
+
+// A dark pill of a card: an icon, a caption and a value.
+void Pair(Engine& e, Object* card, const char* name, Icon icon, const char* caption, float x, float y,
+          Ref<UILabel>& display) {
+    UIPanel* p = Panel(e, card, name, kTop, {x, y}, {280, 56}, kInk, 28);
+    p->raycastTarget = false;
+    UIImage* img = Image(e, &p->object(), "Icon", IconPicture(icon), {0, 0.5f}, {14, 0}, {36, 36}, kGold);
+    UILabel* words = Keyed(
+        Label(e, &p->object(), "Caption", caption, {0, 0.5f}, {60, 0}, {116, 56}, type::kBody, kGold, true));
+    display = Label(e, &p->object(), std::string(name) + "Display", "0", {1, 0.5f}, {-14, 0}, {86, 56},
+                    type::kButton, kGold, true, TextAlign::Right);
+    // Read right to left under Arabic: the icon at the right, the value at the left.
+    auto* order = p->object().Add<MirroredRow>();
+    order->items = {img->object().Get<UIRect>(), words->object().Get<UIRect>(),
+                    display->object().Get<UIRect>()};
+}
+
+// At the start of a two-player match each half says whose it is and where that player drags;
+// the labels fade after a few seconds of play.
+class SideHint : public Component {
+public:
+    void OnEnable() override { t_ = 0; }
+    void Update() override {
+        t_ += engine().time.deltaTime;
+        const float a = std::clamp((kSideHintSeconds + kSideHintFade - t_) / kSideHintFade, 0.0f, 1.0f);
+        for (Object* c : object().children()) {
+            if (auto* p = c->Get<UIPanel>()) p->color.a = a, p->outline.a = a;
+            for (Object* g : c->children())
+                if (auto* l = g->Get<UILabel>()) l->color.a = a, l->outline.a = a;
+        }
+        if (a <= 0) object().SetActive(false);
+    }
+
+private:
+    float t_ = 0;
+};
+
+void TwoPlayerHints(Engine& e, Object* canvas) {
+    Object* hints = Stretched(e, canvas, "SideHints");
+    hints->Add<SideHint>();
+    auto side = [&](const char* name, float x, const char* who, Color c) {
+        Object* o = theme::Rect(e, hints, name, {x, 1}, {0, -(kMatchHudBar + 150)}, {420, 130});
+        o->Get<UIRect>()->pivot = {0.5f, 1};  // centred on its half
+        UIPanel* badge = Panel(e, o, "Badge", kTop, {0, 0}, {150, 64}, c, 32);
+        badge->outline = kCream;
+        badge->outlineWidth = 3;
+        badge->raycastTarget = false;
+        Keyed(Label(e, &badge->object(), "Who", who, kCentre, {0, 2}, {136, 56}, type::kHeading));
+        UIPanel* plate = Panel(e, o, "Where", kBottom, {0, 0}, {420, 52}, kInk.WithAlpha(0.75f), 26);
+        plate->raycastTarget = false;
+        UILabel* l = Keyed(Label(e, &plate->object(), "WhereText", "DRAG HERE TO SHOOT", kCentre, {0, 0},
+                                 {396, 44}, type::kBody));
+        l->outline = Color(0, 0, 0, 0);
+    };
+    side("LeftSide", 0.25f, "P1", kBlue);
+    side("RightSide", 0.75f, "P2", kRed);
+    hints->SetActive(GameUIControl::isMultiplayer);
+}
+
 // A modal card of the match, centred on the play field below the bar (its dimmer still covers
 // the whole screen, so the bar's buttons wait behind it).
 Object* MatchModal(Engine& e, Object* canvas, const std::string& name, Vec2 cardSize,
@@ -217,6 +314,25 @@ void PausePanels(Engine& e, Object* canvas, GameUIControl& ui) {
 
     Object* pauseMp =
         MatchModal(e, canvas, "PauseMenuMultiplayer", {560, 320}, "PAUSED", nullptr, &card, kBlue, kBlueTop);
+    // The match so far: each side's score either side of the time left.
+    auto score = [&](const char* name, float x, Color c, Ref<UILabel>& display) {
+        UIPanel* p = Panel(e, card, name, kTop, {x, -70}, {150, 64}, kInk, 32);
+        p->raycastTarget = false;
+        UIPanel* marker = Panel(e, &p->object(), "Marker", {0, 0.5f}, {12, 0}, {40, 40}, c, 20);
+        marker->outline = kCream;
+        marker->outlineWidth = 3;
+        marker->raycastTarget = false;
+        display = Counter(e, &p->object(), std::string(name) + "Display", "0", 64, type::kHeading);
+    };
+    score("PauseLeftScore", -185, kBlue, ui.pauseLeftScoreDisplay);
+    score("PauseRightScore", 185, kRed, ui.pauseRightScoreDisplay);
+    UIPanel* clock = Panel(e, card, "PauseTimer", kTop, {0, -70}, {170, 64}, kInk, 32);
+    clock->raycastTarget = false;
+    Image(e, &clock->object(), "ClockIcon", IconPicture(Icon::Clock), {0, 0.5f}, {14, 0}, {36, 36});
+    ui.pauseTimerDisplay = Counter(e, &clock->object(), "PauseTimerDisplay", "3:00", 60, type::kHeading);
+    auto* clockOrder = clock->object().Add<MirroredRow>();  // read right to left under Arabic
+    clockOrder->items = {clock->object().FindChild("ClockIcon")->Get<UIRect>(),
+                         ui.pauseTimerDisplay->object().Get<UIRect>()};
     ButtonRow(e, card, ui,
               {{"GoHome", Icon::Home, Orange(), &GameUIControl::GoHome},
                {"ResumeGame", Icon::Play, Green(), &GameUIControl::ResumeGame},
@@ -255,14 +371,14 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
     Object* over =
         MatchModal(e, canvas, "GameOverMenu", kOfferCard, "GAME OVER", &title, &card, kRed, kRedTop);
     ui.gameOverMenuTitle = title;
-    Keyed(Label(e, card, "ScoreCaption", "SCORE", kTop, {0, -78}, {400, 34}, type::kBody,
+    Keyed(Label(e, card, "ScoreCaption", "SCORE", kTop, {0, -56}, {400, 34}, type::kBody,
                 kCream.WithAlpha(0.75f)));
     ui.gameOverScoreDisplay =
-        Label(e, card, "GameOverScoreDisplay", "0", kTop, {0, -110}, {400, 96}, type::kDisplay, kCream);
+        Label(e, card, "GameOverScoreDisplay", "0", kTop, {0, -84}, {400, 96}, type::kDisplay, kCream);
     ui.gameOverScoreDisplay->outline = kInk;
     // What the match brought: the coins it earned and the best score, side by side.
     auto pill = [&](const char* name, Icon icon, const char* caption, float x, Ref<UILabel>& display) {
-        UIPanel* p = Panel(e, card, name, kTop, {x, -214}, {280, 56}, kInk, 28);
+        UIPanel* p = Panel(e, card, name, kTop, {x, -188}, {280, 56}, kInk, 28);
         p->raycastTarget = false;
         Image(e, &p->object(), "Icon", IconPicture(icon), {0, 0.5f}, {14, 0}, {36, 36}, kGold);
         Keyed(Label(e, &p->object(), "Caption", caption, {0, 0.5f}, {54, 0}, {122, 56}, type::kBody, kGold,
@@ -281,12 +397,14 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
               {{"GoHome", Icon::Home, Orange(), &GameUIControl::GoHome},
                {"Replay", Icon::Replay, Green(), &GameUIControl::Replay}});
     // The video button of the revive offer; game over shows it only when a video is ready.
-    Object* video = PillButton(e, card, "WatchVideo", Icon::Play, "WATCH A VIDEO TO REVIVE", kTop, {0, -314},
+    Object* video = PillButton(e, card, "WatchVideo", Icon::Play, "WATCH A VIDEO TO REVIVE", kTop, {0, -288},
                                {300, 72}, Orange(), Click(ui, &GameUIControl::WatchVideo));
     video->Get<UIRect>()->pivot = {0.5f, 0.5f};
     KeyedCaption(video);
     video->SetActive(false);
     ui.watchVideoButton = video;
+    auto* fit = card->Add<CloseUpWithoutVideo>();
+    fit->video = video;
     ui.gameOverMenu = over;
     over->SetActive(false);
 
@@ -294,11 +412,29 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
     Object* rev = MatchModal(e, canvas, "GameOverMenuRewInt", kOfferCard, "GAME OVER", &title, &card, kGreen,
                              kGreenTop);
     ui.gameOverMenuRewIntTitle = title;
-    Keyed(Label(e, card, "Caption", "An ad starts in", kTop, {0, -110}, {400, 40}, type::kButton, kCream,
+    Keyed(Label(e, card, "Caption", "An ad starts in", kTop, {0, -52}, {400, 36}, type::kButton, kCream,
                 false));
-    ui.CountDown = Label(e, card, "CountDown", "5", kTop, {0, -230}, {240, 160}, type::kHero, kGold);
+    // The countdown in a ring that drains with it: the track, the gold that is left of it, the
+    // card's colour in the middle and the number on that, each inside the one before.
+    UIImage* track = Image(e, card, "CountDownRing", nullptr, kTop, {0, -96}, {kRing, kRing}, kInk);
+    track->fillMethod = UIImage::Fill::Radial360;
+    UIImage* drain = Image(e, &track->object(), "Drain", nullptr, kCentre, {0, 0}, {kRing, kRing}, kGold);
+    drain->fillMethod = UIImage::Fill::Radial360;
+    UIImage* hole =
+        Image(e, &drain->object(), "Hole", nullptr, kCentre, {0, 0}, {kRing - 28, kRing - 28}, kCard);
+    hole->fillMethod = UIImage::Fill::Radial360;
+    auto* timer = track->object().Add<RingCountdown>();
+    timer->ui = &ui;
+    timer->drain = drain;
+    ui.CountDown = Label(e, &hole->object(), "CountDown", "5", kCentre, {0, 4}, {kRing - 40, kRing - 40},
+                         type::kDisplay, kGold);
     ui.CountDown->outline = kInk;
-    Object* cancel = PillButton(e, card, "CancelRewInt", Icon::Close, "NO THANKS", kBottom, {0, 48},
+    // What a revive keeps.
+    Keyed(Label(e, card, "KeptCaption", "YOU KEEP", kTop, {0, -256}, {400, 30}, type::kBody,
+                kCream.WithAlpha(0.75f)));
+    Pair(e, card, "KeptScore", Icon::Star, "SCORE", -146, -292, ui.reviveScoreDisplay);
+    Pair(e, card, "KeptCoins", Icon::Coin, "COINS", 146, -292, ui.reviveCoinsDisplay);
+    Object* cancel = PillButton(e, card, "CancelRewInt", Icon::Close, "NO THANKS", kBottom, {0, 34},
                                 {300, 84}, Red(), Click(ui, &GameUIControl::CancelRewInt));
     cancel->Get<UIRect>()->pivot = {0.5f, 0};
     KeyedCaption(cancel);
@@ -359,6 +495,7 @@ Object* BuildMatchPanels(Engine& e, GameUIControl& ui) {
     ui.soundIndicatorImage = sound->FindChild("Icon")->Get<UIImage>();
     ui.soundOnSprite = IconPicture(Icon::SoundOn);
     ui.soundOffSprite = IconPicture(Icon::SoundOff);
+    TwoPlayerHints(e, canvas);
     PausePanels(e, canvas, ui);
     GameOverPanels(e, canvas, ui);
     AddFlightLayer(e);

@@ -106,15 +106,28 @@ TEST_F(ReviveTest, TheCountdownShowsFourToOneAndStartsTheAdAfterThreePointTwoSec
     GameUIControl* ui = Ui();
     ASSERT_TRUE(Shown(ui->GameOverMenuRewInt));
     // Each value stands 0.8 s of game time; the ad is asked for when 0 shows.
+    // The ring around the number drains with the same countdown, from full to empty; the card
+    // shows what a revive keeps.
+    EXPECT_EQ(Text(ui->reviveScoreDisplay), std::to_string(GameUIControl::score));
+    EXPECT_EQ(Text(ui->reviveCoinsDisplay), std::to_string(ui->coins));
+    eng::Object* drain =
+        ui->GameOverMenuRewInt->FindChild("Card")->FindChild("CountDownRing")->FindChild("Drain");
+    ASSERT_TRUE(drain);
     const double opened = engine->time.time;
+    const float total = GameUIControl::kCountDownFrom * GameUIControl::kCountDownStep;
     std::string seen;
     while (Calls("ShowRewInterstitial") == 0 && engine->time.time - opened < 5) {
         if (seen.empty() || seen.back() != Text(ui->CountDown).back()) seen += Text(ui->CountDown);
         Step();
+        const float elapsed = static_cast<float>(engine->time.time - opened);
+        EXPECT_NEAR(drain->Get<eng::UIImage>()->fillAmount, std::max(0.0f, 1 - elapsed / total),
+                    2.5f / 60 / total)
+            << elapsed;
     }
     EXPECT_EQ(seen, "4321");
     EXPECT_NEAR(engine->time.time - opened, 3.2, 1.5 / 60);
     EXPECT_EQ(Text(ui->CountDown), "0");
+    EXPECT_NEAR(drain->Get<eng::UIImage>()->fillAmount, 0, 1e-4);
 
     // Cancelled during the countdown: no ad, the game-over panel stays.
     LoadMatch();
