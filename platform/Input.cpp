@@ -84,6 +84,7 @@ void Input::FingerDown(int side, Vec2 p) {
     f.down = true;
     f.at = p;
     f.heldFor = 0;
+    pendingVirtualPress_ = true;
     if (spots_[side]->touchId < 0)
         PointerDown(Pixel(p));
     else
@@ -199,8 +200,11 @@ void Input::Commit(float dt) {
         PointerDown(*pressAt_);
         pressAt_.reset();
         pressHeld_ = true;
+        pendingVirtualPress_ = true;
     }
     for (int side = 0; side < 2; ++side) DriveFinger(side, dt);
+    virtualPress_ = pendingVirtualPress_;
+    pendingVirtualPress_ = false;
     keys_ = pendingKeys_;
     pendingKeys_.pressed.fill(false);
     pads_ = pendingPads_;

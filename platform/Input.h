@@ -99,6 +99,8 @@ public:
     bool KeysAim() const { return spots_[0].has_value() || spots_[1].has_value(); }
     // A tap of the primary pointer at p: down on the next Commit, up on the one after.
     void PressAt(Vec2 p) { pressAt_ = p; }
+    // This frame's pointer press is a virtual one (a virtual finger or PressAt), not the mouse's.
+    bool VirtualPress() const { return virtualPress_; }
 
     // Feeding, by the frame loop. Events of one frame are gathered, then Commit turns them into
     // this frame's state.
@@ -150,6 +152,7 @@ private:
     std::array<Finger, 2> fingers_;
     std::optional<Vec2> pressAt_;
     bool pressHeld_ = false;
+    bool virtualPress_ = false, pendingVirtualPress_ = false;
 
     bool down_ = false, held_ = false, up_ = false, back_ = false, fullscreen_ = false;
     bool pendingDown_ = false, pendingUp_ = false, backPending_ = false, fullscreenPending_ = false;

@@ -107,7 +107,141 @@ void PointerUpAt(Engine& e, long id, Vec2 pos) {
         if (st.dragging && d->onEndDrag) d->onEndDrag(PointerEvent{pos, id});
 }
 
+struct FocusState {
+    Ref<UIButton> button;
+    bool shown = false;
+};
+FocusState& Focus() {
+    static FocusState f;
+    return f;
+}
+
+Canvas* CanvasOfButton(const UIButton* b) {
+    return b ? CanvasOf(&b->object()) : nullptr;
+}
+
+// Whether a tap at the button's middle would reach it: it is shown and nothing lies over it.
+bool Reachable(Engine& e, UIButton* b) {
+    if (!b || !b->interactable || !b->isActiveAndEnabled() || b->object().destroyed()) return false;
+    auto* r = b->object().Get<UIRect>();
+    if (!r) return false;
+    const Rect rect = r->ScreenRect();
+    if (rect.w <= 1 || rect.h <= 1) return false;
+    const Vec2 c = rect.center();
+    if (c.x < 0 || c.y < 0 || c.x > e.screenWidth() || c.y > e.screenHeight()) return false;
+    for (Object* o = Canvas::HitTest(e, c); o; o = o->parent()) {
+        if (o == &b->object()) return true;
+        if (auto* other = o->Get<UIButton>(); other && other->isActiveAndEnabled()) return false;
+    }
+    return false;
+}
+
+Vec2 CentreOf(const UIButton* b) {
+    return b->object().Get<UIRect>()->ScreenRect().center();
+}
+
+// The nearest button that way: ahead of the current one, with sideways distance counting double.
+UIButton* Neighbour(const std::vector<UIButton*>& all, UIButton* from, Vec2 dir) {
+    const Vec2 at = CentreOf(from);
+    UIButton* best = nullptr;
+    float bestScore = 0;
+    for (UIButton* b : all) {
+        if (b == from) continue;
+        const Vec2 d = CentreOf(b) - at;
+        const float ahead = d.x * dir.x + d.y * dir.y;
+        if (ahead <= 1) continue;
+        const float side = std::fabs(d.x * dir.y - d.y * dir.x);
+        const float score = ahead + 2 * side;
+        if (!best || score < bestScore) best = b, bestScore = score;
+    }
+    return best;
+}
+
+void DrawFocusRing(DrawList& dl, const Rect& r, float scale) {
+    const float pad = 6 * scale, rad = std::min(18 * scale, std::min(r.w, r.h) / 2 + pad);
+    const Vec2 lo{r.x - pad, r.y - pad}, hi{r.x + r.w + pad, r.y + r.h + pad};
+    std::vector<Vec2> pts;
+    const Vec2 corners[4] = {{hi.x - rad, hi.y - rad},
+                             {lo.x + rad, hi.y - rad},
+                             {lo.x + rad, lo.y + rad},
+                             {hi.x - rad, lo.y + rad}};
+    for (int c = 0; c < 4; ++c)
+        for (int i = 0; i <= 6; ++i) {
+            const float a = (90.0f * c + 15.0f * i) * 3.14159265f / 180;
+            pts.push_back(corners[c] + Vec2{std::cos(a), std::sin(a)} * rad);
+        }
+    pts.push_back(pts.front());
+    // A dark edge under the light ring, so it reads on light and dark panels alike.
+    dl.Polyline(pts, 9 * scale, Color(0.06f, 0.08f, 0.14f, 0.9f));
+    dl.Polyline(pts, 5 * scale, Canvas::focusRingColor);
+}
+
+void MoveFocus(Engine& e) {
+    const Input& in = e.input;
+    FocusState& f = Focus();
+    if (in.GetMouseButtonDown() && !in.VirtualPress()) f.shown = false;
+    if (in.KeysAim()) return;
+    Vec2 dir;
+    bool activate = in.KeyPressed(Key::Enter);
+    const std::pair<Key, Vec2> keys[] = {
+        {Key::Up, {0, 1}}, {Key::Down, {0, -1}}, {Key::Left, {-1, 0}}, {Key::Right, {1, 0}}};
+    for (auto& [k, d] : keys)
+        if (in.KeyPressed(k)) dir += d;
+    const std::pair<PadButton, Vec2> dpad[] = {{PadButton::DpadUp, {0, 1}},
+                                               {PadButton::DpadDown, {0, -1}},
+                                               {PadButton::DpadLeft, {-1, 0}},
+                                               {PadButton::DpadRight, {1, 0}}};
+    for (int slot = 0; slot < kPadSlots; ++slot) {
+        for (auto& [b, d] : dpad)
+            if (in.PadPressed(slot, b)) dir += d;
+        activate = activate || in.PadPressed(slot, PadButton::A);
+    }
+    const bool asked = activate || dir != Vec2{};
+    if (!asked && !f.shown) return;
+    UIButton* cur = f.button.get();
+    if (cur && !Reachable(e, cur)) cur = nullptr;
+    std::vector<UIButton*> all;
+    if (!cur || (dir != Vec2{} && f.shown)) all = Canvas::Focusable(e);
+    if (!cur) {
+        // A panel that opened or closed took the focused button away: the ring goes to the first.
+        f.button = all.empty() ? nullptr : all.front();
+        f.shown = f.shown || asked;
+        return;
+    }
+    if (!f.shown) {
+        f.shown = true;  // the first press only shows where the ring is
+        return;
+    }
+    if (dir != Vec2{}) {
+        if (UIButton* next = Neighbour(all, cur, dir.Normalized())) f.button = next;
+    } else if (activate) {
+        e.input.PressAt(CentreOf(cur));
+    }
+}
+
 }  // namespace
+
+UIButton* Canvas::Focused() {
+    return Focus().button.get();
+}
+
+bool Canvas::FocusShown() {
+    return Focus().shown && Focus().button;
+}
+
+std::vector<UIButton*> Canvas::Focusable(Engine& e) {
+    std::vector<UIButton*> out;
+    for (UIButton* b : e.FindComponents<UIButton>())
+        if (Reachable(e, b)) out.push_back(b);
+    // Reading order: rows from the top (centres within a few pixels are one row), then left to right.
+    std::stable_sort(out.begin(), out.end(), [](UIButton* a, UIButton* b) {
+        if (a->focusFirst != b->focusFirst) return a->focusFirst;
+        const Vec2 pa = CentreOf(a), pb = CentreOf(b);
+        if (std::fabs(pa.y - pb.y) > 8) return pa.y > pb.y;
+        return pa.x < pb.x;
+    });
+    return out;
+}
 
 // ---- UIRect ----
 
@@ -176,6 +310,9 @@ void Canvas::DrawAll(Engine& e, DrawList& dl, Layer layer) {
             float scale = s * (r ? r->InheritedScale() : 1);
             g->DrawUI(dl, rect, scale);
         }
+        // The focus ring over everything of the focused button's canvas.
+        if (Canvas::FocusShown() && CanvasOfButton(Focus().button.get()) == c)
+            if (auto* r = Focus().button->object().Get<UIRect>()) DrawFocusRing(dl, r->ScreenRect(), s);
     }
     dl.SetTransform(Affine{});
 }
@@ -195,6 +332,7 @@ Object* Canvas::HitTest(Engine& e, Vec2 screen) {
 }
 
 void Canvas::ProcessInput(Engine& e) {
+    MoveFocus(e);
     const Input& in = e.input;
     // The primary pointer is pointer -1, every further finger its own id.
     if (in.GetMouseButtonDown()) PointerDownAt(e, -1, in.mousePosition());

@@ -57,6 +57,7 @@ private:
 };
 
 class UIGraphic;
+class UIButton;
 
 class Canvas : public Component {
 public:
@@ -76,6 +77,18 @@ public:
     static void ProcessInput(Engine& e);
     // Topmost graphic that accepts pointer input at a screen point, if any.
     static Object* HitTest(Engine& e, Vec2 screen);
+
+    // Keyboard and pad focus: while keys do not aim, the arrow keys and a pad's d-pad move a ring
+    // between the buttons a tap could press now (shown, usable and not under another panel), and
+    // Enter or a pad's A taps the one it is on (Input::PressAt, so it is a tap like any other).
+    // The first such press shows the ring on the first button in reading order; the pointer
+    // hides it again.
+    static UIButton* Focused();
+    static bool FocusShown();
+    // The buttons the ring can reach now, in reading order (top to bottom, then left to right),
+    // a button marked focusFirst ahead of them.
+    static std::vector<UIButton*> Focusable(Engine& e);
+    static inline Color focusRingColor{1, 1, 1, 1};
 
 private:
     std::vector<UIGraphic*> graphics_;  // in drawing order, as of graphicsVersion_
@@ -195,6 +208,8 @@ class UIButton : public Component {
 public:
     std::function<void()> onClick;
     bool interactable = true;
+    // Where the keys' and pads' focus ring starts among the buttons shown with it.
+    bool focusFirst = false;
     bool pressed() const { return pressed_; }
     void SetPressed(bool p) { pressed_ = p; }
     void Click();  // what a finished tap does

@@ -254,6 +254,9 @@ void BuildMainMenu(Engine& e) {
                             {360, 88}, Blue(), MenuClick(*ui, &UIControl::PlayTwoPlayers)));
     KeyedCaption(PillButton(e, main, "PlayTutorial", Icon::Target, "TUTORIAL", {0.5f, 0.5f}, {0, -202},
                             {320, 74}, Orange(), MenuClick(*ui, &UIControl::PlayTutorial)));
+    // The keys' and pads' ring starts on the everyday way into a match.
+    if (Object* play = e.Find("PlayOnePlayer"))
+        if (auto* b = play->Get<UIButton>()) b->focusFirst = true;
 
     // Left: the shop, showing the equipped bow, and the prize wheel with its countdown.
     Tile shop = SideTile(e, main, "ShowShop", {0, 0.5f}, {kSideInset, 96}, art::BowPicture(0), "SHOP",
