@@ -58,6 +58,37 @@ UILabel* Text(Engine& e, Object* card, const std::string& name, const std::strin
     return l;
 }
 
+// Every way to play, one line each, reached from the settings: opened over them and closed with
+// them (the back key closes the settings, this card with them).
+void ControlsCard(Engine& e, Object* settingsDim, Object* settingsCard, UIControl& ui) {
+    Object* card = nullptr;
+    Object* dim =
+        Modal(e, settingsDim, "ControlsMenu", {940, 560}, "CONTROLS", nullptr, &card, kGreen, kGreenTop);
+    Ref<Object> self(dim);
+    Ref<UIControl> ref(&ui);
+    menu::CloseButton(e, card, "HideControls", [self, ref] {
+        if (UIControl* m = ref.get()) m->PlayClickSound();
+        if (Object* d = self.get()) d->SetActive(false);
+    });
+    const char* lines[] = {"Mouse or finger: drag back from the enemy, let go to shoot",
+                           "Keys: arrows or W A S D aim, Space shoots",
+                           "Two players: W A S D and Left Shift, arrows and Right Shift",
+                           "Gamepad: hold the right trigger or A, aim with the left stick, let go to shoot",
+                           "Menus: arrows or d-pad move, Enter or A presses, Escape or B goes back"};
+    float y = -96;
+    for (const char* line : lines) {
+        UILabel* l = Keyed(
+            Label(e, card, "ControlsLine", line, {0.5f, 1}, {0, y}, {860, 80}, type::kBody, kCream, false));
+        l->object().Get<UIRect>()->pivot = {0.5f, 1};
+        y -= 88;
+    }
+    RoundButton(e, settingsCard, "ShowControls", Icon::Target, {0, 1}, {16, -16}, 64, Green(), [self, ref] {
+        if (UIControl* m = ref.get()) m->PlayClickSound();
+        if (Object* d = self.get()) d->SetActive(true);
+    });
+    dim->SetActive(false);
+}
+
 void SettingsPanel(Engine& e, Object* canvas, UIControl& ui) {
     Object* card = nullptr;
     Object* dim = Modal(e, canvas, "SettingsMenu", {700, 540}, "SETTINGS", nullptr, &card, kBlue, kBlueTop);
@@ -112,6 +143,7 @@ void SettingsPanel(Engine& e, Object* canvas, UIControl& ui) {
         row->labels.push_back(caption);
         order->items.push_back(o->Get<UIRect>());
     }
+    ControlsCard(e, dim, card, ui);
     dim->SetActive(false);
     ui.settingsMenu = dim;
 }

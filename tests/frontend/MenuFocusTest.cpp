@@ -90,3 +90,18 @@ TEST_F(MenuFocusTest, APadsAPressesTheFocusedButtonAndTheOpenedPanelTakesTheRing
     EXPECT_FALSE(Shown(UIControl::Instance->shopPanel));
     EXPECT_EQ(FocusedName(), "PlayOnePlayer");
 }
+
+TEST_F(MenuFocusTest, TheControlsCardOpensFromTheSettingsAndTheBackKeyClosesBoth) {
+    Tap("ShowSettings");
+    StepSeconds(0.5);
+    Tap("ShowControls");
+    StepSeconds(0.5);
+    eng::Object* card = engine->Find("ControlsMenu");
+    ASSERT_TRUE(card);
+    EXPECT_TRUE(card->activeInHierarchy());
+    // Over the settings, only its close button is within reach.
+    EXPECT_EQ(Names(), std::vector<std::string>{"HideControls"});
+    Back();
+    EXPECT_FALSE(card->activeInHierarchy());
+    EXPECT_FALSE(UIControl::Instance->settingsMenu->activeSelf());
+}
