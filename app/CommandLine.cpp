@@ -1,8 +1,10 @@
 #include "app/CommandLine.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <iterator>
 #include <sstream>
@@ -91,6 +93,12 @@ bool ParseUpDown(const std::string& w, bool& pressed) {
     return true;
 }
 
+std::string FormatReal(double v) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%g", v);
+    return buf;
+}
+
 std::string Bound() {
     const std::string n = std::to_string(static_cast<long>(kMaxScriptCoordinate));
     std::string out(1, '-');
@@ -110,10 +118,15 @@ const char* Usage() {
            "  --screenshot FILE      write the last frame as a PNG\n"
            "  --input FILE           play a script of input events (see README)\n"
            "  --trace FILE           write events as JSON lines\n"
+           "  --record FILE          write the run as an input script (see README)\n"
+           "  --replay FILE          play a recording with the seed, clock, size... it was made with\n"
+           "  --frame-lengths SEED   headless: frames of random real lengths from SEED, as a window's\n"
            "  --host KIND            host activity: none (default), recording, desktop\n"
            "  --ads SUPPLY           the desktop host's ads: ready (default), none, flaky\n"
            "  --ads-seconds S        length of the desktop host's stand-in ads (default 5; 0 ends them at "
            "once)\n"
+           "  --host-language L      the desktop host's language (default: the locale's)\n"
+           "  --host-user NAME       the desktop host's player name (default: the desktop user's)\n"
            "  --enemy-number N       start a match as if N-1 enemies had already come\n"
            "  --bench-projectiles N  projectiles in the Bench scene (default 50)\n"
            "  --now YYYY-MM-DDTHH:MM:SS  start the game's clock at that local date and time\n"
@@ -164,19 +177,22 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!value(v)) return std::nullopt;
             auto x = v.find('x');
             long w = 0, h = 0;
-            if (x == std::string::npos || !ParseLong(v.substr(0, x), w, 16, 16384) ||
-                !ParseLong(v.substr(x + 1), h, 16, 16384))
+            if (x == std::string::npos || !ParseLong(v.substr(0, x), w, kMinScreenSide, kMaxScreenSide) ||
+                !ParseLong(v.substr(x + 1), h, kMinScreenSide, kMaxScreenSide))
                 return error = "bad value for --size (expected WxH): " + v, std::nullopt;
             cl.width = static_cast<int>(w), cl.height = static_cast<int>(h);
         } else if (a == "--scene") {
             if (!value(cl.scene)) return std::nullopt;
             if (cl.scene.empty()) return error = "bad value for --scene: empty", std::nullopt;
-        } else if (a == "--data-dir" || a == "--screenshot" || a == "--input" || a == "--trace") {
+        } else if (a == "--data-dir" || a == "--screenshot" || a == "--input" || a == "--trace" ||
+                   a == "--record" || a == "--replay") {
             // An empty path would quietly mean "none" or "the default": say so instead.
             std::string& path = a == "--data-dir"     ? cl.dataDir
                                 : a == "--screenshot" ? cl.screenshot
                                 : a == "--input"      ? cl.input
-                                                      : cl.trace;
+                                : a == "--trace"      ? cl.trace
+                                : a == "--record"     ? cl.record
+                                                      : cl.replay;
             if (!value(path)) return std::nullopt;
             if (path.empty()) return error = "bad value for " + a + ": empty", std::nullopt;
         } else if (a == "--host") {
@@ -187,6 +203,26 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             if (!value(cl.ads)) return std::nullopt;
             if (cl.ads != "ready" && cl.ads != "none" && cl.ads != "flaky")
                 return error = "bad value for --ads: " + cl.ads, std::nullopt;
+        } else if (a == "--frame-lengths") {
+            if (!value(v)) return std::nullopt;
+            if (!ParseLong(v, n, 1, 0x7fffffffL))
+                return error = "bad value for --frame-lengths: " + v, std::nullopt;
+            cl.frameLengthSeed = static_cast<unsigned long long>(n);
+        } else if (a == "--host-language") {
+            if (!value(v)) return std::nullopt;
+            bool ok = v.size() >= 2 && v.size() <= 3;
+            for (char c : v) ok = ok && c >= 'a' && c <= 'z';
+            if (!ok) return error = "bad value for --host-language (2 or 3 letters a-z): " + v, std::nullopt;
+            cl.hostLanguage = v;
+        } else if (a == "--host-user") {
+            if (!value(v)) return std::nullopt;
+            // The name a phone's account would show: short, no control characters.
+            bool ok = !v.empty() && v.size() <= 32;
+            for (unsigned char c : v) ok = ok && c >= 0x20 && c != 0x7f;
+            if (!ok)
+                return error = "bad value for --host-user (1 to 32 bytes, no control characters)",
+                       std::nullopt;
+            cl.hostUser = v;
         } else if (a == "--ads-seconds") {
             if (!value(v)) return std::nullopt;
             float secs = 0;
@@ -340,6 +376,24 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
                 return fail(
                     "expected pad SLOT button NAME down|up, pad SLOT axis NAME VALUE or pad SLOT gone");
             }
+        } else if (verb == "length") {
+            double secs = 0;
+            if (rest.size() != 1 ||
+                !eng::ParseReal(rest[0], 0, static_cast<double>(kMaxScriptFrameLength), secs))
+                return fail("expected length SECONDS (0.." + FormatReal(kMaxScriptFrameLength) + ")");
+            ev.kind = ScriptEvent::Length;
+            ev.x = static_cast<float>(secs);
+        } else if (verb == "size") {
+            long w = 0, h = 0;
+            if (rest.size() != 2 || !ParseLong(rest[0], w, kMinScreenSide, kMaxScreenSide) ||
+                !ParseLong(rest[1], h, kMinScreenSide, kMaxScreenSide))
+                return fail("expected size W H (" + std::to_string(kMinScreenSide) + ".." +
+                            std::to_string(kMaxScreenSide) + ")");
+            ev.kind = ScriptEvent::Size;
+            ev.width = static_cast<int>(w), ev.height = static_cast<int>(h);
+        } else if (verb == "quit") {
+            if (!rest.empty()) return fail("quit takes no values");
+            ev.kind = ScriptEvent::Quit;
         } else if (verb == "tap") {
             if (rest.size() != 1) return fail("expected tap NAME");
             ev.kind = ScriptEvent::Tap;
@@ -350,4 +404,53 @@ std::optional<std::vector<ScriptEvent>> ParseInputScript(const std::string& text
         out.push_back(ev);
     }
     return out;
+}
+
+const std::vector<std::string>& RecordingOptionKeys() {
+    static const std::vector<std::string> keys = {"seed",      "now",         "size",        "scene",
+                                                  "host",      "ads",         "ads-seconds", "host-language",
+                                                  "host-user", "enemy-number"};
+    return keys;
+}
+
+RecordingHeader ParseRecordingHeader(const std::string& text) {
+    RecordingHeader h;
+    const auto& keys = RecordingOptionKeys();
+    std::istringstream in(text.substr(0, std::min(text.size(), kMaxScriptBytes)));
+    std::string line;
+    // The header is the comment lines before the first event; each "# KEY VALUE" (the value is the
+    // rest of the line) names one thing about the run.
+    while (std::getline(in, line) && line.size() <= kMaxScriptLine) {
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (line.find_first_not_of(" \t") == std::string::npos) continue;
+        if (line.rfind("# ", 0) != 0) break;
+        const size_t sp = line.find(' ', 2);
+        if (sp == std::string::npos) continue;
+        const std::string key = line.substr(2, sp - 2), value = line.substr(sp + 1);
+        if (key == "version") {
+            h.version = value;
+        } else if (key == "data") {
+            h.fresh = value == "fresh";
+        } else if (key == "stored") {
+            // KEY int N, or KEY text TEXT (the rest of the line); a malformed one is left out.
+            std::istringstream ws(value);
+            RecordingHeader::Stored st;
+            std::string type;
+            if (!(ws >> st.key >> type) || st.key.size() > 200) continue;
+            const size_t at = value.find(type, st.key.size()) + type.size();
+            std::string rest = at < value.size() ? value.substr(at + 1) : "";
+            long n = 0;
+            if (type == "int" && ParseLong(rest, n, INT32_MIN, INT32_MAX)) {
+                st.number = static_cast<int32_t>(n);
+            } else if (type == "text") {
+                st.isText = true;
+                st.text = rest;
+            } else {
+                continue;
+            }
+            h.stored.push_back(std::move(st));
+        } else if (std::find(keys.begin(), keys.end(), key) != keys.end())
+            h.options.insert(h.options.end(), {"--" + key, value});
+    }
+    return h;
 }

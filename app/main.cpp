@@ -10,7 +10,9 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "app/Recorder.h"
 #include "economy/DateTimeCode.h"
+#include "economy/SaveKeys.h"
 #include "frontend/AudioManager.h"
 #include "host/DesktopHost.h"
 #include "platform/Audio.h"
@@ -20,6 +22,7 @@
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Platform.h"
+#include "platform/Random.h"
 #include "platform/RenderBackend.h"
 #include "platform/Resources.h"
 #include "platform/Settings.h"
@@ -33,16 +36,26 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+#ifndef VARNHOLT_VERSION
+#define VARNHOLT_VERSION "unknown"
+#endif
+
+static_assert(kMaxScriptFrameLength == eng::Engine::kMaxFrameTime);
+
 struct App {
     CommandLine cl;
     std::vector<ScriptEvent> script;
     size_t nextEvent = 0;
-    std::vector<std::string> pendingTapUp;  // taps release on the next frame
     bool tapHeld = false;
+    Recorder recorder;
+    // A scripted tap is recorded as the tap, not as the press and release it makes.
+    bool tapFeeding = false;
 
-    void ApplyScript(eng::Engine& e, long frame) {
+    void ApplyScript(eng::Engine& e, eng::RenderBackend& backend, long frame) {
         if (tapHeld) {
+            tapFeeding = true;
             e.input.PointerUp();
+            tapFeeding = false;
             tapHeld = false;
         }
         while (nextEvent < script.size() && script[nextEvent].frame <= frame) {
@@ -85,6 +98,16 @@ struct App {
                 case ScriptEvent::Host:
                     e.PostMessage(ev.name, ev.op, ev.arg);
                     break;
+                case ScriptEvent::Length:
+                    e.SetNextFrameTime(ev.x);
+                    break;
+                case ScriptEvent::Size:
+                    backend.Resize(ev.width, ev.height);
+                    e.SetScreenSize(backend.width(), backend.height());
+                    break;
+                case ScriptEvent::Quit:
+                    e.Quit();
+                    break;
                 case ScriptEvent::Tap: {
                     std::optional<eng::Vec2> at = eng::TapPoint(e, ev.name);
                     if (!at) {
@@ -93,7 +116,10 @@ struct App {
                         break;
                     }
                     const eng::Vec2 c = *at;
+                    tapFeeding = true;
                     e.input.PointerDown(c);
+                    tapFeeding = false;
+                    recorder.Tap(ev.name);
                     tapHeld = true;
                     eng::Log::Trace("tap", {{"name", ev.name}, {"x", c.x}, {"y", c.y}});
                     break;
@@ -127,6 +153,20 @@ bool CanWrite(const std::string& path) {
     return ok;
 }
 
+// A local time as --now takes it.
+std::string FormatNow(const DateTimeCode::LocalDateTime& t) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%04d-%02d-%02dT%02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
+    return buf;
+}
+
+std::string FormatSeconds(float s) {
+    char buf[40];
+    std::snprintf(buf, sizeof buf, "%.9g", s);
+    return buf;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -149,22 +189,44 @@ int main(int argc, char** argv) {
     eng::Log::SetVerbose(cl.verbose);
     // Files named on the command line are checked before any frame runs: bad contents exit 2,
     // files that cannot be read or written exit 1.
-    if (!cl.input.empty()) {
+    const std::string scriptPath = !parsed->replay.empty() ? parsed->replay : parsed->input;
+    std::string scriptText;
+    if (!scriptPath.empty()) {
+        if (!parsed->replay.empty() && !parsed->input.empty()) {
+            std::fprintf(stderr,
+                         "varnholt: --replay plays its recording as the input script; give it or --input\n");
+            return 2;
+        }
         std::error_code fec;
-        const bool regular = std::filesystem::is_regular_file(cl.input, fec);
+        const bool regular = std::filesystem::is_regular_file(scriptPath, fec);
         // Sized before it is read, so a huge file is refused without filling the memory.
-        if (regular && std::filesystem::file_size(cl.input, fec) > kMaxInputScriptBytes && !fec) {
-            std::fprintf(stderr, "varnholt: input script %s is larger than %ju MB\n", cl.input.c_str(),
+        if (regular && std::filesystem::file_size(scriptPath, fec) > kMaxInputScriptBytes && !fec) {
+            std::fprintf(stderr, "varnholt: input script %s is larger than %ju MB\n", scriptPath.c_str(),
                          kMaxInputScriptBytes >> 20);
             return 1;
         }
-        auto text = regular ? ReadFile(cl.input) : std::nullopt;
+        auto text = regular ? ReadFile(scriptPath) : std::nullopt;
         if (!text) {
             std::fprintf(stderr, "varnholt: cannot read input script %s (not a readable file)\n",
-                         cl.input.c_str());
+                         scriptPath.c_str());
             return 1;
         }
-        auto events = ParseInputScript(*text, error);
+        scriptText = std::move(*text);
+    }
+    const RecordingHeader header = ParseRecordingHeader(scriptText);
+    if (!parsed->replay.empty()) {
+        // The recording's options first, so that those given here win.
+        std::vector<std::string> all = header.options;
+        all.insert(all.end(), args.begin(), args.end());
+        auto again = ParseCommandLine(all, error);
+        if (!again) {
+            std::fprintf(stderr, "varnholt: recording %s: %s\n", scriptPath.c_str(), error.c_str());
+            return 2;
+        }
+        app.cl = *again;
+    }
+    if (!scriptPath.empty()) {
+        auto events = ParseInputScript(scriptText, error);
         if (!events) {
             std::fprintf(stderr, "varnholt: %s\n", error.c_str());
             return 2;
@@ -172,6 +234,10 @@ int main(int argc, char** argv) {
         app.script = std::move(*events);
         std::stable_sort(app.script.begin(), app.script.end(),
                          [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
+        // A replay ends where its recording does: at its quit, or at its last frame written
+        // before the run was cut short.
+        if (!cl.replay.empty() && app.cl.frames < 0)
+            app.cl.frames = app.script.empty() ? 0 : app.script.back().frame + 1;
     }
     if (!cl.trace.empty() && !eng::Log::OpenTrace(cl.trace)) {
         std::fprintf(stderr, "varnholt: cannot write trace file %s\n", cl.trace.c_str());
@@ -182,6 +248,32 @@ int main(int argc, char** argv) {
         eng::Log::CloseTrace();
         return 1;
     }
+    // A replay without a data folder of its own runs on a fresh one of its own, removed at the end:
+    // the player's progress is neither what it starts from nor what it changes.
+    std::string tempDataDir;
+    if (!cl.replay.empty() && cl.dataDir.empty()) {
+        std::error_code tec;
+        const auto base = std::filesystem::temp_directory_path(tec);
+        const auto stamp = static_cast<unsigned long long>(Clock::now().time_since_epoch().count());
+        for (int i = 0; i < 100 && tempDataDir.empty(); ++i) {
+            auto dir = base / ("varnholt-replay-" + std::to_string(stamp) + "-" + std::to_string(i));
+            if (std::filesystem::create_directory(dir, tec)) tempDataDir = dir.string();
+        }
+        if (tempDataDir.empty()) {
+            std::fprintf(stderr,
+                         "varnholt: cannot make a data folder for the replay; give one with --data-dir\n");
+            eng::Log::CloseTrace();
+            return 1;
+        }
+        app.cl.dataDir = tempDataDir;
+    }
+    struct TempDirGuard {
+        std::string dir;
+        ~TempDirGuard() {
+            std::error_code ec;
+            if (!dir.empty()) std::filesystem::remove_all(dir, ec);
+        }
+    } tempDirGuard{tempDataDir};
     if (!cl.dataDir.empty()) {
         std::error_code dec;
         std::filesystem::create_directories(cl.dataDir, dec);
@@ -215,6 +307,31 @@ int main(int argc, char** argv) {
     eng::Resources::SetDataDir(dataDir);
     const std::string logFile = (std::filesystem::path(dataDir) / "varnholt.log").string();
     if (!eng::Log::OpenFile(logFile)) eng::Log::Line("cannot write the log file " + logFile);
+    if (!header.version.empty() && header.version != VARNHOLT_VERSION)
+        eng::Log::Warn("varnholt: the input script was recorded by version " + header.version.substr(0, 40) +
+                       " of the game, this is " + VARNHOLT_VERSION + "; it may not replay the same");
+    const std::filesystem::path settingsFile = std::filesystem::path(dataDir) / "settings.db";
+    std::error_code sec;
+    const bool freshData = !std::filesystem::exists(settingsFile, sec);
+    // A recording that cannot be written leaves the game running, unrecorded.
+    if (!cl.record.empty() && !app.recorder.Open(cl.record, error))
+        eng::Log::Warn("varnholt: " + error + "; the game runs on without recording");
+    const bool recording = app.recorder.recording();
+    if (recording) {
+        // What would come from the system's clock is fixed at start and written down, so that a
+        // replay draws the same numbers and sees the same dates.
+        if (!cl.seeded) {
+            app.cl.seed =
+                static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()) &
+                0x7fffffffULL;
+            app.cl.seeded = true;
+        }
+        if (!cl.now) {
+            DateTimeCode::LocalDateTime t = DateTimeCode::NowLocal();
+            t.ticksOfSecond = 0;
+            app.cl.now = t;
+        }
+    }
     auto startClock = Clock::now();
     LaunchOptions::benchProjectiles = cl.benchProjectiles;
     LaunchOptions::enemyNumber = cl.enemyNumber;
@@ -261,21 +378,76 @@ int main(int argc, char** argv) {
     auto audio = std::make_unique<eng::AudioDevice>(cl.headless, cl.headless);
     // Headless, each picture arrives on the same frame in every run (the frame waits for its
     // decode if need be); in a window no frame waits for one.
-    auto web = std::make_unique<eng::Web>(eng::WebOptions{.waitForPictures = fixedStep});
+    // A recorded run waits for them too, so that its replay sees them on the same frames.
+    auto web = std::make_unique<eng::Web>(eng::WebOptions{.waitForPictures = fixedStep || recording});
     std::unique_ptr<eng::HostBridge> host;
+    host::DesktopOptions ho;
     if (cl.host == "desktop") {
-        host::DesktopOptions ho;
         host::ParseAdSupply(cl.ads, ho.ads);
         ho.adSeconds = cl.adsSeconds;
         ho.seed = cl.seeded
                       ? cl.seed
                       : static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
         ho.dataDir = dataDir;
+        ho.language = cl.hostLanguage.empty() ? host::DesktopLanguage() : cl.hostLanguage;
+        ho.userName = cl.hostUser.empty() ? host::DesktopUserName() : cl.hostUser;
         // Headless, the platform's opener only logs the address.
         ho.openAddresses = true;
         host = std::make_unique<host::DesktopHost>(ho);
     } else {
         host = eng::CreateHost(cl.host);
+    }
+
+    // A replay made on a fresh data folder starts from the stored values its recording started from.
+    if (!header.stored.empty() && !cl.replay.empty()) {
+        if (freshData) {
+            for (const auto& st : header.stored)
+                st.isText ? settings->SetString(st.key, st.text) : settings->SetInt(st.key, st.number);
+            settings->Flush();
+        } else {
+            eng::Log::Warn("varnholt: the replay's data folder " + dataDir +
+                           " holds stored values already; it starts from those, not from the recording's");
+        }
+    }
+    const bool realFrameLengths = !fixedStep || cl.frameLengthSeed != 0;
+    if (recording) {
+        Recorder& r = app.recorder;
+        r.Header("", "varnholt recording; replay: varnholt --replay THIS_FILE [--headless]");
+        r.Header("version", VARNHOLT_VERSION);
+        r.Header("seed", std::to_string(cl.seed));
+        r.Header("now", FormatNow(*cl.now));
+        r.Header("size", std::to_string(backend->width()) + "x" + std::to_string(backend->height()));
+        r.Header("scene", cl.scene);
+        r.Header("host", cl.host);
+        if (cl.host == "desktop") {
+            r.Header("ads", cl.ads);
+            r.Header("ads-seconds", FormatSeconds(cl.adsSeconds));
+            r.Header("host-language", ho.language);
+            r.Header("host-user", ho.userName);
+        }
+        if (cl.enemyNumber > 0) r.Header("enemy-number", std::to_string(cl.enemyNumber));
+        r.Header("frame-lengths", realFrameLengths ? "recorded (a length line ends each frame)"
+                                                   : "fixed (1/60 s, as every headless run's)");
+        r.Header("language",
+                 settings->GetString(SaveKeys::UsedLanguage, "(none stored: the scenes' own texts)"));
+        r.Header("data", freshData ? "fresh" : "existing");
+        for (const auto& e : settings->Entries()) {
+            // A key or text a header line cannot hold as it is is named as left out.
+            bool plain = !e.key.empty() && e.key.size() <= 200 && e.text.size() < 2048;
+            for (unsigned char c : e.key) plain = plain && c > 0x20 && c != 0x7f;
+            for (unsigned char c : e.text) plain = plain && c >= 0x20 && c != 0x7f;
+            if (!plain)
+                r.Header("", "a stored value the header cannot hold is left out");
+            else if (e.isText)
+                r.Header("stored", e.key + " text " + e.text);
+            else
+                r.Header("stored", e.key + " int " + std::to_string(e.number));
+        }
+        r.Header("",
+                 "assumed: the same pictures and promo list from the web on the same frames, the same time "
+                 "zone, and the desktop host's own store (" +
+                     std::string(host::DesktopHost::kStoreFile) + ") as it was");
+        r.Flush();
     }
 
     eng::Engine::Options opts;
@@ -297,6 +469,16 @@ int main(int argc, char** argv) {
         else
             engine.random.Seed(
                 static_cast<unsigned long long>(std::chrono::system_clock::now().time_since_epoch().count()));
+        if (recording) {
+            engine.input.SetRecorder([&app](const eng::InputRecord& r) {
+                if (!app.tapFeeding) app.recorder.Input(r);
+            });
+            engine.onMessagePosted = [&app](const std::string& object, const std::string& op,
+                                            const std::string& arg) { app.recorder.Host(object, op, arg); };
+        }
+        // Headless stand-in for a window's frames: random real lengths from a seed of their own.
+        eng::Random frameLengths;
+        frameLengths.Seed(cl.frameLengthSeed);
         // The game's clock starts at --now and runs on with the engine's real time, so a headless run
         // sees the same dates frame for frame.
         struct ClockGuard {
@@ -312,6 +494,7 @@ int main(int argc, char** argv) {
             engine.ApplyPendingScene();
             SaveNotice::EnsureExists(engine);
             long frame = 0;
+            int recordedWidth = engine.screenWidth(), recordedHeight = engine.screenHeight();
             double frameMsTotal = 0, worstFrameMs = 0, presentMsTotal = 0;
             // One frame of the run; false once it is over. In a browser each is one call from the
             // page's animation frames (eng::RunFrames).
@@ -319,10 +502,17 @@ int main(int argc, char** argv) {
                 if (engine.quitRequested() || eng::StopSignal()) return false;
                 if (cl.frames >= 0 && frame >= cl.frames) return false;
                 auto t0 = Clock::now();
+                app.recorder.SetFrame(frame);
+                if (cl.headless && cl.frameLengthSeed != 0)
+                    engine.SetNextFrameTime(frameLengths.Range(0.004f, 0.11f));
                 if (!cl.headless) eng::PollWindow(engine, *backend, app.window);
                 // Script events are traced with the frame they happen on.
                 eng::Log::SetFrame(engine.time.frameCount);
-                app.ApplyScript(engine, frame);
+                app.ApplyScript(engine, *backend, frame);
+                if (engine.screenWidth() != recordedWidth || engine.screenHeight() != recordedHeight) {
+                    recordedWidth = engine.screenWidth(), recordedHeight = engine.screenHeight();
+                    app.recorder.Size(recordedWidth, recordedHeight);
+                }
                 // Virtual fingers move by the last frame's length (the fixed one headless).
                 engine.input.Commit(cl.headless ? opts.fixedFrameTime : engine.time.unscaledDeltaTime);
                 // Headless runs draw only the frame that gets saved, unless asked to draw them all.
@@ -332,6 +522,8 @@ int main(int argc, char** argv) {
                 if (last && !cl.screenshot.empty()) backend->CaptureNextFrame();
                 web->Pump();
                 engine.Frame();
+                if (realFrameLengths) app.recorder.Length(engine.time.unscaledDeltaTime);
+                app.recorder.EndFrame(std::chrono::duration<double>(Clock::now() - startClock).count());
                 if (!cl.headless) {
                     auto p0 = Clock::now();
                     backend->Present();
@@ -346,6 +538,13 @@ int main(int argc, char** argv) {
             // What follows the last frame.
             auto afterFrames = [&]() -> int {
                 if (int sig = eng::StopSignal()) eng::Log::Line("stopped by signal " + std::to_string(sig));
+                // However the run ended (a quit, the window closed, --frames, a signal), its replay
+                // ends there.
+                if (frame > 0) {
+                    app.recorder.SetFrame(frame - 1);
+                    app.recorder.Quit();
+                }
+                app.recorder.Close();
                 if (!cl.screenshot.empty()) {
                     // Nothing drawn yet, or a window whose last frame was not kept (closed early): one
                     // more frame, kept.

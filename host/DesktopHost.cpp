@@ -68,28 +68,6 @@ bool ParsePair(const std::string& s, long& a, long& b, long aHi, long bLo, long 
            ParseInt(s.substr(us + 1), bLo, bHi, b);
 }
 
-std::string DesktopUser() {
-    const char* u = std::getenv("USER");
-    std::string name = u && *u ? u : "Desktop Player";
-    // A name shown in the menu: printable and short.
-    std::string out;
-    for (unsigned char c : name)
-        if (c >= 0x20 && c != 0x7f) out += static_cast<char>(c);
-    return Trimmed(out.empty() ? "Desktop Player" : out, 24);
-}
-
-std::string LocaleLanguage() {
-    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
-        const char* v = std::getenv(var);
-        if (!v || !*v) continue;
-        std::string lang;
-        for (const char* p = v; *p && std::isalpha(static_cast<unsigned char>(*p)) && lang.size() < 3; ++p)
-            lang += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
-        if (lang.size() >= 2 && lang != "c" && lang != "posix") return lang;
-    }
-    return "en";
-}
-
 std::string IsoNow() {
     std::time_t t = std::time(nullptr);
     std::tm tm{};
@@ -160,6 +138,29 @@ Bitmap AvatarPicture() {
 
 }  // namespace
 
+std::string DesktopUserName() {
+    const char* u = std::getenv("USER");
+    std::string name = u && *u ? u : "Desktop Player";
+    // A name shown in the menu: printable and short.
+    std::string out;
+    for (unsigned char c : name)
+        if (c >= 0x20 && c != 0x7f) out += static_cast<char>(c);
+    return Trimmed(out.empty() ? "Desktop Player" : out, 24);
+}
+
+std::string DesktopLanguage() {
+    for (const char* var : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* v = std::getenv(var);
+        if (!v || !*v) continue;
+        std::string lang;
+        for (const char* p = v; *p && std::isalpha(static_cast<unsigned char>(*p)) && lang.size() < 3; ++p)
+            lang += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+        if (lang.size() >= 2 && lang != "c" && lang != "posix") return lang;
+    }
+    return "en";
+}
+
+
 const DesktopHost::Achievement DesktopHost::kAchievementTable[kAchievements] = {
     {"Virtuous", 1},
     {"Soft-hearted Killer", 1},
@@ -204,8 +205,8 @@ DesktopHost::DesktopHost(DesktopOptions opts) : opts_(std::move(opts)), rng_(opt
     std::filesystem::create_directories(opts_.dataDir, ec);
     // Its own store, crash-safe and moved aside when broken, like the game's settings.
     store_ = std::make_unique<Settings>((std::filesystem::path(opts_.dataDir) / kStoreFile).string());
-    if (opts_.userName.empty()) opts_.userName = DesktopUser();
-    if (opts_.language.empty()) opts_.language = LocaleLanguage();
+    if (opts_.userName.empty()) opts_.userName = DesktopUserName();
+    if (opts_.language.empty()) opts_.language = DesktopLanguage();
     if (opts_.adSeconds < 0) opts_.adSeconds = 0;
 }
 

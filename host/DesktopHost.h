@@ -33,6 +33,11 @@ struct DesktopOptions {
     std::string language;       // empty: from the desktop's locale
 };
 
+// The desktop's user name (printable, short) and the language of its locale ("en" when none
+// says), which the host answers with unless told other ones.
+std::string DesktopUserName();
+std::string DesktopLanguage();
+
 // Parses "ready", "none" or "flaky".
 bool ParseAdSupply(const std::string& text, AdSupply& out);
 

@@ -521,6 +521,7 @@ void Engine::PostMessage(const std::string& objectName, const std::string& op, c
     }
     Log::Trace("answer", {{"object", objectName}, {"op", op}, {"arg", arg}});
     messages_.push_back({objectName, op, arg});
+    if (onMessagePosted && !hostTurn_) onMessagePosted(objectName, op, arg);
 }
 
 bool Engine::DeliverMessage(const std::string& objectName, const std::string& op, const std::string& arg) {
@@ -557,7 +558,11 @@ void Engine::Frame() {
     // Sampled before the host's turn, so that a frame in which the host lets the game go (the
     // back key closing its overlay, say) does not hand that same input to the game as well.
     const bool held = host_ && host_->holdsGame();
-    if (host_) host_->BeginFrame(*this);
+    if (host_) {
+        hostTurn_ = true;
+        host_->BeginFrame(*this);
+        hostTurn_ = false;
+    }
     // Host answers arrive between frames.
     auto msgs = std::move(messages_);
     messages_.clear();
@@ -565,9 +570,11 @@ void Engine::Frame() {
     for (auto& m : msgs) DeliverMessage(m.object, m.op, m.arg);
 
     double now = RealSeconds();
-    float dt = opts_.fixedFrameTime > 0
-                   ? opts_.fixedFrameTime
-                   : static_cast<float>(std::min(0.1, std::max(0.0, now - lastRealClock_)));
+    float dt = nextFrameTime_ >= 0    ? std::min(kMaxFrameTime, nextFrameTime_)
+               : opts_.fixedFrameTime > 0 ? opts_.fixedFrameTime
+                                          : static_cast<float>(std::min<double>(
+                                                kMaxFrameTime, std::max(0.0, now - lastRealClock_)));
+    nextFrameTime_ = -1;
     lastRealClock_ = now;
     time.unscaledDeltaTime = dt;
     time.unscaledTime += dt;

@@ -161,7 +161,9 @@ public:
     static constexpr size_t kMaxMessageText = 2048;  // object name, operation or argument
     static constexpr size_t kMaxQueuedMessages = 256;
 
-    // The frame.
+    // The frame. A frame of real time lasts at most this long: a stall (a dragged window, a
+    // debugger) does not throw the game that far ahead.
+    static constexpr float kMaxFrameTime = 0.1f;
     void Frame();
     void Frames(int n) {
         for (int i = 0; i < n; ++i) Frame();
@@ -189,6 +191,13 @@ public:
     long framesDrawn() const { return framesDrawn_; }
     // Called after the scene is built each time (the app hooks tracing in here).
     std::function<void(const std::string&)> onSceneLoaded;
+    // The next frame lasts this many seconds of real time, whatever the clock or the fixed frame
+    // time would make it (a replay of a run recorded in a window); clamped as a measured one is.
+    void SetNextFrameTime(float seconds) { nextFrameTime_ = seconds; }
+    // Called for each message posted from outside the plugged-in host's own turn (a script's, a
+    // device bridge's): the host's own answers come again from the same host on a replay.
+    std::function<void(const std::string& object, const std::string& op, const std::string& arg)>
+        onMessagePosted;
 
 private:
     friend class Object;
@@ -277,6 +286,8 @@ private:
     struct DrawCache;
     std::unique_ptr<DrawCache> drawCache_;
     double lastRealClock_ = 0;
+    float nextFrameTime_ = -1;  // < 0: none asked for
+    bool hostTurn_ = false;     // the host's BeginFrame is running
 };
 
 }  // namespace eng

@@ -23,21 +23,25 @@ Vec2 Pixel(Vec2 p) {
 }  // namespace
 
 void Input::PointerDown(Vec2 p) {
+    Record(InputRecord::Down, p);
     pointer_ = p;
     if (!pendingHeld_) pendingDown_ = true;
     pendingHeld_ = true;
 }
 
 void Input::PointerMove(Vec2 p) {
+    Record(InputRecord::Move, p);
     pointer_ = p;
 }
 
 void Input::PointerUp() {
+    Record(InputRecord::Up);
     if (pendingHeld_ || held_) pendingUp_ = true;
     pendingHeld_ = false;
 }
 
 void Input::TouchEvent(long id, TouchPhase phase, Vec2 p) {
+    Record(InputRecord::Touch, p, id, phase);
     for (auto& t : pendingTouches_)
         if (t.id == id) {
             t.position = p;
@@ -61,7 +65,7 @@ void Input::PadButtonEvent(int slot, PadButton b, bool down) {
     Pad& p = pendingPads_[slot];
     if (down && !p.held[i]) p.pressed[i] = true;
     // B is a pad's back key.
-    if (down && !p.held[i] && b == PadButton::B) backPending_ = true;
+    if (down && !p.held[i] && b == PadButton::B) Back();
     p.held[i] = down;
 }
 
@@ -223,8 +227,15 @@ void Input::Commit(float dt) {
     for (auto& t : pendingTouches_) t.phase = TouchPhase::Stationary;
 }
 
+void Input::Back() {
+    Record(InputRecord::Back);
+    backPending_ = true;
+}
+
 void Input::Reset() {
+    auto recorder = std::move(recorder_);
     *this = Input();
+    recorder_ = std::move(recorder);
 }
 
 }  // namespace eng

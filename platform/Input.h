@@ -10,6 +10,7 @@
 // a tap of that finger too (PressAt).
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -18,6 +19,15 @@
 namespace eng {
 
 enum class TouchPhase { Began, Moved, Stationary, Ended };
+
+// One call that fed the input, for a recording of the run: whatever drives the pointer (the mouse,
+// a finger, a script, the keys' virtual finger) is recorded as the pointer it drives.
+struct InputRecord {
+    enum Kind { Down, Move, Up, Touch, Back } kind = Down;
+    Vec2 position;
+    long touchId = 0;
+    TouchPhase phase = TouchPhase::Began;
+};
 
 struct Touch {
     long id = 0;
@@ -108,7 +118,7 @@ public:
     void PointerMove(Vec2 p);
     void PointerUp();
     void TouchEvent(long id, TouchPhase phase, Vec2 p);
-    void Back() { backPending_ = true; }
+    void Back();
     void Fullscreen() { fullscreenPending_ = true; }
     void KeyEvent(Key k, bool down);
     // Out-of-range slots, buttons and axes are ignored; values are clamped to their range.
@@ -119,7 +129,12 @@ public:
     // Moves the virtual fingers by this frame's keys and pads over dt seconds, then turns the
     // gathered events into this frame's state.
     void Commit(float dt = 1.0f / 60);
+    // Clears the state; a recorder stays.
     void Reset();
+    // Called with every pointer, touch and back-key event, in order, those the virtual fingers and
+    // focused presses make in Commit included; key and pad events themselves are not passed on:
+    // they are recorded as what they drive. Empty: none.
+    void SetRecorder(std::function<void(const InputRecord&)> recorder) { recorder_ = std::move(recorder); }
 
 private:
     template <class E>
@@ -160,6 +175,10 @@ private:
     Vec2 pointer_;
     std::vector<Touch> touches_;
     std::vector<Touch> pendingTouches_;
+    std::function<void(const InputRecord&)> recorder_;
+    void Record(InputRecord::Kind kind, Vec2 p = {}, long id = 0, TouchPhase phase = TouchPhase::Began) {
+        if (recorder_) recorder_({kind, p, id, phase});
+    }
 };
 
 }  // namespace eng

@@ -241,6 +241,22 @@ int32_t Settings::GetInt(const std::string& key, int32_t def) const {
     return def;
 }
 
+std::vector<Settings::Entry> Settings::Entries() const {
+    std::vector<Entry> out;
+    for (const auto& [key, value] : values_) {
+        Entry e;
+        e.key = key;
+        if (const auto* text = std::get_if<std::string>(&value)) {
+            e.isText = true;
+            e.text = *text;
+        } else {
+            e.number = std::get<int32_t>(value);
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
 void Settings::SetInt(const std::string& key, int32_t value) {
     values_[key] = value;
     pending_[key] = value;

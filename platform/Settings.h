@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 #include <variant>
+#include <vector>
 
 #include "platform/Resources.h"
 
@@ -30,6 +31,14 @@ public:
     std::string GetString(const std::string& key, const std::string& def = "") const;
     void SetString(const std::string& key, const std::string& value);
     bool HasKey(const std::string& key) const;
+    // Every value held, in key order: an integer, or a text (then isText).
+    struct Entry {
+        std::string key;
+        bool isText = false;
+        int32_t number = 0;
+        std::string text;
+    };
+    std::vector<Entry> Entries() const;
     // Writes all pending changes; all or nothing. Returns false (and logs) on failure.
     bool Flush();
     size_t PendingCount() const { return pending_.size(); }
