@@ -426,7 +426,7 @@ int main(int argc, char** argv) {
             r.Header("host-user", ho.userName);
         }
         if (cl.enemyNumber > 0) r.Header("enemy-number", std::to_string(cl.enemyNumber));
-        r.Header("frame-lengths", realFrameLengths ? "recorded (a length line ends each frame)"
+        r.Header("frame-lengths", realFrameLengths ? "recorded (each frame's own, after its events)"
                                                    : "fixed (1/60 s, as every headless run's)");
         r.Header("language",
                  settings->GetString(SaveKeys::UsedLanguage, "(none stored: the scenes' own texts)"));

@@ -160,7 +160,6 @@ std::string DesktopLanguage() {
     return "en";
 }
 
-
 const DesktopHost::Achievement DesktopHost::kAchievementTable[kAchievements] = {
     {"Virtuous", 1},
     {"Soft-hearted Killer", 1},

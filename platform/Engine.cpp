@@ -570,10 +570,10 @@ void Engine::Frame() {
     for (auto& m : msgs) DeliverMessage(m.object, m.op, m.arg);
 
     double now = RealSeconds();
-    float dt = nextFrameTime_ >= 0    ? std::min(kMaxFrameTime, nextFrameTime_)
-               : opts_.fixedFrameTime > 0 ? opts_.fixedFrameTime
-                                          : static_cast<float>(std::min<double>(
-                                                kMaxFrameTime, std::max(0.0, now - lastRealClock_)));
+    float dt = nextFrameTime_ >= 0 ? std::min(kMaxFrameTime, nextFrameTime_)
+               : opts_.fixedFrameTime > 0
+                   ? opts_.fixedFrameTime
+                   : static_cast<float>(std::min<double>(kMaxFrameTime, std::max(0.0, now - lastRealClock_)));
     nextFrameTime_ = -1;
     lastRealClock_ = now;
     time.unscaledDeltaTime = dt;

@@ -84,6 +84,12 @@ TEST(CommandLineTest, RejectsUnknownFlagsAndBadValues) {
                                                        {"--scene", ""},
                                                        {"--bench-projectiles", "10001"},
                                                        {"--input", ""},
+                                                       {"--record", ""},
+                                                       {"--frame-lengths", "0"},
+                                                       {"--host-language", "EN"},
+                                                       {"--host-language", "e"},
+                                                       {"--host-user", std::string(33, 'x')},
+                                                       {"--host-user", "a\nb"},
                                                        {"--now"},
                                                        {"--now", "2026-02-29T10:00:00"},
                                                        {"--now", "2026-03-02 10:00:00"},
@@ -109,10 +115,13 @@ TEST(InputScriptTest, ParsesEventsAndComments) {
         "22 key back\n"
         "23 tap PauseGame\n"
         "24 host Ads VideoEndedGood Coins and more\n"
-        "25 host Ads SetVideoTrue\n",
+        "25 host Ads SetVideoTrue\n"
+        "26 length 0.1\n"
+        "26 size 800 600\n"
+        "27 quit\n",
         err);
     ASSERT_TRUE(ev) << err;
-    ASSERT_EQ(ev->size(), 8u);
+    ASSERT_EQ(ev->size(), 11u);
     EXPECT_EQ((*ev)[0].kind, ScriptEvent::Down);
     EXPECT_FLOAT_EQ((*ev)[1].x, 250.5f);
     EXPECT_EQ((*ev)[3].kind, ScriptEvent::TouchDown);
@@ -121,6 +130,37 @@ TEST(InputScriptTest, ParsesEventsAndComments) {
     EXPECT_EQ((*ev)[6].op, "VideoEndedGood");
     EXPECT_EQ((*ev)[6].arg, "Coins and more");
     EXPECT_EQ((*ev)[7].arg, "");
+    // The longest frame the engine lets pass, as a recording writes it (0.1f exactly).
+    EXPECT_EQ((*ev)[8].kind, ScriptEvent::Length);
+    EXPECT_EQ((*ev)[8].x, 0.1f);
+    EXPECT_EQ((*ev)[9].width, 800);
+    EXPECT_EQ((*ev)[9].height, 600);
+    EXPECT_EQ((*ev)[10].kind, ScriptEvent::Quit);
+}
+
+TEST(InputScriptTest, RecordingHeaderGivesOnlyTheRunsOptionsAndItsStoredValues) {
+    const RecordingHeader h = ParseRecordingHeader(
+        "# varnholt recording\n"
+        "# version 9.9\n"
+        "# seed 5\n"
+        "# trace /tmp/overwritten.jsonl\n"  // never an option naming a file
+        "# data-dir /home\n"
+        "# host-user Ann Lee\n"
+        "# data existing\n"
+        "# stored coins int 120\n"
+        "# stored PlayerName text Ann Lee \n"
+        "# stored coins int 99999999999\n"  // not an int32: left out
+        "# stored bad float 1.5\n"
+        "0 down 1 2\n"
+        "# seed 6\n");  // after the first event: not the header
+    EXPECT_EQ(h.version, "9.9");
+    EXPECT_EQ(h.options, (std::vector<std::string>{"--seed", "5", "--host-user", "Ann Lee"}));
+    EXPECT_FALSE(h.fresh);
+    ASSERT_EQ(h.stored.size(), 2u);
+    EXPECT_EQ(h.stored[0].key, "coins");
+    EXPECT_EQ(h.stored[0].number, 120);
+    EXPECT_TRUE(h.stored[1].isText);
+    EXPECT_EQ(h.stored[1].text, "Ann Lee ");
 }
 
 TEST(InputScriptTest, KeysAndPadsParseToTheirControls) {
@@ -187,7 +227,17 @@ TEST(InputScriptTest, BadLineNamesItsNumber) {
         {std::string("1 up\n2 down 1 2\0\n", 17), "line 2"},
         {std::string("1 host Ads SetLanguage e\0n\n", 27), "line 1"},
         {std::string("\0# comment\n", 11), "line 1"},
-        {"1 tap " + std::string(5000, 'x') + "\n", "line 1"}};
+        {"1 tap " + std::string(5000, 'x') + "\n", "line 1"},
+        // Frame lengths: seconds from 0 to the engine's longest frame; screen sizes within bounds.
+        {"1 length\n", "line 1"},
+        {"1 length -0.001\n", "line 1"},
+        {"1 length 0.2\n", "line 1"},
+        {"1 length nan\n", "line 1"},
+        {"1 length 0.01 0.02\n", "line 1"},
+        {"1 size 800\n", "line 1"},
+        {"1 size 15 600\n", "line 1"},
+        {"1 size 800 16385\n", "line 1"},
+        {"1 quit now\n", "line 1"}};
     for (auto& [text, where] : bad) {
         std::string err;
         EXPECT_FALSE(ParseInputScript(text, err)) << text;
@@ -268,6 +318,9 @@ TEST(ExecutableTest, CommandLineFilesAndValuesFailAtStartWithTheirStatus) {
         {"--input " + d + "/absent.txt", 1, "cannot read input script"},
         {"--input " + (dir / "huge.txt"), 1, "is larger than 64 MB"},
         {"--input ''", 2, "--input: empty"},
+        {"--record ''", 2, "--record: empty"},
+        {"--replay " + d + "/absent.txt", 1, "cannot read input script"},
+        {"--replay " + (dir / "inf.txt") + " --input " + (dir / "inf.txt"), 2, "give it or --input"},
         {"--trace ''", 2, "--trace: empty"},
         {"--screenshot ''", 2, "--screenshot: empty"},
         {"--data-dir ''", 2, "--data-dir: empty"},

@@ -1,5 +1,6 @@
 // The input-script parser: any bytes either fail with a message that names a line, or give events
-// whose every number is finite and in bounds and whose texts hold no NUL byte.
+// whose every number is finite and in bounds and whose texts hold no NUL byte. A recording's
+// header gives option words in pairs that the command line's parser takes or refuses.
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -25,6 +26,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                    e.axis < eng::PadAxis::Count);
         if (e.kind == ScriptEvent::PadAxis) FUZZ_CHECK(e.x >= -1 && e.x <= 1);
         for (const std::string* s : {&e.name, &e.op, &e.arg}) FUZZ_CHECK(s->find('\0') == std::string::npos);
+        if (e.kind == ScriptEvent::Length) FUZZ_CHECK(e.x >= 0 && e.x <= kMaxScriptFrameLength);
+        if (e.kind == ScriptEvent::Size)
+            FUZZ_CHECK(e.width >= kMinScreenSide && e.width <= kMaxScreenSide && e.height >= kMinScreenSide &&
+                       e.height <= kMaxScreenSide);
     }
+    const RecordingHeader header = ParseRecordingHeader(text);
+    FUZZ_CHECK(header.options.size() % 2 == 0);
+    for (size_t i = 0; i < header.options.size(); i += 2) {
+        const std::string& key = header.options[i];
+        bool known = false;
+        for (const std::string& k : RecordingOptionKeys()) known = known || key == "--" + k;
+        FUZZ_CHECK(known);
+    }
+    std::string optionError;
+    auto cl = ParseCommandLine(header.options, optionError);
+    FUZZ_CHECK(cl || !optionError.empty());
+    if (cl)
+        FUZZ_CHECK(cl->record.empty() && cl->trace.empty() && cl->dataDir.empty() && cl->screenshot.empty());
+    for (const auto& st : header.stored) FUZZ_CHECK(!st.key.empty() && st.key.size() <= 200);
     return 0;
 }
