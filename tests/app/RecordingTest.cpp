@@ -123,6 +123,7 @@ TEST(RecordingTest, AWindowRunUnderAVirtualDisplayReplaysHeadless) {
     const std::string exe = VARNHOLT_EXE;
     if (exe.find(' ') != std::string::npos) GTEST_SKIP() << "the game runs under an emulator here";
     if (Shell("command -v xvfb-run") != 0) GTEST_SKIP() << "no xvfb-run (tools/setup-deps.sh installs it)";
+    if (Shell("xvfb-run -a true") != 0) GTEST_SKIP() << "the virtual display does not start here";
     TempDir dir;
     std::ofstream(dir / "in.txt") << MatchScript();
     std::string out;
