@@ -214,6 +214,15 @@ int main(int argc, char** argv) {
         scriptText = std::move(*text);
     }
     const RecordingHeader header = ParseRecordingHeader(scriptText);
+    // A recording killed while it was written can end in part of a line: it is left out.
+    std::string cutLine;
+    if (!parsed->replay.empty() && !scriptText.empty() && scriptText.back() != '\n') {
+        const size_t end = scriptText.rfind('\n');
+        cutLine = scriptText.substr(end == std::string::npos ? 0 : end + 1, 80);
+        for (char& c : cutLine)
+            if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+        scriptText.resize(end == std::string::npos ? 0 : end + 1);
+    }
     if (!parsed->replay.empty()) {
         // The recording's options first, so that those given here win.
         std::vector<std::string> all = header.options;
@@ -236,8 +245,17 @@ int main(int argc, char** argv) {
                          [](const ScriptEvent& a, const ScriptEvent& b) { return a.frame < b.frame; });
         // A replay ends where its recording does: at its quit, or at its last frame written
         // before the run was cut short.
-        if (!cl.replay.empty() && app.cl.frames < 0)
+        if (!cl.replay.empty() && app.cl.frames < 0) {
             app.cl.frames = app.script.empty() ? 0 : app.script.back().frame + 1;
+            // With frame lengths, the last whole frame is the last one whose length was written.
+            long lastLength = -1;
+            for (const ScriptEvent& ev : app.script)
+                if (ev.kind == ScriptEvent::Length) lastLength = ev.frame;
+            if (lastLength >= 0) app.cl.frames = lastLength + 1;
+        }
+        if (!cutLine.empty())
+            std::fprintf(stderr, "varnholt: the recording %s ends in a cut line, left out: %s\n",
+                         scriptPath.c_str(), cutLine.c_str());
     }
     if (!cl.trace.empty() && !eng::Log::OpenTrace(cl.trace)) {
         std::fprintf(stderr, "varnholt: cannot write trace file %s\n", cl.trace.c_str());
