@@ -153,7 +153,7 @@ TEST(RecordingTest, AWindowRunUnderAVirtualDisplayReplaysHeadless) {
     EXPECT_EQ(StoredValues(dir / "a"), StoredValues(dir / "b"));
 }
 
-// Killed outright, a recording keeps what it had written: whole lines, every few seconds. Its
+// Killed outright, a recording keeps what it had written, every few seconds. Its
 // replay runs up to its last written frame and ends there as the run would have.
 TEST(RecordingTest, ARecordingCutByKillReplaysUpToItsLastWrittenFrame) {
     TempDir dir;
