@@ -150,10 +150,11 @@ std::string Times(int amount) {
 }
 
 // One reward of a tile: its icon, then its amount (the other way round under Arabic).
-void RewardRow(Engine& e, Object* tile, MirroredRow& order, float y, Icon icon, int amount) {
-    UIImage* image = Image(e, tile, "RewardIcon", IconPicture(icon), {0.5f, 0.5f}, {-30, y}, {38, 38});
-    UILabel* label = Label(e, tile, "RewardAmount", Times(amount), {0.5f, 0.5f}, {-8, y}, {66, 40},
-                           amount >= 100 ? type::kBody : type::kButton, kCream, true, TextAlign::Left);
+// The amounts of one tile share one size; the icon keeps a quarter of it clear of its amount.
+void RewardRow(Engine& e, Object* tile, MirroredRow& order, float y, Icon icon, int amount, float size) {
+    UIImage* image = Image(e, tile, "RewardIcon", IconPicture(icon), {0.5f, 0.5f}, {-34, y}, {38, 38});
+    UILabel* label = Label(e, tile, "RewardAmount", Times(amount), {0.5f, 0.5f}, {-4, y}, {60, 40}, size,
+                           kCream, true, TextAlign::Left);
     label->object().Get<UIRect>()->pivot = {0, 0.5f};
     order.items.push_back(image->object().Get<UIRect>());
     order.items.push_back(label->object().Get<UIRect>());
@@ -259,9 +260,12 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
         const int count = static_cast<int>(
             std::count_if(std::begin(rows), std::end(rows), [](const auto& r) { return r.second > 0; }));
         float y = 4 + (count - 1) * 25.0f;  // the rows centred between the day label and the tick
+        const bool large =
+            std::any_of(std::begin(rows), std::end(rows), [](const auto& r) { return r.second >= 100; });
         auto* pairs = t->Add<MirroredRow>();
         for (const auto& [icon, amount] : rows)
-            if (amount > 0) RewardRow(e, t, *pairs, y, icon, amount), y -= 50;
+            if (amount > 0)
+                RewardRow(e, t, *pairs, y, icon, amount, large ? type::kBody : type::kButton), y -= 50;
         Object* tick = Image(e, t, "Checkmark", TickPicture(), {0.5f, 0}, {0, kTickBottom},
                              {kTickSize, kTickSize}, palette::kWhite)
                            ->objectPtr();

@@ -55,6 +55,14 @@ PictureRef PrizeIcon(const WheelPrizes::Prize& p) {
                                                              : Icon::Snowflake);
 }
 
+// "x3", the form of the jackpot's "x2"; built by insertion, as the concatenation trips a false
+// alarm of g++ 12 (-Wrestrict).
+std::string Times(int amount) {
+    std::string s = std::to_string(amount);
+    s.insert(s.begin(), 'x');
+    return s;
+}
+
 // The wheel's face, turned by its object's rotation: sector k is under the pointer (straight up)
 // when the rotation is k x 36 degrees. Sectors run clockwise on the face, so turning the wheel
 // clockwise brings them under the pointer in falling order. The amounts stay upright as they go
@@ -124,10 +132,10 @@ public:
                                                          : palette::kWhite);
             dl.SetTransform(saved);
             TextItem t;
-            t.text = eng::ShownDigits(prize.display == WheelPrizes::Display::Jackpot ? "x2"
-                                      : prize.display == WheelPrizes::Display::Coins
-                                          ? std::to_string(prize.shown)
-                                          : WheelPrizes::AmountText(prize));
+            t.text =
+                eng::ShownDigits(prize.display == WheelPrizes::Display::Jackpot ? "x2"
+                                 : prize.display == WheelPrizes::Display::Coins ? std::to_string(prize.shown)
+                                                                                : Times(prize.shown));
             const bool jackpot = prize.display == WheelPrizes::Display::Jackpot;
             t.pos = c + dir * (face * 0.46f);
             t.sizePx = (jackpot ? 26 : 24) * scale;
@@ -264,7 +272,7 @@ public:
 };
 
 void BuildHoldings(Engine& e, Object* card, Vec2 at) {
-    UIPanel* strip = HudPill(e, card, "Holdings", {0.5f, 0.5f}, at, {336, 56});
+    UIPanel* strip = HudPill(e, card, "Holdings", {0.5f, 0.5f}, at, {360, 56});
     auto* holdings = strip->object().Add<Holdings>();
     auto* order = strip->object().Add<MirroredRow>();
     struct Slot {
@@ -272,16 +280,16 @@ void BuildHoldings(Engine& e, Object* card, Vec2 at) {
         float x, width;
     };
     // The coins, then the three power-ups, each an icon and its number.
-    const Slot slots[] = {{SaveKeys::coins, 8, 86},
-                          {SaveKeys::usedFreeHealth, 136, 26},
-                          {SaveKeys::usedFreeShield, 202, 26},
-                          {SaveKeys::usedFreeFreeze, 268, 26}};
+    const Slot slots[] = {{SaveKeys::coins, 8, 74},
+                          {SaveKeys::usedFreeHealth, 128, 30},
+                          {SaveKeys::usedFreeShield, 206, 30},
+                          {SaveKeys::usedFreeFreeze, 284, 30}};
     for (const Slot& slot : slots) {
         UIImage* icon =
-            Image(e, &strip->object(), "HoldingIcon", AwardIcon(slot.key), {0, 0.5f}, {slot.x, 0}, {34, 34});
+            Image(e, &strip->object(), "HoldingIcon", AwardIcon(slot.key), {0, 0.5f}, {slot.x, 0}, {30, 30});
         icon->object().Get<UIRect>()->pivot = {0, 0.5f};
         UILabel* count =
-            Label(e, &strip->object(), std::string("Holding_") + slot.key, "0", {0, 0.5f}, {slot.x + 36, 0},
+            Label(e, &strip->object(), std::string("Holding_") + slot.key, "0", {0, 0.5f}, {slot.x + 40, 0},
                   {slot.width, 48}, type::kButton, palette::kCream, true, TextAlign::Left);
         count->object().Get<UIRect>()->pivot = {0, 0.5f};
         holdings->counts.push_back({slot.key, count});
@@ -333,16 +341,21 @@ SpinWheel* BuildSpinPanel(Engine& e, Object* canvas, Object** cardOut) {
     pinObject->Add<SpiningWheelPinScript>()->wheel = wheelObject;
 
     Object* coins = PrizeCard(e, card, "CoinsWon");
-    Image(e, coins, "CoinIcon", IconPicture(Icon::Coin), {0.5f, 0.5f}, {-70, 0}, {84, 84});
-    wheel->coinWonAmount = Label(e, coins, "CoinWonAmount", "X 0", {0.5f, 0.5f}, {50, 0}, {170, 80},
+    UIImage* coinIcon =
+        Image(e, coins, "CoinIcon", IconPicture(Icon::Coin), {0.5f, 0.5f}, {-76, 0}, {80, 80});
+    wheel->coinWonAmount = Label(e, coins, "CoinWonAmount", "X 0", {0.5f, 0.5f}, {60, 0}, {156, 80},
                                  type::kTitle, palette::kGold);
+    coins->Add<MirroredRow>()->items = {coinIcon->object().Get<UIRect>(),
+                                        wheel->coinWonAmount->object().Get<UIRect>()};
     wheel->coinsWon = coins;
 
     Object* items = PrizeCard(e, card, "ItemsWon");
     wheel->itemWonDisplay = Image(e, items, "ItemWonDisplay", IconPicture(Icon::Heart), {0.5f, 0.5f},
-                                  {-70, 0}, {84, 84}, palette::kWhite);
-    wheel->itemWonAmount = Label(e, items, "ItemWonAmount", "X 0", {0.5f, 0.5f}, {50, 0}, {170, 80},
+                                  {-76, 0}, {80, 80}, palette::kWhite);
+    wheel->itemWonAmount = Label(e, items, "ItemWonAmount", "X 0", {0.5f, 0.5f}, {60, 0}, {156, 80},
                                  type::kTitle, palette::kCream);
+    items->Add<MirroredRow>()->items = {wheel->itemWonDisplay->object().Get<UIRect>(),
+                                        wheel->itemWonAmount->object().Get<UIRect>()};
     wheel->itemsWon = items;
     wheel->lifeSprite = IconPicture(Icon::Heart);
     wheel->shieldSprite = IconPicture(Icon::Shield);
@@ -353,11 +366,15 @@ SpinWheel* BuildSpinPanel(Engine& e, Object* canvas, Object** cardOut) {
     jackpot->Get<UIRect>()->sizeDelta = {340, 170};
     Keyed(Label(e, jackpot, "JackpotTitle", "JACKPOT!", {0.5f, 1}, {0, -16}, {300, 48}, type::kHeading,
                 palette::kGold));
+    auto* jackpotOrder = jackpot->Add<MirroredRow>();
     float x = -105;
     for (Icon icon : {Icon::Heart, Icon::Shield, Icon::Snowflake}) {
-        Image(e, jackpot, "JackpotIcon", IconPicture(icon), {0.5f, 0.5f}, {x - 22, -30}, {44, 44});
-        Label(e, jackpot, "JackpotAmount", "x2", {0.5f, 0.5f}, {x + 25, -30}, {42, 40}, type::kButton,
-              palette::kCream);
+        UIImage* i =
+            Image(e, jackpot, "JackpotIcon", IconPicture(icon), {0.5f, 0.5f}, {x - 22, -30}, {44, 44});
+        UILabel* l = Label(e, jackpot, "JackpotAmount", "x2", {0.5f, 0.5f}, {x + 25, -30}, {42, 40},
+                           type::kButton, palette::kCream);
+        jackpotOrder->items.push_back(i->object().Get<UIRect>());
+        jackpotOrder->items.push_back(l->object().Get<UIRect>());
         x += 105;
     }
     wheel->jackpotWon = jackpot;
@@ -365,10 +382,12 @@ SpinWheel* BuildSpinPanel(Engine& e, Object* canvas, Object** cardOut) {
     // The right-hand column: countdown, then the ways to spin; Claim takes the place of the pay
     // control once a prize shows.
     UIPanel* timerPill = HudPill(e, card, "SpinTimerPill", {0.5f, 0.5f}, {kColumnX, 180}, {300, 72});
-    Image(e, &timerPill->object(), "ClockIcon", IconPicture(Icon::Clock), {0, 0.5f}, {16, 0}, {48, 48},
-          palette::kCream);
-    wheel->spinTimer = Label(e, &timerPill->object(), "SpinTimer", "SPIN", {0.5f, 0.5f}, {22, 0}, {220, 70},
+    UIImage* clock = Image(e, &timerPill->object(), "ClockIcon", IconPicture(Icon::Clock), {0, 0.5f}, {16, 0},
+                           {48, 48}, palette::kCream);
+    wheel->spinTimer = Label(e, &timerPill->object(), "SpinTimer", "SPIN", {0.5f, 0.5f}, {33, 0}, {216, 70},
                              type::kHeading, palette::kGold);
+    timerPill->object().Add<MirroredRow>()->items = {clock->object().Get<UIRect>(),
+                                                     wheel->spinTimer->object().Get<UIRect>()};
 
     Ref<SpinWheel> ref(wheel);
     auto call = [ref](void (SpinWheel::*op)()) {
@@ -402,8 +421,8 @@ SpinWheel* BuildSpinPanel(Engine& e, Object* canvas, Object** cardOut) {
     UIImage* star = Image(e, legend, "LegendStar", IconPicture(Icon::Star), {0, 0.5f}, {4, 0}, {30, 30},
                           palette::kWheelJackpot);
     star->object().Get<UIRect>()->pivot = {0, 0.5f};
-    UILabel* words = Keyed(Label(e, legend, "LegendText", "x2: two of every power-up", {0, 0.5f}, {38, 0},
-                                 {270, 50}, type::kBody, palette::kCream, false, TextAlign::Left));
+    UILabel* words = Keyed(Label(e, legend, "LegendText", "x2: two of every power-up", {0, 0.5f}, {44, 0},
+                                 {264, 50}, type::kBody, palette::kCream, false, TextAlign::Left));
     words->object().Get<UIRect>()->pivot = {0, 0.5f};
     legendOrder->items = {star->object().Get<UIRect>(), words->object().Get<UIRect>()};
 

@@ -255,18 +255,12 @@ struct Open {
 };
 constexpr Open kOpen[] = {
     // Icons closer to their words than a quarter of the text's height.
-    {"Calendar", "/RewardAmount", Check::Gap},
     {"GameOver", "Card/Best/Caption", Check::Gap},
     {"GameOver", "Card/Earned/Caption", Check::Gap},
     {"MatchHud", "/Price/PriceLabel", Check::Gap},
-    {"Wheel", "SpinTimerPill/SpinTimer", Check::Gap},
-    {"WheelWon", "CoinsWon/CoinWonAmount", Check::Gap},
-    {"Wheel", "Card/Holdings/Holding_", Check::Gap},
-    {"Wheel", "JackpotLegend/LegendText", Check::Gap},
     // The free-coins choice's two captions in two sizes.
     {"ShopFreeCoins", "Card/CancelRewInt/Caption", Check::RowSize},
     // Not yet mirrored under Arabic: icon and amount pairs, the free-coins choice.
-    {"Calendar", "/RewardIcon", Check::Direction},
     {"GameOver", "Card/Best/Icon", Check::Direction},
     {"GameOver", "Card/Earned/Icon", Check::Direction},
     {"MatchHud", "/CoinIcon", Check::Direction},
@@ -274,9 +268,6 @@ constexpr Open kOpen[] = {
     {"Shop", "/CoinIcon", Check::Direction},
     {"Shop", "Card/Power/PowerIcon", Check::Direction},
     {"ShopFreeCoins", "Card/WatchRewInt", Check::Direction},
-    {"Wheel", "SpinTimerPill/ClockIcon", Check::Direction},
-    {"Wheel", "JackpotWon/JackpotIcon", Check::Direction},
-    {"Wheel", "ItemsWon/ItemWonDisplay", Check::Direction},
 };
 
 // Whether a finding is one of kOpen; if so it is counted in open and named once.
