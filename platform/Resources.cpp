@@ -12,6 +12,8 @@
 #include <emscripten.h>
 #endif
 
+#include "platform/Log.h"
+
 namespace fs = std::filesystem;
 
 namespace eng {
@@ -186,6 +188,8 @@ bool g_persistFailed = false;
 #ifdef __EMSCRIPTEN__
 // The page calls this when a copy to IndexedDB fails (it reports that once, in its console).
 extern "C" EMSCRIPTEN_KEEPALIVE void varnholt_persist_failed() {
+    if (!g_persistFailed)
+        Log::Warn("the browser refused to store the data folder: progress made now is not saved");
     g_persistFailed = true;
 }
 

@@ -181,6 +181,8 @@ def run(a, work):
         os.symlink(os.path.join(os.path.abspath(a.site), name), os.path.join(served, name))
     scripts = os.path.join(ROOT, "tests", "web")
     for name in os.listdir(scripts):
+        if os.path.lexists(os.path.join(served, name)):
+            os.unlink(os.path.join(served, name))
         shutil.copy(os.path.join(scripts, name), served)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), functools.partial(Quiet, directory=served))
     server.requests = []
@@ -259,10 +261,30 @@ def run(a, work):
     finally:
         d.close()
 
+    refused_storage(origin, work)
     sizes(a.site)
     if a.shots:
         shots(a, origin, work)
     server.shutdown()
+
+
+def refused_storage(origin, work):
+    """A browser that refuses the page its storage: the game says so once and plays on."""
+    d = Driver(os.path.join(work, "profile-refused"), 1280, 720)
+    try:
+        d.s("POST", "/goog/cdp/execute", {"cmd": "Page.addScriptToEvaluateOnNewDocument", "params": {
+            "source": "IDBObjectStore.prototype.put = function () {"
+                      " throw new DOMException('refused by the test', 'QuotaExceededError'); };"}})
+        d.go(origin + "index.html?input=shop.txt&seed=%s&now=%s&frames=700" % (SEED, NOW))
+        code = d.wait_done(240)
+        trace = d.js("return window.varnholt.trace();")
+    finally:
+        d.close()
+    said = [l for l in trace.splitlines() if "refused to store the data folder" in l]
+    if code != 0 or len(said) != 1 or '"name":"ShowShop"' not in trace:
+        fail("with its storage refused the page ended with %s, said so %d times, and %s the shop"
+             % (code, len(said), "reached" if '"name":"ShowShop"' in trace else "did not reach"))
+    print("test-web: with its storage refused, the page says so once and plays on")
 
 
 def sizes(site):
@@ -280,18 +302,19 @@ def sizes(site):
 
 
 def shots(a, origin, work):
-    for w, h in ((1280, 720), (2340, 1080)):
-        d = Driver(os.path.join(work, "profile-%d" % w), w, h)
-        try:
-            for name, script, frames in (("menu", "idle.txt", 420), ("shop", "shop.txt", 620),
-                                         ("wheel", "wheel.txt", 620), ("match", "play.txt", 900)):
+    """Each from a fresh profile: the scripts play from a first start."""
+    for w, h, ratio in ((1280, 720, 1), (2340, 1080, 3)):
+        for name, script, frames in (("menu", "idle.txt", 420), ("shop", "shop.txt", 620),
+                                     ("wheel", "wheel.txt", 620), ("match", "play.txt", 900)):
+            d = Driver(os.path.join(work, "profile-%s-%d" % (name, w)), w, h, ratio)
+            try:
                 d.go(origin + "index.html?input=%s&seed=%s&now=%s&frames=%d" % (script, SEED, NOW, frames))
                 d.wait_done(240)
                 path = os.path.join(a.out, "%s-%dx%d.png" % (name, w, h))
                 d.screenshot(path)
                 print("test-web: " + path)
-        finally:
-            d.close()
+            finally:
+                d.close()
 
 
 if __name__ == "__main__":
