@@ -324,6 +324,9 @@ Object* Entry(Engine& e, Object* page, ShopPanelScript& shop, const std::string&
     UILabel* pl = Label(e, &priceTag->object(), "PriceLabel", std::to_string(item.price), {0.5f, 0.5f},
                         {16, 0}, {104, 36}, type::kBody, kGold);
     pl->outline = Color(0, 0, 0, 0.4f);
+    // Under Arabic the coin stands after the price, at the chip's right.
+    auto* chipOrder = priceTag->object().Add<MirroredRow>();
+    chipOrder->items = {coin->object().Get<UIRect>(), pl->object().Get<UIRect>()};
     auto* reach = priceTag->object().Add<PriceReach>();
     reach->shop = &shop;
     reach->chip = priceTag;
@@ -429,14 +432,19 @@ void RewIntOffer(Engine& e, Object* dim, ShopPanelScript& shop) {
     ring->raycastTarget = false;
     shop.CountDown =
         Label(e, &ring->object(), "CountDown", "5", {0.5f, 0.5f}, {0, 2}, {88, 88}, type::kTitle, kGold);
-    KeyedCaption(PillButton(e, c, "WatchRewInt", Icon::Play, "WATCH", {0.5f, 0}, {-118, 28}, {210, 76},
-                            Green(), ShopClick(shop, [](ShopPanelScript& s) { s.WatchRewInt(); })))
-        ->Get<UIRect>()
-        ->pivot = {0.5f, 0};
-    KeyedCaption(PillButton(e, c, "CancelRewInt", Icon::Close, "NO, THANKS", {0.5f, 0}, {118, 28}, {210, 76},
-                            Red(), ShopClick(shop, [](ShopPanelScript& s) { s.CancelRewInt(); })))
-        ->Get<UIRect>()
-        ->pivot = {0.5f, 0};
+    // The two answers read as one row: one caption size, right to left under Arabic.
+    auto* order = c->Add<MirroredRow>();
+    auto* captions = c->Add<UITextRow>();
+    for (Object* b :
+         {KeyedCaption(PillButton(e, c, "WatchRewInt", Icon::Play, "WATCH", {0.5f, 0}, {-118, 28}, {210, 76},
+                                  Green(), ShopClick(shop, [](ShopPanelScript& s) { s.WatchRewInt(); }))),
+          KeyedCaption(PillButton(e, c, "CancelRewInt", Icon::Close, "NO, THANKS", {0.5f, 0}, {118, 28},
+                                  {210, 76}, Red(),
+                                  ShopClick(shop, [](ShopPanelScript& s) { s.CancelRewInt(); })))}) {
+        b->Get<UIRect>()->pivot = {0.5f, 0};
+        order->items.push_back(b->Get<UIRect>());
+        captions->labels.push_back(b->FindChild("Caption")->Get<UILabel>());
+    }
     offer->SetActive(false);
     shop.watchRewIntPanel = offer;
 }
@@ -458,6 +466,8 @@ void BuildShopPanel(Engine& e, Object* canvas, UIControl& ui) {
                                type::kButton, kCream, true, TextAlign::Left);
     coinLabel->object().Get<UIRect>()->pivot = {0, 0.5f};
     shop->coinDisplay = coinLabel;
+    coins->object().Add<MirroredRow>()->items = {coins->object().FindChild("CoinIcon")->Get<UIRect>(),
+                                                 coinLabel->object().Get<UIRect>()};
     // A purchase's price counts off the balance; the shop's own counter, over the menu's behind its
     // dim, is where awarded coins fly while it is open.
     Travelling(coins, coinLabel, coins->object().FindChild("CoinIcon")->Get<UIRect>(),
@@ -512,6 +522,8 @@ void BuildShopPanel(Engine& e, Object* canvas, UIControl& ui) {
     pv->object().Get<UIRect>()->pivot = {1, 0.5f};
     pv->outline = kInk.WithAlpha(0.6f);
     shop->powerDisplay = pv;
+    auto* powerOrder = power->object().Add<MirroredRow>();
+    for (Object* part : power->object().children()) powerOrder->items.push_back(part->Get<UIRect>());
     Keyed(Label(e, card, "Hint", "Buy with coins, tap what you own to use it", {0.5f, 0}, {0, 116}, {840, 28},
                 type::kCaption, kCream.WithAlpha(0.7f), false));
 

@@ -183,17 +183,19 @@ bool SameLine(const Rect& a, const Rect& b) {
     return ca >= b.y && ca <= b.y + b.h && cb >= a.y && cb <= a.y + a.h;
 }
 
-// What a picture and a caption belong to as a pair: the button they are part of, else the element
-// they sit in.
-const Object* Owner(const Object* o) {
-    if (const Object* b = ControlOf(o)) return b;
-    return every::Container(o);
-}
-
 bool Ancestor(const Object* a, const Object* o) {
     for (const Object* p = o->parent(); p; p = p->parent())
         if (p == a) return true;
     return false;
+}
+
+// What a picture and a caption belong to as a pair: the button they are part of, else the element
+// they sit in; inside a button, a drawn part of it that holds them (a list row's price chip pairs
+// its coin with its price, not with the row's other words).
+const Object* Owner(const Object* o) {
+    const Object* in = every::Container(o);
+    if (const Object* b = ControlOf(o)) return in && in != b && Ancestor(b, in) ? in : b;
+    return in;
 }
 
 // Buttons of one row: shown siblings of one height whose middles are level and that stand close
@@ -258,16 +260,11 @@ constexpr Open kOpen[] = {
     {"GameOver", "Card/Best/Caption", Check::Gap},
     {"GameOver", "Card/Earned/Caption", Check::Gap},
     {"MatchHud", "/Price/PriceLabel", Check::Gap},
-    // The free-coins choice's two captions in two sizes.
-    {"ShopFreeCoins", "Card/CancelRewInt/Caption", Check::RowSize},
     // Not yet mirrored under Arabic: icon and amount pairs, the free-coins choice.
     {"GameOver", "Card/Best/Icon", Check::Direction},
     {"GameOver", "Card/Earned/Icon", Check::Direction},
     {"MatchHud", "/CoinIcon", Check::Direction},
     {"MatchHud", "Timer/ClockIcon", Check::Direction},
-    {"Shop", "/CoinIcon", Check::Direction},
-    {"Shop", "Card/Power/PowerIcon", Check::Direction},
-    {"ShopFreeCoins", "Card/WatchRewInt", Check::Direction},
 };
 
 // Whether a finding is one of kOpen; if so it is counted in open and named once.
