@@ -80,13 +80,28 @@ PictureRef Transformed(const PictureRef& src, const Affine& m) {
     return p;
 }
 
-// The bow with its string, aimed up and to the right across a 4 x 4 box.
+// A copy of a picture moved so that the box around its shapes has its middle on the origin, where a
+// picture is drawn from: art drawn about a grip or a tip then sits in the middle of its slot.
+PictureRef Centred(const PictureRef& src) {
+    Vec2 lo{1e9f, 1e9f}, hi{-1e9f, -1e9f};
+    for (const Shape& s : src->shapes) {
+        const float r = (s.kind == Shape::Circle || s.kind == Shape::Ring ? s.radius : 0) + s.width / 2;
+        for (const Vec2& q : s.points) {
+            lo = {std::min(lo.x, q.x - r), std::min(lo.y, q.y - r)};
+            hi = {std::max(hi.x, q.x + r), std::max(hi.y, q.y + r)};
+        }
+    }
+    if (lo.x > hi.x) return src;
+    return Transformed(src, Affine::TRS({-(lo.x + hi.x) / 2, -(lo.y + hi.y) / 2}, 0, {1, 1}));
+}
+
+// The bow with its string, aimed up and to the right, about 2.9 units across, in the middle of its box.
 PictureRef ShopBow(int i) {
     Picture bow = *art::BowPicture(i);
     Picture string;
     string.Stroke({-0.5f, 1.45f}, {-0.5f, -1.45f}, 0.035f, kCream, false);
     bow.shapes.insert(bow.shapes.begin(), string.shapes.begin(), string.shapes.end());
-    return Transformed(std::make_shared<Picture>(bow), Affine::TRS({0.1f, -0.1f}, 45, {1, 1}));
+    return Centred(Transformed(std::make_shared<Picture>(bow), Affine::TRS({0, 0}, 45, {1, 1})));
 }
 
 // The arrow across its box, tip to the upper right, in a 0.72 x 0.72 box.
@@ -491,7 +506,7 @@ void BuildShopPanel(Engine& e, Object* canvas, UIControl& ui) {
     shop->arrowTab = arrowPage;
     for (int i = 0; i < kBowCount; ++i) {
         shop->bowItems.push_back(Entry(e, bowPage, *shop, "BuyOrUseBow" + std::to_string(i), i, kBows[i],
-                                       ShopBow(i), {3.2f, 3.2f}, {56, 56},
+                                       ShopBow(i), {3.8f, 3.8f}, {56, 56},
                                        ShopClick(*shop, [i](ShopPanelScript& s) { s.BuyOrUseBow(i); })));
         shop->bowPrices.push_back(kBows[i].price);
     }
