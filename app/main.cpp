@@ -514,12 +514,14 @@ int main(int argc, char** argv) {
             long frame = 0;
             int recordedWidth = engine.screenWidth(), recordedHeight = engine.screenHeight();
             double frameMsTotal = 0, worstFrameMs = 0, presentMsTotal = 0;
+            // One clock read a frame where frames run back to back: each ends where the next begins.
+            auto frameStart = Clock::now();
             // One frame of the run; false once it is over. In a browser each is one call from the
             // page's animation frames (eng::RunFrames).
             auto runFrame = [&]() -> bool {
                 if (engine.quitRequested() || eng::StopSignal()) return false;
                 if (cl.frames >= 0 && frame >= cl.frames) return false;
-                auto t0 = Clock::now();
+                if (!eng::kFramesBackToBack) frameStart = Clock::now();
                 app.recorder.SetFrame(frame);
                 if (cl.headless && cl.frameLengthSeed != 0)
                     engine.SetNextFrameTime(frameLengths.Range(0.004f, 0.11f));
@@ -547,7 +549,10 @@ int main(int argc, char** argv) {
                     backend->Present();
                     presentMsTotal += std::chrono::duration<double, std::milli>(Clock::now() - p0).count();
                 }
-                const double frameMs = std::chrono::duration<double, std::milli>(Clock::now() - t0).count();
+                const auto frameEnd = Clock::now();
+                const double frameMs =
+                    std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
+                frameStart = frameEnd;
                 frameMsTotal += frameMs;
                 if (frame > 0) worstFrameMs = std::max(worstFrameMs, frameMs);
                 ++frame;
@@ -594,7 +599,7 @@ int main(int argc, char** argv) {
                     // moved, then stepping; step_ms adds the engine's syncing, sweeps and contact
                     // dispatch around it.
                     std::printf(
-                        "frames %ld frame_ms %.4f physics_ms %.4f step_ms %.4f bodies %zu process_ms %.1f\n",
+                        "frames %ld frame_ms %.6f physics_ms %.6f step_ms %.6f bodies %zu process_ms %.1f\n",
                         frame, frame ? frameMsTotal / frame : 0.0,
                         frame ? engine.physics().libraryStepMs() / frame : 0.0,
                         frame ? engine.physicsMs() / frame : 0.0, engine.physics().BodyCount(), wall);

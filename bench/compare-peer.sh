@@ -96,6 +96,6 @@ for n in "${counts[@]}"; do
     om=$(median ours "$n" 3) of=$(median ours "$n" 4) op=$(median ours "$n" 5)
     awk -v n="$n" -v pm="$pm" -v pf="$pf" -v om="$om" -v of="$of" -v op="$op" \
         -v pp="$(first peer "$n")" -v ourp="$(first ours "$n")" 'BEGIN {
-        printf "%6d | %9.4f %9.2f | %9.4f %9.4f %9.2f | %+7.1f%% | %8.2fx %9.3f | %-24s %-24s\n",
+        printf "%6d | %9.5f %9.2f | %9.5f %9.5f %9.2f | %+7.1f%% | %8.2fx %9.3f | %-24s %-24s\n",
             n, pm, pf, om, op, of, (pf > 0 ? (of - pf) / pf * 100 : 0), pm / om, om / op, pp, ourp }'
 done

@@ -569,7 +569,8 @@ void Engine::Frame() {
     floodLogged_ = false;
     for (auto& m : msgs) DeliverMessage(m.object, m.op, m.arg);
 
-    double now = RealSeconds();
+    // The clock is read only where it can set a frame's length: never with a fixed frame time.
+    double now = opts_.fixedFrameTime > 0 ? lastRealClock_ : RealSeconds();
     float dt = nextFrameTime_ >= 0 ? std::min(kMaxFrameTime, nextFrameTime_)
                : opts_.fixedFrameTime > 0
                    ? opts_.fixedFrameTime
@@ -592,16 +593,25 @@ void Engine::Frame() {
     heldFrame_.reset();  // the host has let the game go
 
     // Start runs before the first update of each new component.
-    auto starting = std::move(toStart_);
-    toStart_.clear();
-    for (Component* c : starting) {
-        if (c->started_ || !c->isActiveAndEnabled()) {
-            if (!c->started_ && !c->object_->destroyed_) toStart_.push_back(c);  // waits until enabled
-            continue;
+    if (!allWaiting_ || toStart_.size() != waitingToStart_ || StructureVersion() != waitingVersion_) {
+        auto starting = std::move(toStart_);
+        toStart_.clear();
+        bool anyStarted = false;
+        for (Component* c : starting) {
+            if (c->started_ || !c->isActiveAndEnabled()) {
+                if (!c->started_ && !c->object_->destroyed_) toStart_.push_back(c);  // waits until enabled
+                continue;
+            }
+            c->started_ = true;
+            anyStarted = true;
+            BumpStructure();
+            c->Start();
         }
-        c->started_ = true;
-        BumpStructure();
-        c->Start();
+        // Switching a component or its object on, adding or destroying one all change the
+        // structure, so while it stands still the waiting ones stay waiting.
+        allWaiting_ = !anyStarted;
+        waitingToStart_ = toStart_.size();
+        waitingVersion_ = StructureVersion();
     }
 
     Canvas::ProcessInput(*this);

@@ -260,6 +260,11 @@ private:
     bool showingHeld_ = false;
     std::vector<std::shared_ptr<Object>> objects_;
     std::vector<Component*> toStart_;
+    // The components in toStart_ that were all found waiting (switched off) at the structure
+    // version given: they are looked at again only once the list or the structure changes.
+    bool allWaiting_ = false;
+    size_t waitingToStart_ = 0;
+    unsigned waitingVersion_ = 0;
     std::map<std::string, std::function<void(Engine&)>> scenes_;
     std::string scene_;
     std::string pendingScene_;

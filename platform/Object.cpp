@@ -5,21 +5,6 @@
 
 namespace eng {
 
-namespace {
-unsigned& GlobalVersion() {
-    static unsigned v = 1;
-    return v;
-}
-unsigned g_structure = 1;
-}  // namespace
-
-void BumpStructure() {
-    ++g_structure;
-}
-unsigned StructureVersion() {
-    return g_structure;
-}
-
 // ---- Component ----
 
 void Component::SetEnabled(bool on) {
@@ -78,7 +63,7 @@ bool Component::IsInvoking(const std::string& name) const {
 // ---- Object ----
 
 Object::Object(std::string n) : name(std::move(n)) {
-    version_ = ++GlobalVersion();
+    version_ = ++detail::transformClock;
 }
 
 Object::~Object() = default;
@@ -159,14 +144,10 @@ Object* Object::AddChild(const std::string& childName) {
     return nullptr;
 }
 
-unsigned Object::TransformVersion() const {
+unsigned Object::ChainVersion() const {
     unsigned v = version_;
     for (const Object* p = parent_; p; p = p->parent_) v = std::max(v, p->version_);
     return v;
-}
-
-void Object::MarkTransformChanged() {
-    version_ = ++GlobalVersion();
 }
 
 Affine Object::WorldMatrix() const {
@@ -186,8 +167,8 @@ Vec3 Object::position() const {
     return {w.tx, w.ty, z};
 }
 
-void Object::SetPosition(Vec3 p) {
-    Vec2 local = parent_ ? parent_->WorldMatrix().Inverse().Apply(p.xy()) : p.xy();
+void Object::SetPositionUnderParent(Vec3 p) {
+    Vec2 local = parent_->WorldMatrix().Inverse().Apply(p.xy());
     float parentZ = 0;
     for (const Object* q = parent_; q; q = q->parent_) parentZ += q->transform_.localPosition.z;
     transform_.localPosition = Vec3(local.x, local.y, p.z - parentZ);
@@ -200,9 +181,8 @@ float Object::rotation() const {
     return r;
 }
 
-void Object::SetRotation(float deg) {
-    float parentRot = parent_ ? parent_->rotation() : 0;
-    transform_.localRotation = deg - parentRot;
+void Object::SetRotationUnderParent(float deg) {
+    transform_.localRotation = deg - parent_->rotation();
     MarkTransformChanged();
 }
 

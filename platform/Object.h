@@ -59,8 +59,17 @@ using Operation = std::function<void(const std::string&)>;
 
 // Bumped whenever what runs each frame may have changed (components switched, started, added or
 // removed, objects shown, hidden or destroyed); the frame rebuilds its run lists then.
-void BumpStructure();
-unsigned StructureVersion();
+// Both counters are read many times a frame, so they are inline.
+namespace detail {
+inline unsigned structureVersion = 1;
+inline unsigned transformClock = 1;  // the last version handed to a changed transform
+}  // namespace detail
+inline void BumpStructure() {
+    ++detail::structureVersion;
+}
+inline unsigned StructureVersion() {
+    return detail::structureVersion;
+}
 
 class Component {
 public:
@@ -176,14 +185,25 @@ public:
     // scale mirrors the whole subtree (drawing, colliders and joints alike).
     Affine WorldMatrix() const;
     Vec3 position() const;
-    void SetPosition(Vec3 p);
+    // A top-level object's world place is its local one (the common case, inline).
+    void SetPosition(Vec3 p) {
+        if (parent_)
+            SetPositionUnderParent(p);
+        else
+            transform_.localPosition = p, MarkTransformChanged();
+    }
     float rotation() const;  // degrees
-    void SetRotation(float deg);
+    void SetRotation(float deg) {
+        if (parent_)
+            SetRotationUnderParent(deg);
+        else
+            transform_.localRotation = deg, MarkTransformChanged();
+    }
     Vec2 lossyScale() const;
     Vec2 TransformPoint(Vec2 local) const { return WorldMatrix().Apply(local); }
     Vec2 InverseTransformPoint(Vec2 world) const { return WorldMatrix().Inverse().Apply(world); }
     // Incremented on every change to this object's or any parent's transform.
-    unsigned TransformVersion() const;
+    unsigned TransformVersion() const { return parent_ ? ChainVersion() : version_; }
 
     // Components.
     template <class T, class... Args>
@@ -238,7 +258,10 @@ private:
         for (auto* ch : children_) ch->CollectInChildren<T>(out);
     }
     void AttachComponent(std::unique_ptr<Component> c);
-    void MarkTransformChanged();
+    void MarkTransformChanged() { version_ = ++detail::transformClock; }
+    void SetPositionUnderParent(Vec3 p);
+    void SetRotationUnderParent(float deg);
+    unsigned ChainVersion() const;
     void PropagateActive(bool wasActive);
 
     Transform transform_;

@@ -376,7 +376,9 @@ WorldPose PoseOf(const Object& o) {
         float deg = o.localRotation();
         bool sane = PhysicsWorld::Sane(p.x) && PhysicsWorld::Sane(p.y) && PhysicsWorld::Sane(deg) &&
                     PhysicsWorld::Sane(s.x) && PhysicsWorld::Sane(s.y);
-        return {p.xy(), sane ? std::remainder(deg, 360.0f) : 0, {s.x, s.y}, sane};
+        // An angle within a half turn is its own remainder (the common case, and cheaper).
+        float turned = !sane ? 0 : std::fabs(deg) <= 180 ? deg : std::remainder(deg, 360.0f);
+        return {p.xy(), turned, {s.x, s.y}, sane};
     }
     Affine w = o.WorldMatrix();
     bool sane = PhysicsWorld::Sane(w);
@@ -411,8 +413,10 @@ void PhysicsWorld::PushPoses(float dt) {
         Object& o = rb->object();
         unsigned v = o.TransformVersion();
         bool targets = rb->hasMoveTarget_ || rb->hasRotTarget_;
-        rb->lastPos_ = {b->GetPosition().x, b->GetPosition().y};
-        rb->lastAngle_ = b->GetAngle();
+        if (rb->sweepTriggers) {  // only a sweep looks back at where the step began
+            rb->lastPos_ = {b->GetPosition().x, b->GetPosition().y};
+            rb->lastAngle_ = b->GetAngle();
+        }
         if (v == rb->syncedVersion_ && !targets) continue;
         WorldPose w = PoseOf(o);
         if (!w.sane || (rb->hasMoveTarget_ && !Sane(rb->moveTarget_)) ||
@@ -424,7 +428,8 @@ void PhysicsWorld::PushPoses(float dt) {
             continue;
         }
         RebuildShapesIfScaled(rb, rb->bodyScale_, w.scale);
-        Impl::Push push{};
+        if (rb->type != BodyType::Kinematic && targets && v == rb->syncedVersion_) continue;
+        Impl::Push& push = im.pushes.emplace_back();
         push.body = b;
         if (rb->type == BodyType::Kinematic && targets) {
             b2Vec2 p = b->GetPosition();
@@ -459,10 +464,7 @@ void PhysicsWorld::PushPoses(float dt) {
             }
             push.wake = true;
             rb->syncedVersion_ = v;
-        } else {
-            continue;
         }
-        im.pushes.push_back(push);
     }
     for (Collider* c : im.ownBodyColliders.Live()) {
         if (!c || !c->ownBody_ || c->fixtures_.empty()) continue;
@@ -510,8 +512,10 @@ void PhysicsWorld::PullPoses() {
     for (RigidBody* rb : im.bodies.Live()) {
         b2Body* b = rb ? rb->body_ : nullptr;
         if (!b || !b->IsEnabled()) continue;
-        if (rb->turning_) b->SetAngularVelocity(rb->savedOmega_);
         bool targets = rb->hasMoveTarget_ || rb->hasRotTarget_;
+        // Most bodies sleep (projectiles stuck in a wall, a still world): nothing to do for them.
+        if (!b->IsAwake() && !targets && !rb->turning_ && !rb->sweepTriggers) continue;
+        if (rb->turning_) b->SetAngularVelocity(rb->savedOmega_);
         // A kinematic body moves by its move requests or by a velocity it was given.
         bool moved = rb->type == BodyType::Dynamic
                          ? b->IsAwake()

@@ -33,6 +33,13 @@ void EndByStopSignal();
 // the frames to come, and after last() the logs are closed and the page is told the run is over
 // (with the exit code).
 int RunFrames(const std::function<bool()>& frame, const std::function<int()>& last);
+// Whether RunFrames calls frame() again as soon as it returns, so that a frame's end is the next
+// one's start (on the desktop; a browser calls it from the page's animation frames).
+#ifdef __EMSCRIPTEN__
+inline constexpr bool kFramesBackToBack = false;
+#else
+inline constexpr bool kFramesBackToBack = true;
+#endif
 
 // What the window's event pump remembers between frames.
 struct WindowInput {

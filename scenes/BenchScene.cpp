@@ -147,13 +147,16 @@ public:
         }
         ++step;
         float t = static_cast<float>(step) * dt;
+        // Both fighters swing their limbs alike: the six sideways offsets are worked out once.
+        float swing[6];
+        for (int i = 1; i <= 6; ++i) swing[i - 1] = 0.2f * std::sin(t + static_cast<float>(i));
         for (Fighter& f : fighters) {
             if (!f.top) continue;
             Vec2 c = f.top->bodyPosition();
             for (int i = 1; i <= 6; ++i)
                 if (RigidBody* limb = f.limbs[i - 1].get())
-                    limb->object().SetPosition({c.x + 0.2f * std::sin(t + static_cast<float>(i)),
-                                                c.y + static_cast<float>(i - 3) * 0.3f, 0});
+                    limb->object().SetPosition(
+                        {c.x + swing[i - 1], c.y + static_cast<float>(i - 3) * 0.3f, 0});
         }
     }
 };

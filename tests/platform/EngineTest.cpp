@@ -475,3 +475,60 @@ TEST_F(EngineTest, AnEngineMadeAndDroppedMeanwhileHandsTheRunningSlotBack) {
     ASSERT_TRUE(Engine::Exists());
     EXPECT_EQ(&Engine::Get(), engine.get());
 }
+
+namespace {
+// Makes a journalled object when it starts, so that a start during the frame's starting pass
+// leaves a new component waiting for the next frame.
+class StartsAnother : public Component {
+public:
+    std::vector<std::string>* log = nullptr;
+    void Start() override {
+        engine().Instantiate({"late", [log = log](Object& root) {
+                                  auto* j = root.Add<Journal>();
+                                  j->log = log;
+                                  j->id = "late";
+                              }});
+    }
+    // Running every frame keeps the structure as it is (the base versions change it once).
+    void Update() override {}
+    void FixedUpdate() override {}
+    void LateUpdate() override {}
+};
+}  // namespace
+
+// Components that wait to start (switched off, or on an inactive object) are not looked at again
+// while nothing changes; whatever switches them on, or a component made by a Start, still starts
+// before its first update.
+TEST_F(EngineTest, WaitingComponentsStartOnceSwitchedOnAfterQuietFrames) {
+    std::vector<std::string> log;
+    Journal* disabled = nullptr;
+    Object* hidden = nullptr;
+    Scene("S", [&](Engine& e) {
+        disabled = e.CreateObject("off")->Add<Journal>();
+        disabled->log = &log;
+        disabled->id = "disabled";
+        disabled->SetEnabled(false);
+        hidden = e.CreateObject("hidden");
+        auto* inHidden = hidden->Add<Journal>();
+        inHidden->log = &log;
+        inHidden->id = "hidden";
+        hidden->SetActive(false);
+        e.CreateObject("starter")->Add<StartsAnother>()->log = &log;
+    });
+    log.clear();
+    for (int i = 0; i < 5; ++i) engine->Frame();
+    // The one made by a Start came up on the frame after; the others are still waiting.
+    EXPECT_EQ(log, (std::vector<std::string>{"late:Awake", "late:OnEnable", "late:Start", "late:Update"}));
+    log.clear();
+    disabled->SetEnabled(true);
+    engine->Frame();
+    EXPECT_EQ(log, (std::vector<std::string>{"disabled:OnEnable", "disabled:Start", "disabled:Update"}));
+    log.clear();
+    for (int i = 0; i < 3; ++i) engine->Frame();
+    hidden->SetActive(true);
+    engine->Frame();
+    // An object that was never active wakes only now.
+    EXPECT_EQ(log,
+              (std::vector<std::string>{"hidden:Awake", "hidden:OnEnable", "hidden:Start", "hidden:Update"}));
+    Scene("Empty", [](Engine&) {});  // the journals write their ends while the log still stands
+}
