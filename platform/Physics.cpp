@@ -238,7 +238,7 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         Collider* b;
         bool begin;
     };
-    std::vector<Event> events;
+    std::vector<Event> events, delivering;
     SlotList<RigidBody, &RigidBody::slot_> bodies;
     SlotList<Collider, &Collider::ownSlot_> ownBodyColliders;
     SlotList<Collider, &Collider::pendingSlot_> pendingBuild;  // switched on since the last step
@@ -401,9 +401,15 @@ void PhysicsWorld::PushPoses(float dt) {
     Impl& im = *impl_;
     im.pushes.clear();
     for (RigidBody* rb : im.bodies.Live()) {
-        b2Body* b = rb ? rb->body_ : nullptr;
-        if (!b || !b->IsEnabled()) continue;
         rb->turning_ = false;
+        // A body whose object stands as it was synced, with nothing asked of it, needs nothing
+        // (the library's body is not even looked at: most bodies are like this at any step).
+        if (rb->object().TransformVersion() == rb->syncedVersion_ && !rb->hasMoveTarget_ &&
+            !rb->hasRotTarget_ && rb->type == rb->appliedType_ && rb->gravityScale == rb->appliedGravity_ &&
+            !rb->sweepTriggers)
+            continue;
+        b2Body* b = rb->body_;
+        if (!b || !b->IsEnabled()) continue;
         // Settings changed on the fields themselves take effect at the next step.
         if (rb->type != rb->appliedType_) rb->SetType(rb->type);
         if (rb->gravityScale != rb->appliedGravity_ && Sane(rb->gravityScale)) {
@@ -660,7 +666,10 @@ void PhysicsWorld::DeliverContacts() {
         }
         if (b) h.rb->syncedVersion_ = o.TransformVersion();
     }
-    auto events = std::move(im.events);
+    // The step's events are handed over to a list kept for it, so that neither allocates anew
+    // each step.
+    std::vector<Impl::Event>& events = im.delivering;
+    events.swap(im.events);
     im.events.clear();
     for (auto& e : events) {
         if (!e.a || !e.b) continue;
@@ -675,6 +684,7 @@ void PhysicsWorld::DeliverContacts() {
             Deliver(e.a, e.b, false);
         }
     }
+    events.clear();
     if (im.swept.size() > 256) std::erase_if(im.swept, [&](auto& p) { return im.step - p.second > 2; });
 }
 
