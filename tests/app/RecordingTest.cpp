@@ -127,10 +127,12 @@ TEST(RecordingTest, AWindowRunUnderAVirtualDisplayReplaysHeadless) {
     TempDir dir;
     std::ofstream(dir / "in.txt") << MatchScript();
     std::string out;
-    // SDL's driver for the tests is the dummy one: the window needs the virtual display's.
-    ASSERT_EQ(Shell("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy xvfb-run -a " + exe + " --frames 600 " +
-                        kMatch + "--input " + (dir / "in.txt") + " --record " + (dir / "rec.txt") +
-                        " --data-dir " + (dir / "a") + " --trace " + (dir / "a.jsonl"),
+    // SDL's driver for the tests is the dummy one: the window needs the virtual display's. The
+    // display's own client libraries keep a few allocations to the end, which a sanitized build's
+    // leak check would count as the game's.
+    ASSERT_EQ(Shell("env -u SDL_VIDEODRIVER SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0 xvfb-run -a " +
+                        exe + " --frames 600 " + kMatch + "--input " + (dir / "in.txt") + " --record " +
+                        (dir / "rec.txt") + " --data-dir " + (dir / "a") + " --trace " + (dir / "a.jsonl"),
                     &out),
               0)
         << out;
