@@ -67,7 +67,9 @@ run_peer() {  # count
 }
 run_ours() {  # count round
     local out
-    out=$("$game" --headless --scene Bench --bench-projectiles "$1" --frames "$frames" --stats --seed "$2") || true
+    # A data folder of its own: a game running at the same time holds the default one.
+    out=$("$game" --headless --scene Bench --bench-projectiles "$1" --frames "$frames" --stats --seed "$2" \
+        --data-dir "$work/data") || true
     echo "$out" | tr '\n' ' ' | awk -v n="$1" '{ for (i = 1; i < NF; ++i) v[$i] = $(i+1) }
         END { if (v["frame_ms"] == "" || v["in_flight"] == "" || v["fighter2_y"] == "") exit 1;
               print "ours", n, v["frame_ms"], v["in_flight"], v["physics_ms"],
