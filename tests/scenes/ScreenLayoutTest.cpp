@@ -304,20 +304,23 @@ TEST_P(ScreenLayoutTest, EveryTextKeepsTheReadableFloorInsideItsBox) {
 // in each), and so has every label of a row the game sizes as one.
 TEST_P(ScreenLayoutTest, ButtonsOfOneRowShareOneTextSize) {
     std::set<std::string> open;
+    // Every caption of texts at the first one's size, but where that is a known case.
+    const auto oneSize = [&](const Case& c, const std::vector<Caption>& texts, const char* first) {
+        for (const Caption& t : texts) {
+            if (std::abs(t.size - texts[0].size) > 0.01f &&
+                Known(c, every::PathOf(t.o, c.root), Check::RowSize, open))
+                continue;
+            EXPECT_NEAR(t.size, texts[0].size, 0.01f)
+                << c.Name() << ": " << every::PathOf(t.o, c.root) << " at " << t.size << " px, "
+                << every::PathOf(texts[0].o, c.root) << first << texts[0].size;
+        }
+    };
     ForEachCase(screen(), [&](const Case& c) {
         for (const std::vector<Object*>& row : ButtonRows(c.root)) {
             std::map<std::string, std::vector<Caption>> byName;
             for (Object* b : row)
                 for (const Caption& t : Texts(every::Elements(b))) byName[every::PathOf(t.o, b)].push_back(t);
-            for (const auto& [name, texts] : byName)
-                for (const Caption& t : texts) {
-                    if (std::abs(t.size - texts[0].size) > 0.01f &&
-                        Known(c, every::PathOf(t.o, c.root), Check::RowSize, open))
-                        continue;
-                    EXPECT_NEAR(t.size, texts[0].size, 0.01f)
-                        << c.Name() << ": " << every::PathOf(t.o, c.root) << " at " << t.size << " px, "
-                        << every::PathOf(texts[0].o, c.root) << " in its row at " << texts[0].size;
-                }
+            for (const auto& [name, texts] : byName) oneSize(c, texts, " in its row at ");
         }
         for (eng::UITextRow* row : engine->FindComponents<eng::UITextRow>()) {
             if (!Under(&row->object(), c.root)) continue;
@@ -325,14 +328,7 @@ TEST_P(ScreenLayoutTest, ButtonsOfOneRowShareOneTextSize) {
             for (const auto& l : row->labels)
                 if (l.get())
                     if (auto t = ShownText(&l->object())) texts.push_back(*t);
-            for (const Caption& t : texts) {
-                if (std::abs(t.size - texts[0].size) > 0.01f &&
-                    Known(c, every::PathOf(t.o, c.root), Check::RowSize, open))
-                    continue;
-                EXPECT_NEAR(t.size, texts[0].size, 0.01f)
-                    << c.Name() << ": " << every::PathOf(t.o, c.root) << " at " << t.size << " px, "
-                    << every::PathOf(texts[0].o, c.root) << " at " << texts[0].size;
-            }
+            oneSize(c, texts, " at ");
         }
     });
 }
