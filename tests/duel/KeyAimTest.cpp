@@ -1,9 +1,7 @@
 // Aiming with keys: the keys move a virtual finger, and the match sees that finger's drag.
 #include "duel/BowControl.h"
-#include "duel/EnemyDragScript.h"
 #include "duel/FighterRules.h"
 #include "duel/KeyAim.h"
-#include "duel/PlayerDragScript.h"
 #include "support/FingerShot.h"
 
 using eng::Key;
@@ -46,12 +44,7 @@ TEST_F(KeyAimTest, KeysShootTheSameArrowAsTheFingerDragTheyStandFor) {
     const Vec2 end = drag.back().at;
     EXPECT_LT(end.x, start.x - 50);
     EXPECT_EQ(drag[drag.size() - 2].at.y, drag[drag.size() - 4].at.y - 2) << "a press moves one pixel";
-    EXPECT_GT(keyShot.x, 0);
-    EXPECT_GT(keyShot.y, 0);
-
-    const Vec2 fingerShot = FingerShotOf(drag);
-    EXPECT_NEAR(fingerShot.x, keyShot.x, 1e-4f);
-    EXPECT_NEAR(fingerShot.y, keyShot.y, 1e-4f);
+    ExpectTheFingersShot(drag, keyShot);
 }
 
 TEST_F(KeyAimTest, KeysWorkTheMenusWhileTheMatchIsPaused) {
@@ -69,10 +62,7 @@ TEST_F(KeyAimTest, KeysWorkTheMenusWhileTheMatchIsPaused) {
 }
 
 TEST_F(KeyAimTest, TwoPlayersEachAimWithTheirOwnKeysAndRelease) {
-    GameUIControl::isMultiplayer = true;
-    LoadMatch();
-    PlayerControl* left = PlayerDragScript::player.get();
-    EnemyControl* right = EnemyDragScript::enemy.get();
+    const auto [left, right] = LoadTwoPlayerMatch();
     ASSERT_TRUE(left && right);
     // The left player pulls left with A, the right one right with the arrow; both at once.
     Keys({Key::A, Key::Right}, true);

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <optional>
 
 #include "economy/SaveKeys.h"
 #include "frontend/UIControl.h"
@@ -72,20 +71,6 @@ protected:
         AllowHostMessages(*engine);
     }
     GameClock* Clock() { return engine->FindComponent<GameClock>(); }
-    void Step(int n = 1) {
-        for (int i = 0; i < n; ++i) {
-            engine->input.Commit();
-            engine->Frame();
-        }
-    }
-    void Tap(const std::string& name) {
-        std::optional<eng::Vec2> at = eng::TapPoint(*engine, name);
-        ASSERT_TRUE(at) << name;
-        engine->input.PointerDown(*at);
-        Step();
-        engine->input.PointerUp();
-        Step();
-    }
     TempDir dir;
     std::unique_ptr<host::DesktopHost> desktop;
 };

@@ -2,8 +2,6 @@
 // the pad moves the virtual finger, so its draw is the finger's; pads take slots as they come.
 #include <SDL.h>
 
-#include "duel/EnemyDragScript.h"
-#include "duel/PlayerDragScript.h"
 #include "platform/Platform.h"
 #include "support/FingerShot.h"
 
@@ -86,18 +84,11 @@ TEST_F(PadTest, APadsDrawShootsTheSameArrowAsTheFingerDragItStandsFor) {
     ASSERT_TRUE(drag.back().up);
     EXPECT_LT(drag.back().at.x, drag.front().at.x - 50);
     EXPECT_LT(drag.back().at.y, drag.front().at.y - 30);
-    EXPECT_GT(padShot.x, 0);
-    EXPECT_GT(padShot.y, 0);
-    const Vec2 fingerShot = FingerShotOf(drag);
-    EXPECT_NEAR(fingerShot.x, padShot.x, 1e-4f);
-    EXPECT_NEAR(fingerShot.y, padShot.y, 1e-4f);
+    ExpectTheFingersShot(drag, padShot);
 }
 
 TEST_F(PadTest, PadsTakeTheFreeSlotsOnePerSideAndLetGoWhenUnplugged) {
-    GameUIControl::isMultiplayer = true;
-    LoadMatch();
-    PlayerControl* left = PlayerDragScript::player.get();
-    EnemyControl* right = EnemyDragScript::enemy.get();
+    const auto [left, right] = LoadTwoPlayerMatch();
     ASSERT_TRUE(left && right);
     const size_t first = Plug(), second = Plug();
     EXPECT_EQ(window.pads[0], SDL_JoystickInstanceID(pads[first]));

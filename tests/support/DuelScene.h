@@ -93,12 +93,6 @@ protected:
         engine->input.PointerUp();
         Step();
     }
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine->input.Commit();
-            engine->Frame();
-        }
-    }
     void Seconds(double s) { Step(static_cast<int>(std::lround(s * 60))); }
     // Projectiles in flight or stuck: every object named as a weapon kind.
     std::vector<ArrowScript*> Projectiles(const std::string& kind) const {

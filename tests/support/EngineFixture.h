@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/Engine.h"
@@ -13,6 +14,7 @@
 #include "platform/Log.h"
 #include "platform/Physics.h"
 #include "platform/Settings.h"
+#include "platform/UI.h"
 #include "scenes/ClassWideValues.h"
 #include "services/HostMessages.h"
 
@@ -41,6 +43,22 @@ protected:
         engine->RegisterScene(name, std::move(fn));
         engine->LoadScene(name);
         engine->ApplyPendingScene();
+    }
+    // Frames with this frame's input committed first, as the app does.
+    void Step(int frames = 1) {
+        for (int i = 0; i < frames; ++i) {
+            engine->input.Commit();
+            engine->Frame();
+        }
+    }
+    // Presses and releases the shown UI object of that name, like a scripted tap.
+    void Tap(const std::string& name) {
+        std::optional<eng::Vec2> at = eng::TapPoint(*engine, name);
+        ASSERT_TRUE(at) << name;
+        engine->input.PointerDown(*at);
+        Step();
+        engine->input.PointerUp();
+        Step();
     }
     bool Logged(const std::string& part) const {
         for (auto& l : eng::Log::History())

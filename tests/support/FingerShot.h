@@ -2,9 +2,12 @@
 // A shot drawn by a virtual finger (keys, a pad) next to the same drag by the finger itself: the
 // primary pointer is sampled frame by frame while the virtual finger draws, then played back.
 #include <functional>
+#include <utility>
 #include <vector>
 
 #include "duel/ArrowScript.h"
+#include "duel/EnemyDragScript.h"
+#include "duel/PlayerDragScript.h"
 #include "platform/Physics.h"
 #include "support/MatchScene.h"
 
@@ -53,5 +56,20 @@ protected:
             Step();
         }
         return Shot();
+    }
+    // A virtual finger's shot flies up and forward, and the finger's own drag of the same samples
+    // shoots the same arrow.
+    void ExpectTheFingersShot(const std::vector<Sample>& drag, eng::Vec2 shot) {
+        EXPECT_GT(shot.x, 0);
+        EXPECT_GT(shot.y, 0);
+        const eng::Vec2 finger = FingerShotOf(drag);
+        EXPECT_NEAR(finger.x, shot.x, 1e-4f);
+        EXPECT_NEAR(finger.y, shot.y, 1e-4f);
+    }
+    // A two-player match and its two archers, left and right.
+    std::pair<PlayerControl*, EnemyControl*> LoadTwoPlayerMatch() {
+        GameUIControl::isMultiplayer = true;
+        LoadMatch();
+        return {PlayerDragScript::player.get(), EnemyDragScript::enemy.get()};
     }
 };

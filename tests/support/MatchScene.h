@@ -3,7 +3,6 @@
 // frames with input, taps and drags.
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,25 +44,9 @@ protected:
         engine->LoadScene("Empty");
         engine->ApplyPendingScene();
     }
-    // Frames with this frame's input committed first, as the app does.
-    void Step(int frames = 1) {
-        for (int i = 0; i < frames; ++i) {
-            engine->input.Commit();
-            engine->Frame();
-        }
-    }
     void StepSeconds(double s) { Step(static_cast<int>(s * 60 + 0.5)); }
     void Back() {
         engine->input.Back();
-        Step();
-    }
-    // Presses and releases the shown UI object of that name, like a scripted tap.
-    void Tap(const std::string& name) {
-        std::optional<eng::Vec2> at = eng::TapPoint(*engine, name);
-        ASSERT_TRUE(at) << name;
-        engine->input.PointerDown(*at);
-        Step();
-        engine->input.PointerUp();
         Step();
     }
     // The menu with its shop open, as a player reaches it from a run's first menu.
