@@ -330,8 +330,13 @@ size_t PhysicsWorld::BodyCount() const {
 }
 
 void PhysicsWorld::ForgetCollider(Collider* c) {
-    for (auto& e : impl_->events)
-        if (e.a == c || e.b == c) e.a = e.b = nullptr;
+    // Also the step's events and hits still being delivered: a callback that destroys or switches
+    // off a collider leaves none of them naming it for a later one.
+    for (auto* list : {&impl_->events, &impl_->delivering})
+        for (auto& e : *list)
+            if (e.a == c || e.b == c) e.a = e.b = nullptr;
+    for (auto& h : impl_->hits)
+        if (h.self == c || h.other == c) h.self = h.other = nullptr;
     impl_->touching.Forget(c);
     // The swept hits of the last two steps only (older ones are dropped as it grows).
     std::erase_if(impl_->swept, [c](auto& p) { return p.first.first == c || p.first.second == c; });
@@ -621,8 +626,11 @@ void PhysicsWorld::Deliver(Collider* a, Collider* b, bool begin) {
         return;
     if (oa.destroyed() || ob.destroyed()) return;
     bool trigger = a->isTrigger || b->isTrigger;
+    // A callback may destroy either object at once: each call first checks that both are still
+    // there, through references that turn empty when they go.
+    const Ref<Object> refA(&oa), refB(&ob);
     auto send = [&](Object& o, Collider& other) {
-        for (size_t i = 0; i < o.components().size(); ++i) {
+        for (size_t i = 0; refA && refB && i < o.components().size(); ++i) {
             Component* c = o.components()[i].get();
             if (!c->isActiveAndEnabled()) continue;
             if (trigger)
@@ -632,7 +640,7 @@ void PhysicsWorld::Deliver(Collider* a, Collider* b, bool begin) {
         }
     };
     send(oa, *b);
-    if (!ob.destroyed()) send(ob, *a);
+    if (refA && refB && !ob.destroyed()) send(ob, *a);
 }
 
 // Delivers the swept hits, each with its trigger standing where it met the other collider, then
@@ -641,7 +649,7 @@ void PhysicsWorld::DeliverContacts() {
     Impl& im = *impl_;
     std::set<RigidBody*> stuck;
     for (const Impl::Hit& h : im.hits) {
-        if (stuck.count(h.rb)) continue;
+        if (!h.self || !h.other || !h.rb || stuck.count(h.rb)) continue;
         im.swept[Impl::Key(h.self, h.other)] = im.step;
         b2Body* b = h.rb->body_;
         if (!b) continue;
@@ -655,9 +663,10 @@ void PhysicsWorld::DeliverContacts() {
         o.SetPosition({at.x, at.y, z});
         b->SetTransform(b2Vec2(at.x, at.y), b->GetAngle());
         Deliver(h.self, h.other, true);
+        if (!h.rb) continue;  // its object was destroyed by the call
         b = h.rb->body_;
-        bool stopped =
-            !b || h.self->fixtures_.empty() || h.rb->type != BodyType::Dynamic || !h.rb->isActiveAndEnabled();
+        bool stopped = !b || !h.self || h.self->fixtures_.empty() || h.rb->type != BodyType::Dynamic ||
+                       !h.rb->isActiveAndEnabled();
         if (stopped) {
             stuck.insert(h.rb);
         } else if (Distance(o.position().xy(), at) < 1e-5f) {
@@ -766,6 +775,8 @@ void RigidBody::OnDestroy() {
             c->fixtures_.clear();  // destroyed with the body
             c->body_ = nullptr;
         }
+    for (auto& h : pw.impl_->hits)
+        if (h.rb == this) h.rb = nullptr;
     // The library destroys the body's joints with it; each knows the hinge that made it.
     for (b2JointEdge* je = body_->GetJointList(); je; je = je->next)
         if (auto* j = reinterpret_cast<HingeJoint*>(je->joint->GetUserData().pointer)) {

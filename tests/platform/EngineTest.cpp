@@ -247,6 +247,81 @@ TEST_F(EngineTest, FastTriggerCannotPassThroughAThinColliderBetweenSteps) {
     EXPECT_EQ(limb->Get<ContactLog>()->entered.size(), 1u);
 }
 
+namespace {
+// Told of a contact, does something to the other of two bodies that touch it in the same step.
+class ActsOnTheOther : public ContactLog {
+public:
+    std::function<void(Object&)> act;
+    bool onExit = false;
+    void OnTriggerEnter(Collider& other) override {
+        ContactLog::OnTriggerEnter(other);
+        if (!onExit) Act(other);
+    }
+    void OnTriggerExit(Collider& other) override {
+        ContactLog::OnTriggerExit(other);
+        if (onExit) Act(other);
+    }
+    void Act(Collider& other) {
+        if (acted) return;
+        acted = true;
+        Object* o = engine().Find(other.object().name == "L" ? "R" : "L");
+        if (o) act(*o);
+    }
+    bool acted = false;
+};
+}  // namespace
+
+// A contact callback that destroys or switches off another collider leaves no later event of the
+// same step naming it: each side is told of one contact only, and nothing touches what is gone.
+TEST_F(EngineTest, AColliderACallbackDestroysOrSwitchesOffIsNamedByNoLaterEventOfTheStep) {
+    struct Case {
+        const char* what;
+        std::function<void(Object&)> act;
+    };
+    const Case acts[] = {
+        {"destroyed at once", [this](Object& o) { engine->DestroyImmediate(&o); }},
+        {"object switched off", [](Object& o) { o.SetActive(false); }},
+        {"collider switched off", [](Object& o) { o.Get<BoxCollider>()->SetEnabled(false); }},
+    };
+    for (bool onExit : {false, true})
+        for (const Case& c : acts) {
+            SCOPED_TRACE(std::string(c.what) + (onExit ? " on exit" : " on enter"));
+            ActsOnTheOther* zone = nullptr;
+            Scene("S", [&](Engine& e) {
+                Object* z = e.CreateObject("Zone");
+                z->Add<RigidBody>()->type = BodyType::Static;
+                auto* box = z->Add<BoxCollider>();
+                box->size = {4, 4};
+                box->isTrigger = true;
+                zone = z->Add<ActsOnTheOther>();
+                zone->onExit = onExit;
+                zone->act = c.act;
+                for (const char* name : {"L", "R"}) {
+                    Object* o =
+                        Solid(e, name, "", {name[0] == 'L' ? -1.0f : 1.0f, 0}, {1, 1}, BodyType::Dynamic);
+                    o->Get<RigidBody>()->gravityScale = 0;
+                }
+            });
+            engine->Frames(2);
+            if (onExit) {
+                ASSERT_EQ(zone->entered.size(), 2u);
+                // Both leave in the same step.
+                for (const char* name : {"L", "R"})
+                    engine->Find(name)->SetLocalPosition({name[0] == 'L' ? -9.0f : 9.0f, 0});
+                engine->Frames(2);
+            }
+            EXPECT_EQ((onExit ? zone->exited : zone->entered).size(), 1u);
+            ASSERT_TRUE(zone->acted);
+            // The body acted on, where it still has a live log, was told of nothing.
+            for (const char* name : {"L", "R"}) {
+                Object* o = engine->Find(name);
+                if (!o || !o->activeSelf()) continue;
+                const auto& told = onExit ? o->Get<ContactLog>()->exited : o->Get<ContactLog>()->entered;
+                EXPECT_EQ(told.size(), o->Get<BoxCollider>()->enabled() ? 1u : 0u) << name;
+            }
+        }
+}
+
 TEST_F(EngineTest, MessagesArriveBetweenFramesByObjectAndOperation) {
     std::string got;
     Scene("S", [&](Engine& e) {
