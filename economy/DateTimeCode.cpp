@@ -119,7 +119,13 @@ std::optional<std::string> EncodeLocal(const LocalDateTime& t) {
     if (!IsValid(t)) return std::nullopt;
     std::optional<int64_t> utc = LocalToUtcTicks(t);
     if (!utc) return std::nullopt;
-    int64_t ticks = *utc;
+    return EncodeInstant(*utc);
+}
+
+std::optional<std::string> EncodeInstant(int64_t utcTicks) {
+    // Decoding reads the top day of the range as the day before the epoch; nothing below that.
+    if (utcTicks < -ticksPerDay || utcTicks > ticksCeiling - ticksPerDay) return std::nullopt;
+    int64_t ticks = utcTicks;
     // Just after 0001-01-01 00:00 local in a zone east of UTC the instant lies before the epoch of
     // the count; such an instant is kept by wrapping it into the top of the 62-bit range.
     if (ticks < 0) ticks += ticksCeiling;
@@ -149,6 +155,7 @@ DecodeResult Decode(const std::string& text) {
     if (bits & localBit) {
         r.kind = Kind::Local;
         if (ticks > ticksCeiling - ticksPerDay) ticks -= ticksCeiling;
+        r.utcTicks = ticks;
         std::optional<long> offset = OffsetAtUtc(ticks);
         if (!offset) {
             r.error = "no local time for the instant of \"" + text + "\"";
@@ -159,7 +166,10 @@ DecodeResult Decode(const std::string& text) {
         r.kind = static_cast<Kind>(bits >> kindShift);
     }
     r.time = FromWallTicks(ticks);
-    if (!r.time) r.error = "\"" + text + "\" decodes to a date outside the years 1 to 9999";
+    if (!r.time) {
+        r.utcTicks.reset();
+        r.error = "\"" + text + "\" decodes to a date outside the years 1 to 9999";
+    }
     return r;
 }
 
@@ -183,12 +193,16 @@ int64_t SystemUtcTicks() {
 
 }  // namespace
 
-LocalDateTime NowLocal() {
-    int64_t utcTicks = SystemUtcTicks();
+int64_t NowUtcTicks() {
     if (const auto& c = Started()) {
         const double elapsed = std::max(0.0, c->elapsedSeconds() - c->elapsedAtStart);
-        utcTicks = c->startUtcTicks + static_cast<int64_t>(elapsed * ticksPerSecond);
+        return c->startUtcTicks + static_cast<int64_t>(elapsed * ticksPerSecond);
     }
+    return SystemUtcTicks();
+}
+
+LocalDateTime NowLocal() {
+    const int64_t utcTicks = NowUtcTicks();
     const long offset = OffsetAtUtc(utcTicks).value_or(0);
     // A started clock that ran past the last representable instant stays there.
     return *FromWallTicks(

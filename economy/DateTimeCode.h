@@ -62,6 +62,8 @@ enum class Kind { Unspecified = 0, Utc = 1, Local = 2 };
 
 struct DecodeResult {
     std::optional<LocalDateTime> time;  // empty on a read error
+    // For a local time, the instant it was written at, as UTC ticks (see NowUtcTicks).
+    std::optional<int64_t> utcTicks;
     Kind kind = Kind::Unspecified;
     std::string error;  // why the read failed; empty on success
 
@@ -77,12 +79,19 @@ std::optional<LocalDateTime> FromWallTicks(int64_t ticks);
 
 // Encodes a local time of the current zone; nullopt when the fields are not a valid date and time.
 std::optional<std::string> EncodeLocal(const LocalDateTime& t);
+// Encodes the local time at a UTC instant (ticks as NowUtcTicks gives them). Unlike EncodeLocal it
+// keeps the instant itself, also in the hour that a clock going back shows twice. Nullopt outside
+// the range of the code.
+std::optional<std::string> EncodeInstant(int64_t utcTicks);
 // Decodes a stored text; never throws, a malformed or out-of-range value is reported in the result.
 DecodeResult Decode(const std::string& text);
 
 // The game's clock: the local date and time now. Everything that needs the date reads it here. It
 // is the system clock unless a run started it at a chosen time (StartClockAt).
 LocalDateTime NowLocal();
+// The same clock as a UTC instant, in ticks since 0001-01-01 00:00:00 UTC. Lengths of time are
+// measured on it: a daylight-saving change neither stretches nor repeats them.
+int64_t NowUtcTicks();
 
 // Makes NowLocal start at a local time and run on by the seconds that elapsedSeconds reports
 // (counted from 0 at this call's moment of reading), so a scripted run sees the same dates each

@@ -59,9 +59,9 @@ bool SpinWheel::InitSpinValues() {
         LogUnreadable(text, "\"" + text + "\" is not a local time");
         return true;
     }
-    oldSpinTime = *stored.time;
+    oldSpinTime = *stored.utcTicks;
     oldSpinTimeKnown = true;
-    timeDiferenceSinceLastSpin = DateTimeCode::NowLocal() - oldSpinTime;
+    timeDiferenceSinceLastSpin = {DateTimeCode::NowUtcTicks() - oldSpinTime};
     RestartIfAhead();
     return timeDiferenceSinceLastSpin > oneDay;
 }
@@ -71,8 +71,8 @@ bool SpinWheel::RestartIfAhead() {
     // A last spin ahead of the clock (the clock was set back, or ran ahead when it was stored) is
     // taken as a spin made now, and kept so: no second free spin, and a countdown that runs from
     // here instead of standing at a full day until the clock reaches the stored time.
-    const DateTimeCode::LocalDateTime now = DateTimeCode::NowLocal();
-    if (auto code = DateTimeCode::EncodeLocal(now)) {
+    const int64_t now = DateTimeCode::NowUtcTicks();
+    if (auto code = DateTimeCode::EncodeInstant(now)) {
         eng::Log::Line("lastSpinTime was ahead of the clock; restarted from now");
         Store().SetString(SaveKeys::lastSpinTime, *code);
         Store().Flush();
@@ -87,7 +87,7 @@ std::string SpinWheel::SpinTimerTick() {
     // Read from the clock on every tick, whole seconds, so that the menu's label and the wheel's,
     // ticking together, show the same time and each runs at one second per second.
     if (oldSpinTimeKnown) {
-        const DateTimeCode::TimeSpan since = DateTimeCode::NowLocal() - oldSpinTime;
+        const DateTimeCode::TimeSpan since{DateTimeCode::NowUtcTicks() - oldSpinTime};
         timeDiferenceSinceLastSpin =
             DateTimeCode::TimeSpan::FromSeconds(since.ticks / DateTimeCode::ticksPerSecond);
         // The clock set back while the countdown shows.
@@ -106,8 +106,8 @@ std::string SpinWheel::SpinTimerTick() {
 }
 
 void SpinWheel::SetLastSpinTime() {
-    const DateTimeCode::LocalDateTime now = DateTimeCode::NowLocal();
-    if (auto code = DateTimeCode::EncodeLocal(now)) Store().SetString(SaveKeys::lastSpinTime, *code);
+    const int64_t now = DateTimeCode::NowUtcTicks();
+    if (auto code = DateTimeCode::EncodeInstant(now)) Store().SetString(SaveKeys::lastSpinTime, *code);
     oldSpinTime = now;
     oldSpinTimeKnown = true;
     timeDiferenceSinceLastSpin = {};

@@ -18,7 +18,10 @@ class SpinWheel : public eng::Component {
 public:
     // ---- The free-spin clock (class-wide, for the whole run) ----
     static inline bool canSpin = false;
-    static inline DateTimeCode::LocalDateTime oldSpinTime;
+    // The last free spin as its instant (UTC ticks, DateTimeCode::NowUtcTicks): the day's wait
+    // runs on real time, so the hour that a clock going back shows twice neither restarts it nor
+    // makes it shorter, and the hour that one going forward skips is not skipped from it.
+    static inline int64_t oldSpinTime = 0;
     // oldSpinTime holds a stored free spin (none stored, or unreadable: false).
     static inline bool oldSpinTimeKnown = false;
     static inline DateTimeCode::TimeSpan timeDiferenceSinceLastSpin;

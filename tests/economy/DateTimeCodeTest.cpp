@@ -7,34 +7,11 @@
 #include <string>
 
 #include "economy/DateTimeCode.h"
+#include "support/ZoneGuard.h"
 
 using namespace DateTimeCode;
 
 namespace {
-
-// Switches the process time zone for one test and puts the old one back.
-class ZoneGuard {
-public:
-    explicit ZoneGuard(const char* tz) {
-        const char* old = std::getenv("TZ");
-        if (old) old_ = old;
-        Set(tz);
-    }
-    ~ZoneGuard() {
-        if (old_)
-            setenv("TZ", old_->c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-    static void Set(const char* tz) {
-        setenv("TZ", tz, 1);
-        tzset();
-    }
-
-private:
-    std::optional<std::string> old_;
-};
 
 LocalDateTime At(int y, int mo, int d, int h, int mi, int s, int64_t sub = 0) {
     LocalDateTime t{y, mo, d, h, mi, s, sub};

@@ -5,6 +5,7 @@
 #include "economy/SaveKeys.h"
 #include "economy/SpinWheel.h"
 #include "support/EngineFixture.h"
+#include "support/ZoneGuard.h"
 
 namespace {
 
@@ -112,4 +113,37 @@ TEST_F(SpinClockTest, ALastSpinAheadOfTheClockIsStoredAsNowAndTheCountdownRuns) 
     elapsed = 10;
     EXPECT_EQ(SpinWheel::SpinTimerTick(), "23:59:49");
     EXPECT_FALSE(SpinWheel::InitSpinValues());
+}
+
+// The wait counts real time, also across the night a clock goes back (Berlin, 2026-10-25: at 03:00
+// summer time it shows 02:00 again). The wall clock would make a day across it 25 hours, start the
+// wait over when the hour repeats, or store a spin of the second 02:30 as the first one.
+TEST_F(SpinClockTest, TheWaitCountsRealTimeAcrossTheNightAClockGoesBack) {
+    ZoneGuard zone("Europe/Berlin");
+    constexpr double h = 3600;
+    struct Case {
+        const char* what;
+        double spunAt, readAt;  // hours after 12:00 summer time the day before
+        bool due;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"a day of real time across the change is 23 hours on the wall", 0, 24 + 1 / h, true, "SPIN"},
+        {"spun at 02:30 summer time, read forty minutes later at 02:10", 14.5, 15 + 10 / 60.0, false,
+         "23:19:59"},
+        {"spun at the second 02:30, read a minute later", 15.5, 15.5 + 1 / 60.0, false, "23:58:59"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        elapsed = 0;
+        ASSERT_TRUE(DateTimeCode::StartClockAt({2026, 10, 24, 12, 0, 0}, [this] { return elapsed; }));
+        elapsed = c.spunAt * h;
+        SpinWheel::SetLastSpinTime();
+        const std::string stored = settings->GetString(SaveKeys::lastSpinTime);
+        elapsed = c.readAt * h;
+        SpinWheel::canSpin = false;
+        EXPECT_EQ(SpinWheel::InitSpinValues(), c.due);
+        EXPECT_EQ(SpinWheel::SpinTimerTick(), c.text);
+        EXPECT_EQ(settings->GetString(SaveKeys::lastSpinTime), stored);  // not started over
+    }
 }
