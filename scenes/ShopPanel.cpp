@@ -14,6 +14,7 @@
 #include "platform/Settings.h"
 #include "scenes/MenuArt.h"
 #include "scenes/MenuPanels.h"
+#include "scenes/OneShotMotion.h"
 #include "scenes/Palette.h"
 #include "scenes/Rig.h"
 #include "scenes/Theme.h"
@@ -163,13 +164,14 @@ public:
 
 // A purchase lands on its row: when the row stops being for sale while it is shown, a ring of
 // stars and a flash burst out of its chip.
-class PurchaseBurst : public Component {
+class PurchaseBurst : public OneShotMotion {
 public:
     Ref<Object> forSale;
     Ref<UIRect> burst;
     std::vector<Ref<UIRect>> sparks;
     Ref<UIImage> flash;
     static constexpr float kSeconds = 0.7f;
+    PurchaseBurst() : OneShotMotion(kSeconds) {}
     void LateUpdate() override {
         Object* f = forSale.get();
         if (!f) return;
@@ -177,50 +179,48 @@ public:
         if (known_ && was_ && !now) Fire();
         known_ = true;
         was_ = now;
-        if (t_ >= 1) return;
-        t_ = std::min(1.0f, t_ + engine().time.unscaledDeltaTime / kSeconds);
-        Place();
+        Advance();
     }
     void OnDisable() override {
         // Leaving the shop ends a burst at once; the next opening starts from what it shows.
-        t_ = 1;
+        Stop();
         known_ = false;
         if (UIRect* b = burst.get()) b->object().SetActive(false);
     }
 
 private:
     void Fire() {
-        t_ = 0;
         if (UIRect* b = burst.get()) b->object().SetActive(true);
-        Place();
+        Play();
     }
-    void Place() {
-        const float ease = 1 - (1 - t_) * (1 - t_);
-        const float alpha = t_ < 1 ? 1 - t_ * t_ : 0;
+    void Place() override {
+        const float t = Progress();
+        const float ease = 1 - (1 - t) * (1 - t);
+        const float alpha = t < 1 ? 1 - t * t : 0;
         for (size_t i = 0; i < sparks.size(); ++i)
             if (UIRect* r = sparks[i].get()) {
                 const float a = (static_cast<float>(i) / sparks.size()) * 6.2832f;
                 r->anchoredPosition = {std::cos(a) * (24 + 96 * ease), std::sin(a) * (14 + 40 * ease)};
-                r->scale = 1.2f - 0.6f * t_;
+                r->scale = 1.2f - 0.6f * t;
                 if (auto* img = r->object().Get<UIImage>()) img->color = kGold.WithAlpha(alpha);
             }
         if (UIImage* g = flash.get()) {
             g->color = Color(1, 1, 1, 0.9f * alpha);
             g->object().Get<UIRect>()->scale = 0.6f + 0.9f * ease;
         }
-        if (t_ >= 1)
+        if (!Playing())
             if (UIRect* b = burst.get()) b->object().SetActive(false);
     }
     bool known_ = false, was_ = false;
-    float t_ = 1;
 };
 
 // The equipped mark (a frame round the row and a badge) travels from the row that had it to the
 // row that takes it, and its badge pops; the rest of the time it stands still.
-class EquippedMarkMotion : public Component {
+class EquippedMarkMotion : public OneShotMotion {
 public:
     std::vector<Ref<Object>> entries;
     static constexpr float kSeconds = 0.28f;
+    EquippedMarkMotion() : OneShotMotion(kSeconds) {}
     void LateUpdate() override {
         int now = -1;
         for (size_t i = 0; i < entries.size(); ++i)
@@ -229,12 +229,10 @@ public:
         if (known_ && now != at_ && now >= 0 && at_ >= 0) SlideFrom(at_, now);
         known_ = true;
         at_ = now;
-        if (t_ >= 1) return;
-        t_ = std::min(1.0f, t_ + engine().time.unscaledDeltaTime / kSeconds);
-        Place();
+        Advance();
     }
     void OnDisable() override {
-        t_ = 1;
+        Stop();
         known_ = false;
         Place();
     }
@@ -251,19 +249,19 @@ private:
         const UIRect* a = entries[from]->Get<UIRect>();
         const UIRect* b = entries[to]->Get<UIRect>();
         offset_ = a && b ? a->anchoredPosition.y - b->anchoredPosition.y : 0;
-        t_ = 0;
-        Place();
+        Play();
     }
-    void Place() {
-        const float k = 1 - t_;
+    void Place() override {
+        const float t = Progress();
+        const float k = 1 - t;
         const float ease = k * k * (3 - 2 * k);
         if (UIRect* f = Part(at_, "EquippedFrame")) f->anchoredPosition.y = offset_ * ease;
         if (UIRect* b = Part(at_, "EquippedBadge"))
-            b->scale = t_ >= 1 ? 1 : 1 + 0.5f * std::sin(t_ * 3.14159f);
+            b->scale = Playing() ? 1 + 0.5f * std::sin(t * 3.14159f) : 1;
     }
     bool known_ = false;
     int at_ = -1;
-    float t_ = 1, offset_ = 0;
+    float offset_ = 0;
 };
 
 // A bow's shot power as the factor it gives a pull ("×3.5"), with the decimal mark of the language
