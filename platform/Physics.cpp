@@ -260,6 +260,9 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     };
     std::vector<Push> pushes;
     std::vector<RigidBody*> sweepers;  // enabled dynamic bodies whose triggers sweep, this step
+    // Bodies the step begins with something to undo or look back at after it (a turn, move
+    // requests, a sweep), in the world's order; and the bodies whose objects follow them.
+    std::vector<RigidBody*> flagged, pulling;
     // A trigger's swept hit on another collider, at a fraction of the trigger's path this step.
     struct Hit {
         Collider* self;
@@ -405,8 +408,12 @@ void PhysicsWorld::Step(float dt) {
 void PhysicsWorld::PushPoses(float dt) {
     Impl& im = *impl_;
     im.pushes.clear();
+    im.flagged.clear();
+    auto Flag = [&im](RigidBody* rb) {
+        if (!rb->flagged_) im.flagged.push_back(rb);
+        rb->flagged_ = true;
+    };
     for (RigidBody* rb : im.bodies.Live()) {
-        rb->turning_ = false;
         // A body whose object stands as it was synced, with nothing asked of it, needs nothing
         // (the library's body is not even looked at: most bodies are like this at any step).
         if (rb->object().TransformVersion() == rb->syncedVersion_ && !rb->hasMoveTarget_ &&
@@ -424,6 +431,8 @@ void PhysicsWorld::PushPoses(float dt) {
         Object& o = rb->object();
         unsigned v = o.TransformVersion();
         bool targets = rb->hasMoveTarget_ || rb->hasRotTarget_;
+        // What the step leaves to undo or to look back at is done for the bodies noted here.
+        if (targets || rb->sweepTriggers) Flag(rb);
         if (rb->sweepTriggers) {  // only a sweep looks back at where the step began
             rb->lastPos_ = {b->GetPosition().x, b->GetPosition().y};
             rb->lastAngle_ = b->GetAngle();
@@ -464,6 +473,7 @@ void PhysicsWorld::PushPoses(float dt) {
                 push.setOmega = true;
                 push.omega = d / dt;
                 rb->turning_ = true;
+                Flag(rb);
             } else {
                 push.teleport = true;
                 push.pos = {w.pos.x, w.pos.y};
@@ -516,17 +526,45 @@ void PhysicsWorld::StepLibrary(float dt) {
     im.stepping = false;
 }
 
-// Objects follow their simulated bodies.
+// Objects follow their simulated bodies. Only bodies awake after the step can have moved, and
+// the library's own list tells which are (a flag per body, not a visit of each body's component);
+// the bodies the step began with something to undo (a turn, a move request, a sweep) come from
+// the list the pushes made. Objects are set in the order of the world's list whenever one of them
+// has a parent, whose place its child's is read against.
 void PhysicsWorld::PullPoses() {
     Impl& im = *impl_;
     im.sweepers.clear();
-    for (RigidBody* rb : im.bodies.Live()) {
-        b2Body* b = rb ? rb->body_ : nullptr;
-        if (!b || !b->IsEnabled()) continue;
+    std::vector<RigidBody*>& pull = im.pulling;
+    pull.clear();
+    bool parented = false;
+    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
+        if (!b->IsAwake() || !b->IsEnabled()) continue;
+        auto* rb = reinterpret_cast<RigidBody*>(b->GetUserData().pointer);
+        if (!rb || rb->flagged_) continue;  // a collider's own body, or one of the list below
+        pull.push_back(rb);
+        parented |= rb->object().parent() != nullptr;
+    }
+    if (!im.flagged.empty()) {
+        for (RigidBody* rb : im.flagged) parented |= rb->object().parent() != nullptr;
+        if (parented) {
+            pull.insert(pull.end(), im.flagged.begin(), im.flagged.end());
+        } else {
+            // Sweeping bodies stay in the world's order, for the order of their hits.
+            pull.insert(pull.begin(), im.flagged.begin(), im.flagged.end());
+        }
+        im.flagged.clear();
+    }
+    if (parented)
+        std::sort(pull.begin(), pull.end(),
+                  [](const RigidBody* a, const RigidBody* b) { return a->slot_ < b->slot_; });
+    for (RigidBody* rb : pull) {
+        b2Body* b = rb->body_;
+        rb->flagged_ = false;
         bool targets = rb->hasMoveTarget_ || rb->hasRotTarget_;
-        // Most bodies sleep (projectiles stuck in a wall, a still world): nothing to do for them.
-        if (!b->IsAwake() && !targets && !rb->turning_ && !rb->sweepTriggers) continue;
-        if (rb->turning_) b->SetAngularVelocity(rb->savedOmega_);
+        if (rb->turning_) {
+            b->SetAngularVelocity(rb->savedOmega_);
+            rb->turning_ = false;
+        }
         // A kinematic body moves by its move requests or by a velocity it was given.
         bool moved = rb->type == BodyType::Dynamic
                          ? b->IsAwake()

@@ -69,6 +69,7 @@ private:
     bool Checked(Vec2 v, const char* what);
     b2Body* body_ = nullptr;
     bool turning_ = false;
+    bool flagged_ = false;  // in the world's list of bodies to look at after this step
     float savedOmega_ = 0;
     bool simulated_ = true;
     bool hasMoveTarget_ = false, hasRotTarget_ = false;

@@ -2,6 +2,7 @@
 // compared on the same work. Every number here is part of that shared definition; what it leaves
 // open (friction, damping) takes the physics library's defaults, as the other programs do.
 #include <cmath>
+#include <deque>
 
 #include "platform/Engine.h"
 #include "platform/Physics.h"
@@ -106,21 +107,46 @@ public:
     void Start() override {
         inFlightSum = 0;
         inFlightSamples = 0;
-        for (auto& p : projectiles)
-            if (p) p->Launch();
+        flyingNow.clear();
+        stuckQueue.clear();
+        for (size_t i = 0; i < projectiles.size(); ++i)
+            if (BenchProjectile* p = projectiles[i].get()) {
+                p->Launch();
+                flyingNow.push_back(i);
+            }
     }
 
     void FixedUpdate() override {
+        // Most projectiles sit stuck at any step, so only the flying ones are looked at, and the
+        // stuck ones whose wait is over; both in the projectiles' order, which is the order of
+        // their launches' draws.
         long flying = 0;
-        for (auto& ref : projectiles) {
-            BenchProjectile* p = ref.get();
+        size_t due = 0;
+        for (; due < stuckQueue.size(); ++due) {
+            BenchProjectile* q = projectiles[stuckQueue[due]].get();
+            if (q && step - q->stuckAt < kStuckSteps) break;
+        }
+        flyingNext.clear();
+        size_t fly = 0, wait = 0;
+        while (fly < flyingNow.size() || wait < due) {
+            if (wait < due && (fly == flyingNow.size() || stuckQueue[wait] < flyingNow[fly])) {
+                size_t i = stuckQueue[wait++];
+                if (BenchProjectile* q = projectiles[i].get()) {
+                    q->Launch();
+                    flyingNext.push_back(i);
+                }
+                continue;
+            }
+            size_t i = flyingNow[fly++];
+            BenchProjectile* p = projectiles[i].get();
             if (!p) continue;
-            if (p->stuck) {
-                if (p->stuckAt < 0) p->stuckAt = step;
-                if (step - p->stuckAt >= kStuckSteps) p->Launch();
+            if (p->stuck) {  // stuck in the last step: its wait starts now
+                p->stuckAt = step;
+                stuckQueue.push_back(i);
                 continue;
             }
             ++flying;
+            flyingNext.push_back(i);
             Vec2 at = p->rb->bodyPosition();
             if (std::fabs(at.x) > 12 || at.y < -8) {
                 p->Launch();
@@ -129,6 +155,8 @@ public:
             Vec2 v = p->rb->velocity();
             p->object().SetRotation(std::atan2(v.y, v.x) * kRad2Deg);
         }
+        stuckQueue.erase(stuckQueue.begin(), stuckQueue.begin() + static_cast<std::ptrdiff_t>(due));
+        flyingNow.swap(flyingNext);
         if (step > 0) {
             inFlightSum += static_cast<double>(flying);
             ++inFlightSamples;
@@ -159,6 +187,12 @@ public:
                         {c.x + swing[i - 1], c.y + static_cast<float>(i - 3) * 0.3f, 0});
         }
     }
+
+private:
+    // Projectiles by their place in the list: those flying (or stuck during the last step), in
+    // order, and the stuck ones in the order they stuck (each batch in order).
+    std::vector<size_t> flyingNow, flyingNext;
+    std::deque<size_t> stuckQueue;
 };
 
 Ref<BenchWorld> lastWorld;  // the world built last, for its fighters' places at the end of a run

@@ -238,3 +238,28 @@ TEST_F(EngineTest, BodiesDestroyedOutOfOrderLeaveTheRestSimulated) {
     engine->Frames(1);
     EXPECT_EQ(engine->physics().BodyCount(), 2u);
 }
+
+// A body whose object hangs under another body's object: after each step the child's object is
+// set against where its parent's object now stands, so both objects stand on their bodies. Both
+// bodies fall, the parent's turning, so that a child set against its parent's old place shows.
+TEST_F(EngineTest, ABodyUnderAnotherBodysObjectStandsOnItsBody) {
+    RigidBody *parentBody = nullptr, *childBody = nullptr;
+    Scene("S", [&](Engine& e) {
+        Object* parent = e.CreateObject("Parent");
+        parentBody = parent->Add<RigidBody>();
+        parent->Add<BoxCollider>();
+        Object* child = parent->AddChild("Child");
+        child->SetLocalPosition({3, 0});
+        childBody = child->Add<RigidBody>();
+        child->Add<BoxCollider>();
+    });
+    engine->Frame();
+    parentBody->SetAngularVelocity(90);
+    engine->Frames(20);
+    for (RigidBody* rb : {parentBody, childBody}) {
+        SCOPED_TRACE(rb->object().name);
+        EXPECT_LT(rb->bodyPosition().y, -0.2f);
+        EXPECT_NEAR(rb->object().position().x, rb->bodyPosition().x, 1e-4f);
+        EXPECT_NEAR(rb->object().position().y, rb->bodyPosition().y, 1e-4f);
+    }
+}
