@@ -204,6 +204,21 @@ std::string ConfineFileUrl(const std::string& url, const std::string& root, bool
 
 namespace {
 
+// Whether a fetch may go to url; r fails with the reason when not. A file address's path comes
+// back in path as the one it was checked to be (empty for any other address).
+bool AddressAllowed(const std::string& url, const FetchOptions& opts, WebResult& r, std::string& path) {
+    path.clear();
+    if (!HasAllowedScheme(url)) {
+        Fail(r, "address not allowed: only http, https and file are fetched");
+        return false;
+    }
+    if (!IsScheme(url, "file")) return true;
+    std::string why;
+    path = ConfineFileUrl(url, opts.fileRoot, opts.kind == FetchKind::Picture, why);
+    if (path.empty()) Fail(r, "file address refused: " + why);
+    return !path.empty();
+}
+
 // Signature, then the first chunk, which must be a 13-byte header: width and height first.
 bool ReadPngHeader(const std::string& bytes, int maxSide, uint32_t& w, uint32_t& h, std::string& error) {
     static const char kSignature[8] = {'\x89', 'P', 'N', 'G', '\r', '\n', '\x1a', '\n'};
@@ -649,21 +664,10 @@ Web::~Web() {
 
 std::shared_ptr<WebResult> Web::Fetch(const std::string& url, FetchOptions opts) {
     auto result = std::make_shared<WebResult>();
-    if (!HasAllowedScheme(url)) {
-        Fail(*result, "address not allowed: only http, https and file are fetched");
-        return result;
-    }
+    std::string path;
+    if (!AddressAllowed(url, opts, *result, path)) return result;
     // A file address goes to curl only as the path it was checked to be.
-    std::string address = url;
-    if (IsScheme(url, "file")) {
-        std::string why;
-        std::string path = ConfineFileUrl(url, opts.fileRoot, opts.kind == FetchKind::Picture, why);
-        if (path.empty()) {
-            Fail(*result, "file address refused: " + why);
-            return result;
-        }
-        address = FileUrlOf(path);
-    }
+    const std::string address = path.empty() ? url : FileUrlOf(path);
     if (!impl_->multi) {
         Fail(*result, "web client unavailable");
         return result;
@@ -863,20 +867,12 @@ Web::~Web() {
 
 std::shared_ptr<WebResult> Web::Fetch(const std::string& url, FetchOptions opts) {
     auto result = std::make_shared<WebResult>();
-    if (!HasAllowedScheme(url)) {
-        Fail(*result, "address not allowed: only http, https and file are fetched");
-        return result;
-    }
+    std::string path;
+    if (!AddressAllowed(url, opts, *result, path)) return result;
     auto t = std::make_unique<Impl::Transfer>();
     t->result = result;
     t->opts = opts;
-    if (IsScheme(url, "file")) {
-        std::string why;
-        std::string path = ConfineFileUrl(url, opts.fileRoot, opts.kind == FetchKind::Picture, why);
-        if (path.empty()) {
-            Fail(*result, "file address refused: " + why);
-            return result;
-        }
+    if (!path.empty()) {
         std::error_code ec;
         const auto size = std::filesystem::file_size(path, ec);
         std::ifstream in(path, std::ios::binary);
