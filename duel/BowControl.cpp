@@ -25,12 +25,9 @@ float BowControl::PowerOf(int bowIndex) {
 }
 
 void BowControl::Awake() {
-    cam = engine().mainCamera();
-    if (!lineRend) lineRend = GetComponent<LineRenderer>();
     REQUIRE_WIRED(AudioManager::Instance);
-    RequireBowParts(*this, lineRendPositions, lineRend, arrowSpawnPoint, finger, charAnimator, armHolder);
+    WireParts();
     REQUIRE_WIRED(arrowPrefab);
-    SetDefaultLineRendPositions();
     FindDragIndicator("Aim", dragAim, dragLine);
     if (Object* aim = dragAim.get()) aim->SetActive(false);
     Settings& s = engine().settings();
@@ -44,11 +41,6 @@ void BowControl::OnEnable() {
 
 void BowControl::OnDisable() {
     PlayerControl::OnPlayerDeath.Remove(this, "DropArrow");
-}
-
-Vec2 BowControl::ToWorld(Vec2 screen) {
-    if (!cam) cam = engine().mainCamera();
-    return cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy() : screen;
 }
 
 void BowControl::DrawBow(Vec2 _mousePos) {
@@ -86,10 +78,6 @@ void BowControl::AimBow(Vec2 _mousePos) {
 
 void BowControl::SetLineRendPositionsAndOffsetArrow(Vec3 midOffset) {
     distance = String().Pose(midOffset, newArrow.get(), midLinePoint);
-}
-
-void BowControl::SetDefaultLineRendPositions() {
-    String().Rest();
 }
 
 void BowControl::ReleseBow() {

@@ -11,16 +11,8 @@
 
 class ArrowScript;
 
-class BowControl : public eng::Component {
+class BowControl : public DrawnBow {
 public:
-    eng::Camera* cam = nullptr;
-    // Top tip, middle of the string at rest, bottom tip.
-    std::vector<eng::Object*> lineRendPositions;
-    eng::Ref<eng::LineRenderer> lineRend;
-    eng::Ref<eng::Object> arrowSpawnPoint;
-    eng::Ref<eng::Object> finger;
-    eng::Ref<eng::Animator> charAnimator;
-    eng::Ref<eng::Object> armHolder;
     eng::Template arrowPrefab;
     eng::Ref<ArrowScript> newArrow;
     std::vector<eng::PictureRef> arrowsSprites;
@@ -32,12 +24,6 @@ public:
     static inline float bowPower = 3;
     static inline eng::Vec3 vel;
 
-    eng::Vec2 startPos, currentPos;
-    float angle = 0;
-    bool hasArrow = false;
-    eng::Vec3 midLinePoint;
-    float distance = 0;
-
     // Shot multiplier of a bow by its catalogue index; an index outside it shoots like the first bow.
     static float PowerOf(int bowIndex);
 
@@ -46,20 +32,11 @@ public:
     void ReleseBow();
     void ShootArrow(eng::Vec2 force);
     void SetLineRendPositionsAndOffsetArrow(eng::Vec3 midOffset);
-    void SetDefaultLineRendPositions();
 
     void DestroyCurrentArrow();
     void DropArrow();
-    static eng::Vec2 GetForceFrom(eng::Vec2 fromPos, eng::Vec2 toPos) { return fromPos - toPos; }
 
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
-
-private:
-    BowString String() {
-        return {lineRendPositions, lineRend.get(),     arrowSpawnPoint.get(),
-                finger.get(),      charAnimator.get(), object()};
-    }
-    eng::Vec2 ToWorld(eng::Vec2 screen);
 };

@@ -14,16 +14,16 @@ void RequireStringNodes(const Component& bow, const std::vector<Object*>& refs) 
         if (!o) WiringFault(bow, "lineRendPositions (three nodes)");
 }
 
-void RequireBowParts(const Component& bow, const std::vector<Object*>& lineRendPositions,
-                     const Ref<LineRenderer>& lineRend, const Ref<Object>& arrowSpawnPoint,
-                     const Ref<Object>& finger, const Ref<Animator>& charAnimator,
-                     const Ref<Object>& armHolder) {
-    RequireWired(bow, lineRend, "lineRend");
-    RequireStringNodes(bow, lineRendPositions);
-    RequireWired(bow, arrowSpawnPoint, "arrowSpawnPoint");
-    RequireWired(bow, finger, "finger");
-    RequireWired(bow, charAnimator, "charAnimator");
-    RequireWired(bow, armHolder, "armHolder");
+void DrawnBow::WireParts() {
+    cam = engine().mainCamera();
+    if (!lineRend) lineRend = GetComponent<LineRenderer>();
+    REQUIRE_WIRED(lineRend);
+    RequireStringNodes(*this, lineRendPositions);
+    REQUIRE_WIRED(arrowSpawnPoint);
+    REQUIRE_WIRED(finger);
+    REQUIRE_WIRED(charAnimator);
+    REQUIRE_WIRED(armHolder);
+    SetDefaultLineRendPositions();
 }
 
 float BowString::Pose(Vec3 midOffset, ArrowScript* arrow, Vec3& midLinePoint) const {

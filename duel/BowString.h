@@ -3,6 +3,7 @@
 // drag indicator and follow the shot rules with the same steps.
 #include <vector>
 
+#include "duel/PullAimed.h"
 #include "platform/Animation.h"
 #include "platform/Object.h"
 #include "platform/Render.h"
@@ -35,11 +36,6 @@ void LooseDrawnShot(ArrowScript* arrow, eng::Vec2 force, float forward);
 
 // Checks a bow's three string reference nodes where the bow starts (a wiring fault otherwise).
 void RequireStringNodes(const eng::Component& bow, const std::vector<eng::Object*>& refs);
-// Checks all the parts a bow is wired to where it starts.
-void RequireBowParts(const eng::Component& bow, const std::vector<eng::Object*>& lineRendPositions,
-                     const eng::Ref<eng::LineRenderer>& lineRend,
-                     const eng::Ref<eng::Object>& arrowSpawnPoint, const eng::Ref<eng::Object>& finger,
-                     const eng::Ref<eng::Animator>& charAnimator, const eng::Ref<eng::Object>& armHolder);
 
 // The string's line and its three nodes belong to the bow and are checked where the bow starts.
 // The parts that belong to the archer's body (grip, finger, animator) may be gone while an enemy's
@@ -60,4 +56,31 @@ struct BowString {
     void Rest() const;
     // After a shot: the draw pose off and the string's middle back at rest.
     void Loosed() const;
+};
+
+// The parts every bow is wired to and the string they pose: the player's bow and the enemies'
+// bows draw, turn and loose with them alike.
+class DrawnBow : public PullAimed {
+public:
+    // Top tip, middle of the string at rest, bottom tip.
+    std::vector<eng::Object*> lineRendPositions;
+    eng::Ref<eng::LineRenderer> lineRend;
+    eng::Ref<eng::Object> arrowSpawnPoint;
+    eng::Ref<eng::Object> finger;
+    eng::Ref<eng::Animator> charAnimator;
+    eng::Ref<eng::Object> armHolder;
+    bool hasArrow = false;
+    eng::Vec3 midLinePoint;
+    float distance = 0;
+
+    void SetDefaultLineRendPositions() { String().Rest(); }
+
+protected:
+    // Where the bow starts: the camera and the string's line (the bow's own when none is wired)
+    // found, every part checked, and the string put at rest.
+    void WireParts();
+    BowString String() {
+        return {lineRendPositions, lineRend.get(),     arrowSpawnPoint.get(),
+                finger.get(),      charAnimator.get(), object()};
+    }
 };

@@ -19,11 +19,8 @@ constexpr float kMultiplayerPower = 5;
 }  // namespace
 
 void EnemyBow::OnEnable() {
-    cam = engine().mainCamera();
-    if (!lineRend) lineRend = GetComponent<LineRenderer>();
     REQUIRE_WIRED(AudioManager::Instance);
-    RequireBowParts(*this, lineRendPositions, lineRend, arrowSpawnPoint, finger, charAnimator, armHolder);
-    SetDefaultLineRendPositions();
+    WireParts();
     EnemyControl::OnDeath.Add(this, "DropArrow", [this] { DropArrow(); });
     FindDragIndicator("SecondAim", dragAim, dragLine);
     if (Object* aim = dragAim.get()) aim->SetActive(false);
@@ -31,11 +28,6 @@ void EnemyBow::OnEnable() {
 
 void EnemyBow::OnDisable() {
     EnemyControl::OnDeath.Remove(this, "DropArrow");
-}
-
-Vec2 EnemyBow::ToWorld(Vec2 screen) {
-    if (!cam) cam = engine().mainCamera();
-    return cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy() : screen;
 }
 
 void EnemyBow::DrawBow(Vec2 _mousePos) {
@@ -75,10 +67,6 @@ void EnemyBow::AimBow(Vec2 _mousePos) {
 
 void EnemyBow::SetLineRendPositionsAndOffsetArrow(Vec3 midOffset) {
     distance = String().Pose(midOffset, arrow.get(), midLinePoint);
-}
-
-void EnemyBow::SetDefaultLineRendPositions() {
-    String().Rest();
 }
 
 void EnemyBow::ReleseBow() {

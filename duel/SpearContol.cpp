@@ -36,11 +36,6 @@ const char* SpearContol::KindName() const {
     return KindInfo(ThrownKind(*this)).name;
 }
 
-Vec2 SpearContol::ToWorld(Vec2 screen) {
-    if (!cam) cam = engine().mainCamera();
-    return cam ? cam->ScreenToWorldPoint({screen.x, screen.y, 0}).xy() : screen;
-}
-
 void SpearContol::DrawSpear(Vec2 _mousePos) {
     angle = object().rotation();
     startPos = ToWorld(_mousePos);

@@ -1,6 +1,7 @@
 #pragma once
 // An enemy thrower: raises a spear, axe, knife, bomb, shuriken or mace by blending its pose,
 // aims it along a pull given as two screen points, and throws it.
+#include "duel/PullAimed.h"
 #include "platform/Animation.h"
 #include "platform/Engine.h"
 #include "platform/Object.h"
@@ -9,7 +10,7 @@
 
 class ArrowScript;
 
-class SpearContol : public eng::Component {
+class SpearContol : public PullAimed {
 public:
     eng::Ref<eng::Animator> charAnimator;
     // The first one set, in this order, decides the kind (duel/WeaponKinds.h); none set throws spears.
@@ -18,9 +19,6 @@ public:
     eng::Ref<eng::Object> spearPos;
     eng::Ref<ArrowScript> spear;
     bool hasSpear = false;
-    eng::Vec2 startPos, currentPos;
-    float angle = 0;
-    eng::Camera* cam = nullptr;
     float currentWeight = 1;
 
     // The kind thrown by these settings: its template in the scene's registry and its name.
@@ -32,11 +30,7 @@ public:
     void ReleaseSpear();
     eng::Task LerpLayerWeight(float weight);
     void DropSpear();
-    static eng::Vec2 GetForceFrom(eng::Vec2 fromPos, eng::Vec2 toPos) { return fromPos - toPos; }
 
     void Awake() override;
     void OnDisable() override;
-
-private:
-    eng::Vec2 ToWorld(eng::Vec2 screen);
 };
