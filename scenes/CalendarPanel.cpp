@@ -177,7 +177,7 @@ public:
             const int day = static_cast<int>(i);
             const bool last = day == DailyRewards::dayCount - 1;
             if (day == today) {
-                p->color = eng::Lerp(kCardTop, palette::kWhite, 0.07f + 0.04f * pulse);
+                p->color = eng::Lerp(palette::kTodayTile, palette::kTodayTileBright, pulse);
                 p->outline = kGreenTop;
                 p->outlineWidth = 4 + 2 * pulse;
             } else if (day < today) {
@@ -217,16 +217,16 @@ private:
 
 }  // namespace
 
-DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
+DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas, Object* effects) {
     Object* card = nullptr;
     UILabel* title = nullptr;
     Object* panel =
         Modal(e, canvas, "DailyReward", kCardSize, "DAILY REWARD", &title, &card, kGreen, kGreenTop);
     tx_LOC::Attach(title);
     auto* script = panel->Add<DailyChallangeScript>();
-    // The day to collect is drawn green, the others white: the lighter green reads better than the
-    // button green on the dark tiles.
-    script->todayColor = eng::Lerp(kGreenTop, palette::kWhite, 0.3f);
+    // The day to collect is drawn green, the others white: a light green, as the button greens do
+    // not read on the dark tiles.
+    script->todayColor = palette::kTodayLabel;
     script->otherColor = palette::kWhite;
 
     UILabel* hint = Label(e, card, "Hint", "Come back every day for bigger rewards!", {0.5f, 1}, {0, -86},
@@ -281,8 +281,9 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas) {
     collect->Get<UIRect>()->pivot = {0.5f, 0};
     tx_LOC::Attach(collect->FindChild("Caption")->Get<UILabel>());
 
-    // The burst is drawn over the whole screen, beside the panel, so it outlives the closing.
-    Object* fx = e.CreateObject("DailyCollectEffect", canvas);
+    // The burst is drawn over the whole screen, outside the panel, so it outlives the closing; under
+    // the panels, so that one opened while it plays is not drawn over.
+    Object* fx = e.CreateObject("DailyCollectEffect", effects ? effects : canvas);
     fx->Add<UIRect>()->Stretch();
     auto* burst = fx->Add<CollectBurst>();
     burst->raycastTarget = false;

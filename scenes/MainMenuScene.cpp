@@ -348,8 +348,12 @@ void BuildMainMenu(Engine& e) {
     for (UIPanel* pill : {coins, best})
         for (Object* o : pill->object().children()) mirrored->items.push_back(o->Get<UIRect>());
 
+    // What plays over the menu after a panel has closed (the calendar's collect burst), drawn
+    // under every panel.
+    Object* effects = e.CreateObject("MenuEffects", canvas);
+    effects->Add<UIRect>()->Stretch();
     menu::BuildShopPanel(e, canvas, *ui);
-    menu::BuildRewardPanels(e, canvas, *ui);
+    menu::BuildRewardPanels(e, canvas, effects, *ui);
     menu::BuildMenuPopups(e, canvas, *ui);
     menu::BuildIntroSplash(e, canvas, *ui);
     AddFlightLayer(e);

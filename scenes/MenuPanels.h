@@ -12,8 +12,9 @@ namespace menu {
 // The bow and arrow shop panel (hidden), set as the menu's shopPanel.
 void BuildShopPanel(eng::Engine& e, eng::Object* canvas, UIControl& ui);
 // The prize wheel panel (the menu's spinMenu) and the daily reward panel (dailyRewardMenu),
-// both hidden; the menu shows them.
-void BuildRewardPanels(eng::Engine& e, eng::Object* canvas, UIControl& ui);
+// both hidden; the menu shows them. The calendar's collect burst plays in `effects`, a layer of the
+// canvas under every panel.
+void BuildRewardPanels(eng::Engine& e, eng::Object* canvas, eng::Object* effects, UIControl& ui);
 // Settings, rate prompt, exit menu and coins-short popup, all hidden.
 void BuildMenuPopups(eng::Engine& e, eng::Object* canvas, UIControl& ui);
 // The intro splash with its fake progress and continue control, over everything.

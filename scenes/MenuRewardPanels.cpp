@@ -12,7 +12,7 @@ using namespace theme;
 
 namespace menu {
 
-void BuildRewardPanels(Engine& e, Object* canvas, UIControl& ui) {
+void BuildRewardPanels(Engine& e, Object* canvas, Object* effects, UIControl& ui) {
     // A spin that a kill cut short is paid before anything shows the coins.
     SpinWheel::SettleInterruptedSpin();
     Object* card = nullptr;
@@ -20,7 +20,7 @@ void BuildRewardPanels(Engine& e, Object* canvas, UIControl& ui) {
     CloseButton(e, card, "HideSpinMenu", MenuClick(ui, &UIControl::HideSpinMenu));
     ui.spinMenu = wheel->wholeMenuGO;
 
-    DailyChallangeScript* daily = BuildDailyRewardPanel(e, canvas);
+    DailyChallangeScript* daily = BuildDailyRewardPanel(e, canvas, effects);
     daily->object().SetActive(false);
     ui.dailyRewardMenu = &daily->object();
 }

@@ -34,6 +34,11 @@ constexpr Color kHud = Color(0.07f, 0.11f, 0.18f, 0.62f);  // translucent HUD pi
 constexpr Color kHudBar = Color::Hex(0x14213a);            // the match's top bar, opaque
 constexpr Color kHudBarEdge = Color::Hex(0x0a1220);
 constexpr Color kHudPill = Color::Hex(0x22344f);  // counters on the bar, opaque
+// The daily calendar's today: its tile lifted above the cards' upper band, pulsing between the two
+// tones, and its day label in a light green that reads at 4.5:1 on both.
+constexpr Color kTodayTile = Color::Hex(0x3b5171);
+constexpr Color kTodayTileBright = Color::Hex(0x435977);
+constexpr Color kTodayLabel = Color::Hex(0x8ee6b4);
 // Behind modal cards: what lies behind keeps at most 30 % of its brightness (white comes out at
 // 0.22 + 0.78 x 0.07 < 0.3 in every channel), so the card alone holds the eye.
 constexpr Color kDim = Color(0.02f, 0.03f, 0.07f, 0.78f);

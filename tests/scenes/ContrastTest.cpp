@@ -79,3 +79,9 @@ TEST(Contrast, EveryAimAidReadsOnEveryColourOfTheBackdrop) {
                 << aid.name << " on " << c.r << "," << c.g << "," << c.b;
         }
 }
+
+TEST(Contrast, TodaysDayLabelReadsOnItsLitTileAsBodyText) {
+    // Running text needs 4.5:1; the lit tile pulses between its two tones.
+    for (Color tile : {palette::kTodayTile, palette::kTodayTileBright})
+        EXPECT_GE(Contrast(palette::kTodayLabel, tile), 4.5) << tile.r << "," << tile.g << "," << tile.b;
+}

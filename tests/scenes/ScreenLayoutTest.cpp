@@ -3,12 +3,14 @@
 // the element it sits in, nor covers its neighbour.
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "economy/DailyChallangeScript.h"
 #include "scenes/Theme.h"
 #include "support/EveryScreen.h"
 
@@ -462,4 +464,59 @@ TEST_F(ScreenLayoutTest_Banner, TheHostsBannerAndThePromoRowNeverShareAPlace) {
                 << c.Name() << ": " << every::PathOf(o, c.root) << " under the host's banner"
                 << every::Describe(b);
     });
+}
+
+namespace {
+class ScreenLayoutTest_AfterCollecting : public every::ScreenTest {};
+}  // namespace
+
+// The calendar's collect burst plays on over the menu for a moment after its panel has closed. A
+// panel opened while it plays owns the screen all the same: nothing of the menu's canvas outside
+// the panel is drawn above the panel's first layer, its dim.
+TEST_F(ScreenLayoutTest_AfterCollecting, APanelOpenedWhileTheCollectBurstPlaysIsDrawnOverIt) {
+    using T = every::ScreenTest;
+    struct Later {
+        const char* name;
+        std::function<Object*(T&)> open;
+    };
+    const Later panels[] = {{"ShopBows",
+                             [](T& t) {
+                                 t.Menu()->ShowShop();
+                                 return every::Obj(t.Menu()->shopPanel);
+                             }},
+                            {"Wheel",
+                             [](T& t) {
+                                 t.Menu()->ShowSpinMenu();
+                                 return every::Obj(t.Menu()->spinMenu);
+                             }},
+                            {"Settings", [](T& t) {
+                                 t.Menu()->ShowSettings();
+                                 return every::Obj(t.Menu()->settingsMenu);
+                             }}};
+    for (const Later& later : panels) {
+        const every::Screen screen{
+            later.name, "MainMenu", true, [&later](T& t) {
+                t.Menu()->dailyRewardMenu->SetActive(true);
+                t.Step();
+                t.Menu()->dailyRewardMenu->Get<DailyChallangeScript>()->CollectReward();
+                t.Step(10);
+                return later.open(t);
+            }};
+        ForEachCase(
+            screen,
+            [&](const Case& c) {
+                const Object* burst = engine->Find("DailyCollectEffect");
+                ASSERT_TRUE(burst && burst->activeInHierarchy()) << c.Name() << ": the burst no longer plays";
+                const eng::Canvas* canvas = c.root->GetInParent<eng::Canvas>();
+                const std::vector<eng::UIGraphic*> order = every::DrawingOrder(*engine);
+                bool panelDrawn = false;
+                for (const eng::UIGraphic* g : order) {
+                    const Object* o = &g->object();
+                    panelDrawn = panelDrawn || Under(o, c.root);
+                    if (panelDrawn && !Under(o, c.root) && o->GetInParent<eng::Canvas>() == canvas)
+                        ADD_FAILURE() << c.Name() << ": " << o->name << " is drawn above the panel's dim";
+                }
+            },
+            {"local_en"});
+    }
 }

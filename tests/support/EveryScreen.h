@@ -353,7 +353,8 @@ inline const std::vector<Screen>& Screens() {
          [](T& t) {
              t.Menu()->ShowSpinMenu();
              t.Wheel()->StartSpinning();
-             t.StepUntilShown(t.Wheel()->claimButton, 900);
+             // A spin turns for 10 or 15 s, then its prize shows after a moment.
+             EXPECT_TRUE(t.StepUntilShown(t.Wheel()->claimButton, 1200)) << "the wheel did not stop";
              return Obj(t.Menu()->spinMenu);
          }},
         {"WheelJackpot", "MainMenu", true,
