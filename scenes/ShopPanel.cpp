@@ -431,15 +431,17 @@ void RewIntOffer(Engine& e, Object* dim, ShopPanelScript& shop) {
     auto* shade = offer->Add<UIPanel>();
     shade->color = kDim;
     shade->cornerRadius = 0;
-    UIPanel* card = Panel(e, offer, "Card", {0.5f, 0.5f}, {0, 0}, {520, 340}, kCard, 30);
+    // Wide enough that both answers keep one line in every language, and tall enough that the
+    // title, the line and the ring each keep a gap.
+    UIPanel* card = Panel(e, offer, "Card", {0.5f, 0.5f}, {0, 0}, {640, 380}, kCard, 30);
     card->outline = kGold;
     card->outlineWidth = 4;
     card->shadow = Color(0, 0, 0, 0.4f);
     Object* c = &card->object();
-    Keyed(Label(e, c, "Title", "FREE COINS", {0.5f, 1}, {0, -38}, {480, 56}, type::kHeading, kGold))
+    Keyed(Label(e, c, "Title", "FREE COINS", {0.5f, 1}, {0, -34}, {580, 56}, type::kHeading, kGold))
         ->outline = kInk;
-    Keyed(Label(e, c, "Text", "Your 200-coin ad starts in", {0.5f, 1}, {0, -90}, {480, 36}, type::kBody));
-    UIPanel* ring = Panel(e, c, "Ring", {0.5f, 0.5f}, {0, -12}, {88, 88}, kInk, 44);
+    Keyed(Label(e, c, "Text", "Your 200-coin ad starts in", {0.5f, 1}, {0, -104}, {580, 36}, type::kBody));
+    UIPanel* ring = Panel(e, c, "Ring", {0.5f, 0.5f}, {0, -14}, {88, 88}, kInk, 44);
     ring->outline = kGold;
     ring->outlineWidth = 4;
     ring->raycastTarget = false;
@@ -449,10 +451,10 @@ void RewIntOffer(Engine& e, Object* dim, ShopPanelScript& shop) {
     auto* order = c->Add<MirroredRow>();
     auto* captions = c->Add<UITextRow>();
     for (Object* b :
-         {KeyedCaption(PillButton(e, c, "WatchRewInt", Icon::Play, "WATCH", {0.5f, 0}, {-118, 28}, {210, 76},
+         {KeyedCaption(PillButton(e, c, "WatchRewInt", Icon::Play, "WATCH", {0.5f, 0}, {-150, 28}, {280, 76},
                                   Green(), ShopClick(shop, [](ShopPanelScript& s) { s.WatchRewInt(); }))),
-          KeyedCaption(PillButton(e, c, "CancelRewInt", Icon::Close, "NO, THANKS", {0.5f, 0}, {118, 28},
-                                  {210, 76}, Red(),
+          KeyedCaption(PillButton(e, c, "CancelRewInt", Icon::Close, "NO, THANKS", {0.5f, 0}, {150, 28},
+                                  {280, 76}, Red(),
                                   ShopClick(shop, [](ShopPanelScript& s) { s.CancelRewInt(); })))}) {
         b->Get<UIRect>()->pivot = {0.5f, 0};
         order->items.push_back(b->Get<UIRect>());
