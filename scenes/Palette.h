@@ -158,16 +158,15 @@ constexpr Color kBackdropColors[] = {
 constexpr Color kWeaponTint[] = {kPlayerBlue, Color::Hex(0x9b59d0), Color::Hex(0x43c46b), kCrimson, kBrass};
 static_assert(std::size(kWeaponTint) == kCatalogueRanks, "a tint for every bow and arrow index");
 // The shop card of the items of each index: the colours climb with the price, so the dearer items
-// read as the better ones at a glance.
+// read as the better ones at a glance. Both tones keep the cream names and figures at 3:1, so the
+// dearest row is a deep amber rather than the coins' gold.
 struct CardColors {
     Color face, top;
 };
 constexpr CardColors kShopCard[] = {
-    {Color::Hex(0x4a6484), Color::Hex(0x6482a6)},
-    {Color::Hex(0x6c3fa0), Color::Hex(0x8e5cc8)},
-    {Color::Hex(0x2f8f5b), Color::Hex(0x46b07a)},
-    {Color::Hex(0xa8323a), Color::Hex(0xd2474f)},
-    {kGoldDark, kGold},
+    {Color::Hex(0x4a6484), Color::Hex(0x6482a6)}, {Color::Hex(0x6c3fa0), Color::Hex(0x8e5cc8)},
+    {Color::Hex(0x2a7f51), Color::Hex(0x36905f)}, {Color::Hex(0xa8323a), Color::Hex(0xd2474f)},
+    {Color::Hex(0x9c6508), Color::Hex(0xb87a0c)},
 };
 static_assert(std::size(kShopCard) == kCatalogueRanks, "a card colour for every bow and arrow index");
 constexpr Color kTrail = Color(1, 1, 1, 0.55f);  // multiplied by the trail material's tint

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <string>
 
 #include "scenes/Palette.h"
@@ -53,6 +54,11 @@ TEST(Contrast, EveryButtonCaptionReadsOnBothTonesOfItsFace) {
     // The cream titles of the cards' ribbons and the counters on the HUD.
     for (Color ribbon : {kOrange, kOrangeTop, kGreen, kGreenTop, kBlue, kBlueTop, kRed, kRedTop, kHudPill})
         EXPECT_GE(Contrast(kCream, ribbon), kLeast) << ribbon.r << "," << ribbon.g << "," << ribbon.b;
+    // The shop's rows carry cream names, damage and shot power over both tones of their face.
+    for (size_t i = 0; i < std::size(palette::kShopCard); ++i) {
+        EXPECT_GE(Contrast(kCream, palette::kShopCard[i].face), kLeast) << "shop row " << i << " face";
+        EXPECT_GE(Contrast(kCream, palette::kShopCard[i].top), kLeast) << "shop row " << i << " upper band";
+    }
 }
 
 TEST(Contrast, EveryAimAidReadsOnEveryColourOfTheBackdrop) {
