@@ -352,14 +352,15 @@ Object* Entry(Engine& e, Object* page, ShopPanelScript& shop, const std::string&
         Label(e, &use->object(), "UseLabel", "USE", {0.5f, 0.5f}, {0, 0}, {kTagCell.w - 8, 36}, type::kBody))
         ->outline = kInk.WithAlpha(0.4f);
     use->object().SetActive(false);
-    // Child 3: equipped, marked on the row itself: a frame round it, a badge by its picture, and
-    // the chip.
+    // Child 3: equipped, marked on the row itself: a gold edge on it (the gold of the chosen tab and
+    // of the chip; the keys' focus ring is white and stands off the row, so the two never read as
+    // one), a badge by its picture, and the chip.
     Object* mark = e.CreateObject("Equipped", entry);
     mark->Add<UIRect>()->Stretch();
-    UIPanel* frame = Panel(e, mark, "EquippedFrame", {0.5f, 0.5f}, {0, 0}, kRowSize, kCream, 18);
+    UIPanel* frame = Panel(e, mark, "EquippedFrame", {0.5f, 0.5f}, {0, 0}, kRowSize, kGold, 18);
     frame->hollow = true;
-    frame->outline = kCream;
-    frame->outlineWidth = 5;
+    frame->outline = kGold;
+    frame->outlineWidth = 4;
     frame->raycastTarget = false;
     UIPanel* badge = Panel(e, mark, "EquippedBadge", {0, 1}, {6, -6}, {26, 26}, kGreen, 13);
     badge->gradientTop = kGreenTop;
