@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "economy/SaveKeys.h"
 #include "economy/SavedValues.h"
@@ -299,6 +300,54 @@ void BuildHoldings(Engine& e, Object* card, Vec2 at) {
     }
 }
 
+// The right-hand column: what of it shows (the countdown, the ways to spin or Claim, the holdings
+// and the legend) stands top to bottom, each item its own gap below the one above, the whole centred
+// on the wheel's height, so that a hidden control leaves no hole in the card. When what shows
+// changes, the items slide to their new places (on real time); one that comes into view, or the
+// column as the panel opens, is placed at once.
+class ColumnStack : public Component {
+public:
+    struct Item {
+        Ref<UIRect> rect;
+        float gapAbove;
+    };
+    std::vector<Item> items;
+    float centreY = 0;
+    static constexpr float kSlideRate = 24;  // per second: the rest of the way shrinks by e^-24 a second
+
+    void OnEnable() override { placed_ = false; }
+    void LateUpdate() override {
+        float height = 0;
+        bool first = true;
+        for (const Item& i : items)
+            if (const UIRect* r = i.rect.get(); r && r->object().activeSelf())
+                height += r->sizeDelta.y + (first ? 0 : i.gapAbove), first = false;
+        const float k = placed_ ? 1 - std::exp(-kSlideRate * engine().time.unscaledDeltaTime) : 1;
+        float top = centreY + height / 2;
+        first = true;
+        shown_.resize(items.size());
+        for (size_t n = 0; n < items.size(); ++n) {
+            UIRect* r = items[n].rect.get();
+            const bool shown = r && r->object().activeSelf();
+            if (shown) {
+                if (!first) top -= items[n].gapAbove;
+                first = false;
+                const float y = top - r->sizeDelta.y / 2;
+                float& at = r->anchoredPosition.y;
+                at = shown_[n] ? at + (y - at) * k : y;
+                if (std::abs(at - y) < 0.05f) at = y;
+                top -= r->sizeDelta.y;
+            }
+            shown_[n] = shown;
+        }
+        placed_ = true;
+    }
+
+private:
+    std::vector<bool> shown_;
+    bool placed_ = false;
+};
+
 }  // namespace
 
 SpinWheel* BuildSpinPanel(Engine& e, Object* canvas, Object** cardOut) {
@@ -425,6 +474,16 @@ SpinWheel* BuildSpinPanel(Engine& e, Object* canvas, Object** cardOut) {
                                  {264, 50}, type::kBody, palette::kCream, false, TextAlign::Left));
     words->object().Get<UIRect>()->pivot = {0, 0.5f};
     legendOrder->items = {star->object().Get<UIRect>(), words->object().Get<UIRect>()};
+
+    auto* column = card->Add<ColumnStack>();
+    column->centreY = kWheelCentre.y;
+    column->items = {{timerPill->object().Get<UIRect>(), 0},
+                     {spin->Get<UIRect>(), 8},
+                     {claim->Get<UIRect>(), 12},
+                     {pay->Get<UIRect>(), 12},
+                     {video->Get<UIRect>(), 12},
+                     {card->FindChild("Holdings")->Get<UIRect>(), 16},
+                     {legend->Get<UIRect>(), 6}};
 
     dim->SetActive(false);
     return wheel;
