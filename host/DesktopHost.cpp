@@ -46,7 +46,7 @@ constexpr float kBannerHeight = 44;  // reference pixels: well below the bottom 
 constexpr float kListRowStep = 36;
 constexpr float kListCardHeight = 566;
 constexpr float kListLift = 40;
-constexpr float kBannerWidth = 420;
+constexpr float kBannerWidth = 490;
 constexpr float kToastLine = 56;  // a one-line note's height
 // Notes: the widest, and their top's distance from the screen's top (the menu's top row ends at
 // 99 reference pixels).
@@ -531,16 +531,21 @@ void DesktopHost::BuildOverlay(Engine& e) {
     listTitle_ = Text(e, lcard, "ListTitle", "", {0.5f, 1}, {0, -44}, {600, 50}, 34, kCardText, true);
     listNames_.clear();
     listStates_.clear();
+    // A rule between the two columns, so a state at the end of the left one never reads as the
+    // start of the right one's name.
+    Object* rule = Box(e, lcard, "ListRule", {0.5f, 1}, {0, -100}, {2, kListRowStep * kListRows});
+    Fill(rule, kBarBack, 0, false);
     for (int i = 0; i < 2 * kListRows; ++i) {
-        // Two columns of a name and its state; one line a row, wide enough for the longest name
-        // at the readable size, which gets smaller rather than spilling into the next row.
-        float x = (i / kListRows == 0 ? -210.0f : 210.0f), y = -100.0f - kListRowStep * (i % kListRows);
-        UILabel* name = Text(e, lcard, "ListName", "", {0.5f, 1}, {x - 55, y}, {290, 36}, 19, kCardText);
+        // Two columns of a name and its state, a gutter of 60 between them; one line a row, wide
+        // enough for the longest name at the readable size, which gets smaller rather than
+        // spilling into the next row.
+        float x = (i / kListRows == 0 ? -220.0f : 220.0f), y = -100.0f - kListRowStep * (i % kListRows);
+        UILabel* name = Text(e, lcard, "ListName", "", {0.5f, 1}, {x - 55, y}, {270, 36}, 19, kCardText);
         name->align = TextAlign::Left;
         name->wrap = false;
         name->maxLines = 1;
         UILabel* state =
-            Text(e, lcard, "ListState", "", {0.5f, 1}, {x + 150, y}, {100, 36}, 19, kBarFill, true);
+            Text(e, lcard, "ListState", "", {0.5f, 1}, {x + 140, y}, {100, 36}, 19, kBarFill, true);
         state->align = TextAlign::Right;
         state->wrap = false;
         listNames_.push_back(name);
@@ -558,9 +563,11 @@ void DesktopHost::BuildOverlay(Engine& e) {
     Object* bb = Box(e, banner, "BannerBadge", {0, 0.5f}, {30, 0}, {44, 26});
     Fill(bb, kSignal, 6, false);
     Text(e, bb, "Caption", "AD", {0.5f, 0.5f}, {0, 0}, {44, 26}, 15, kCardText, true);
+    // Wide enough for its line at the readable size: a narrower one broke the line in two and its
+    // second half hung below the screen's edge.
     UILabel* bannerText = Text(e, banner, "BannerText", "Stand-in banner of the desktop host", {0.5f, 0.5f},
-                               {36, 0}, {330, 40}, 17, Color(1, 1, 1, 0.9f));
-    bannerText->wrap = false;  // one line, shrunk to fit rather than broken at some sizes
+                               {36, 0}, {kBannerWidth - 90, 40}, 17, Color(1, 1, 1, 0.9f));
+    bannerText->wrap = false;  // one line
     banner_ = banner;
 
     // Notes hang under the top row of counters and buttons, over the menu's title, and are only as
@@ -569,7 +576,8 @@ void DesktopHost::BuildOverlay(Engine& e) {
     // for it (Sync).
     Object* toast = Box(e, root, "Toast", {0.5f, 1}, {0, -kToastTop}, {kToastWidest, kToastLine});
     toast->Get<UIRect>()->pivot = {0.5f, 1};
-    Fill(toast, Color(0.1f, 0.1f, 0.12f, 0.9f), 28, false);
+    // Opaque: the menu's title showed through a translucent one and crossed its letters.
+    Fill(toast, Color(0.1f, 0.1f, 0.12f, 1), 28, false);
     toastLabel_ = Text(e, toast, "ToastText", "", {0.5f, 0.5f}, {0, 0}, {830, 80}, 22, Color(1, 1, 1));
     toastLabel_->wrap = false;  // broken between words, at most two lines
     toastPanel_ = toast;
