@@ -1,5 +1,6 @@
 // The "MainMenu" scene: the title, the counters, the ways into a match, the shop and the prize
 // wheel on the left, the player's sign-in and scores on the right, and the menu's panels.
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -153,6 +154,53 @@ public:
     }
 };
 
+// A counter pill's icon and number read as one group: the pair stands centred in the pill, the icon
+// one gap before the number (after it under Arabic), however wide the number is at the moment.
+class CentredCounter : public Component {
+public:
+    Ref<UIRect> icon;
+    Ref<UILabel> number;
+    float gap = 12;  // reference pixels
+
+    void LateUpdate() override {
+        UILabel* l = number.get();
+        UIRect* i = icon.get();
+        if (!l || !i || !engine().backend()) return;
+        auto* box = l->object().Get<UIRect>();
+        const eng::Rect screen = box->ScreenRect();
+        if (screen.h <= 0 || box->sizeDelta.y <= 0) return;
+        const float scale = screen.h / box->sizeDelta.y;
+        const bool rtl = eng::EasternDigits();
+        const float size = l->FittedSize(screen, scale);
+        if (placed_ && l->text == measured_ && size == measuredSize_ && rtl == mirrored_) return;
+        placed_ = true;
+        measured_ = l->text;
+        measuredSize_ = size;
+        mirrored_ = rtl;
+        const float width = std::min(l->TextRect(screen, scale).w / scale, box->sizeDelta.x);
+        const float group = i->sizeDelta.x + gap + width;
+        const float side = rtl ? 1.0f : -1.0f;  // where the icon stands
+        i->anchorMin = i->anchorMax = i->pivot = {0.5f, 0.5f};
+        i->anchoredPosition.x = side * (group - i->sizeDelta.x) / 2;
+        box->anchorMin = box->anchorMax = {0.5f, 0.5f};
+        box->pivot = {rtl ? 1.0f : 0.0f, 0.5f};
+        box->anchoredPosition.x = side * (group / 2 - i->sizeDelta.x - gap);
+        l->align = rtl ? TextAlign::Right : TextAlign::Left;
+    }
+
+private:
+    std::string measured_;
+    float measuredSize_ = 0;
+    bool mirrored_ = false, placed_ = false;
+};
+
+CentredCounter* CentreCounter(UIPanel* pill, UIImage* icon, UILabel* number) {
+    auto* c = pill->object().Add<CentredCounter>();
+    c->icon = icon->object().Get<UIRect>();
+    c->number = number;
+    return c;
+}
+
 // A wide side tile: a picture on the left, a caption and a second line on the right (mirrored
 // under Arabic).
 constexpr float kWell = 76, kWordsRight = 10, kWordsWidth = kSideTileWidth - 10 - kWell - 10 - kWordsRight;
@@ -216,10 +264,11 @@ void BuildMainMenu(Engine& e) {
 
     // Counters, the coins video and the switches along the top.
     UIPanel* coins = HudPill(e, main, "Coins", {0, 1}, {kEdge, -kEdge}, {kCoinPill, 70});
-    Image(e, &coins->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {12, 0}, {50, 50});
-    UILabel* coinLabel = Label(e, &coins->object(), "CoinsDisplay", "400", {0, 0.5f}, {72, 0}, {124, 70},
+    UIImage* coinIcon =
+        Image(e, &coins->object(), "CoinIcon", IconPicture(Icon::Coin), {0.5f, 0.5f}, {}, {50, 50});
+    UILabel* coinLabel = Label(e, &coins->object(), "CoinsDisplay", "400", {0.5f, 0.5f}, {}, {124, 70},
                                type::kHeading, kCream, true, TextAlign::Left);
-    coinLabel->object().Get<UIRect>()->pivot = {0, 0.5f};
+    CentreCounter(coins, coinIcon, coinLabel);
     ui->coinsDisplay = coinLabel;
     Travelling(coins, coinLabel, coins->object().FindChild("CoinIcon")->Get<UIRect>(),
                {{SaveKeys::coins, AwardIcon(SaveKeys::coins), 25}});
@@ -241,10 +290,11 @@ void BuildMainMenu(Engine& e) {
                 Blue(), MenuClick(*ui, &UIControl::ShowSettings));
 
     UIPanel* best = HudPill(e, main, "Best", {1, 1}, {-kEdge - 2 * (kTopButton + 12), -kEdge}, {196, 70});
-    Image(e, &best->object(), "StarIcon", IconPicture(Icon::Star), {0, 0.5f}, {14, 0}, {46, 46}, kGold);
-    UILabel* bestLabel = Label(e, &best->object(), "BestScoreDisplay", "0", {0, 0.5f}, {70, 0}, {116, 70},
+    UIImage* star =
+        Image(e, &best->object(), "StarIcon", IconPicture(Icon::Star), {0.5f, 0.5f}, {}, {46, 46}, kGold);
+    UILabel* bestLabel = Label(e, &best->object(), "BestScoreDisplay", "0", {0.5f, 0.5f}, {}, {116, 70},
                                type::kHeading, kGold, true, TextAlign::Left);
-    bestLabel->object().Get<UIRect>()->pivot = {0, 0.5f};
+    CentreCounter(best, star, bestLabel);
     ui->bestScoreDisplay = bestLabel;
 
     // The three ways into a match, the everyday one first and largest.
@@ -338,15 +388,13 @@ void BuildMainMenu(Engine& e) {
                       {{0.5f, 0}, {290, promoY}, {200, 50}}}});
 
     // Under Arabic the whole menu reads right to left: its columns and corners change sides, and
-    // so do the pictures and words inside the tiles and counters.
+    // so do the pictures and words inside the tiles (the counters' pairs mirror themselves).
     auto* mirrored = main->Add<MirroredRow>();
     for (Object* o : main->children())
         if (auto* r = o->Get<UIRect>()) mirrored->items.push_back(r);
     for (const Tile* t : {&shop, &spin, &player})
         for (const char* part : {"Well", "Title", "Line", "SpinTimer"})
             if (Object* o = t->button->FindChild(part)) mirrored->items.push_back(o->Get<UIRect>());
-    for (UIPanel* pill : {coins, best})
-        for (Object* o : pill->object().children()) mirrored->items.push_back(o->Get<UIRect>());
 
     // What plays over the menu after a panel has closed (the calendar's collect burst), drawn
     // under every panel.
