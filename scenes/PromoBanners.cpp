@@ -10,22 +10,11 @@
 using namespace eng;
 
 namespace {
-
-// A frame over a promo picture's edges: a dark rim and a light inner line with round corners, so
-// that a picture from the web, whatever its own edges, sits in the menu like one of its tiles.
-class PromoFrame : public UIGraphic {
-public:
-    PromoFrame() { raycastTarget = false; }
-    void DrawUI(DrawList& dl, const eng::Rect& r, float scale) override {
-        auto outline = [&](float inset, float width, Color c) {
-            const float x0 = r.x + inset, y0 = r.y + inset, x1 = r.x + r.w - inset, y1 = r.y + r.h - inset;
-            dl.Polyline({{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}}, width, c);
-        };
-        outline(2 * scale, 5 * scale, palette::kCardEdge);
-        outline(2 * scale, 2 * scale, palette::kCream.WithAlpha(0.85f));
-    }
-};
-
+// The frame's rim, its corners' radius and its inner line, in reference pixels. A hollow panel
+// draws its line outside its edge; the rim covers a square picture corner while the radius is at
+// most 2.4 rim widths.
+constexpr float kPromoRim = 6, kPromoCorner = 12, kPromoLine = 2;
+static_assert(kPromoCorner * 0.4143f <= kPromoRim, "the rim must hide a picture's square corners");
 }  // namespace
 
 BannerDownloader* AddPromoBanners(Engine& e, Object* parent, const std::array<PromoSlot, 3>& slots) {
@@ -48,7 +37,21 @@ BannerDownloader* AddPromoBanners(Engine& e, Object* parent, const std::array<Pr
         o->Add<UIButton>()->onClick = [ref] {
             if (auto* t = ref.get()) t->openHere();
         };
-        theme::Rect(e, o, "Frame", {0.5f, 0.5f}, {0, 0}, slots[i].size)->Add<PromoFrame>();
+        // A frame over the picture's edges, round-cornered like the menu's tiles: a dark rim just
+        // outside, wide enough to hide a picture's square corners, and a light line just inside.
+        UIPanel* rim = theme::Panel(e, o, "Frame", {0.5f, 0.5f}, {0, 0}, slots[i].size, palette::kCardEdge,
+                                    kPromoCorner);
+        rim->hollow = true;
+        rim->outline = palette::kCardEdge;
+        rim->outlineWidth = kPromoRim;
+        rim->raycastTarget = false;
+        UIPanel* line = theme::Panel(e, o, "Line", {0.5f, 0.5f}, {0, 0},
+                                     {slots[i].size.x - 2 * kPromoLine, slots[i].size.y - 2 * kPromoLine},
+                                     palette::kCream.WithAlpha(0.85f), kPromoCorner - kPromoLine);
+        line->hollow = true;
+        line->outline = palette::kCream.WithAlpha(0.85f);
+        line->outlineWidth = kPromoLine;
+        line->raycastTarget = false;
         o->SetActive(false);
         downloader->banners.push_back(img);
     }
