@@ -5,9 +5,11 @@
 #include <tuple>
 
 #include "economy/SaveKeys.h"
+#include "localisation/tx_LOC.h"
 #include "match/GameUIControl.h"
 #include "match/MatchNews.h"
 #include "platform/Engine.h"
+#include "platform/RenderBackend.h"
 #include "scenes/Theme.h"
 
 using namespace eng;
@@ -19,20 +21,36 @@ namespace {
 // top edge (above the band where a drag may begin a draw); the play field below it belongs to
 // the fighters, the platforms, the obstacle and whatever flies between them.
 // Everything on the bar keeps to the band below the safe margin along the top edge.
+//
+// The bar is laid out for its narrowest screen, 1024x768, where the canvas is 960 wide: from the
+// left the coins and the score, the three power-ups a slot apart right of the middle, the enemy
+// number, and the pause and sound buttons in the right corner. A slot holds the widest word a
+// language has for a free power-up at the text floor; under Arabic the bar's order mirrors.
 constexpr float kCounterHeight = 60;
+constexpr float kCoinsWidth = 140;
+constexpr float kScoreWidth = 128;
 constexpr float kScoreHeight = 76;
+constexpr float kPillGap = 8;
 constexpr float kCornerButton = 64;
+constexpr float kCornerGap = 8;
 constexpr float kPowerButton = 62;
-constexpr float kPowerSpacing = 100;
-constexpr float kPowerCentre = 60;  // the row's middle, right of the screen's centre
+constexpr float kPowerIconLift = 3;  // above the button's middle, clear of the tag's words
+constexpr float kPowerSlot = 122;    // the widest tag
+constexpr float kPowerSpacing = kPowerSlot + 4;
+constexpr float kPowerCentre = 19;  // the middle power-up, right of the screen's centre
 constexpr float kPriceTag = 26;
-constexpr float kPriceTagWidth = 82;
-constexpr float kEnemyBoxWidth = 100;
+constexpr float kPriceTagWidth = 82;  // a price, and the narrowest tag
+constexpr float kTagDrop = 2;         // the tag's middle, below the button's bottom edge
+constexpr float kTagPad = 6;          // from a tag's rounded ends to its words
+constexpr float kEnemyBoxWidth = 96;
 constexpr float kEdge = kSafeMargin + 2;  // from the screen's left and right edges
 // The game-over and revive cards: room for the score, the coins, the best and the video button.
 // Without the video button the game-over card closes up by its band.
 constexpr Vec2 kOfferCard{600, 490};
 constexpr float kVideoBand = 70;
+// The key of a free power-up's tag: its English text is the menu's "FREE", but some languages
+// need a shorter word to fit the slot than the one the menu shows.
+constexpr const char* kFreeTagKey = "FREE (power-up tag)";
 
 const Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0};
 
@@ -70,38 +88,91 @@ UILabel* Counter(Engine& e, Object* pill, const std::string& name, const std::st
     return l;
 }
 
+UIRect* RectOf(Object* o) {
+    return o ? o->Get<UIRect>() : nullptr;
+}
+
+// Mirrors these children of o under Arabic, and the rise of its counter's change ("+20") with them.
+MirroredRow* MirrorWithGain(Object* o, std::vector<Ref<UIRect>> items) {
+    if (UIRect* gain = RectOf(o->FindChild("Gain"))) items.push_back(gain);
+    auto* row = o->Add<MirroredRow>();
+    row->items = std::move(items);
+    return row;
+}
+
+// A power-up's tag: its price, or the language's word for free while the player holds a free use
+// of it (its badge shows). A price keeps the narrow tag; the word's tag is as wide as the word
+// needs, up to the slot.
+class PowerUpTag : public Component {
+public:
+    Ref<Object> badge, coin;
+    Ref<UILabel> price, word;
+    void LateUpdate() override {
+        Object* b = badge.get();
+        Object* c = coin.get();
+        UILabel* p = price.get();
+        UILabel* w = word.get();
+        auto* tag = GetComponent<UIRect>();
+        if (!b || !c || !p || !w || !tag) return;
+        const bool free = b->activeSelf();
+        if (c->activeSelf() == free) c->SetActive(!free);
+        if (p->object().activeSelf() == free) p->object().SetActive(!free);
+        if (w->object().activeSelf() != free) w->object().SetActive(free);
+        float width = kPriceTagWidth;
+        auto* box = w->object().Get<UIRect>();
+        if (free && box->sizeDelta.y > 0) {
+            // Measured in the slot's room, so the tag's own width does not feed back.
+            eng::Rect room = box->ScreenRect();
+            const float scale = room.h / box->sizeDelta.y;
+            room.w = (kPowerSlot - 2 * kTagPad) * scale;
+            if (scale > 0)
+                width =
+                    std::clamp(w->TextRect(room, scale).w / scale + 2 * kTagPad, kPriceTagWidth, kPowerSlot);
+        }
+        tag->sizeDelta.x = width;
+        box->sizeDelta.x = width - 2 * kTagPad;
+    }
+};
+
 void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
     Object* hud = Stretched(e, canvas, "GameMenu");
     ui.gameMenu = hud;
     hud->tracePanel = true;
+    std::vector<Ref<UIRect>> bar;  // what changes sides under Arabic
 
     UIPanel* coins =
-        HudPill(e, hud, "Coins", kTopLeft, {kEdge, OnBar(kCounterHeight)}, {200, kCounterHeight});
+        HudPill(e, hud, "Coins", kTopLeft, {kEdge, OnBar(kCounterHeight)}, {kCoinsWidth, kCounterHeight});
     coins->color = kHudPill;
-    Image(e, &coins->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {10, 0}, {42, 42});
-    ui.coinDisplay = Counter(e, &coins->object(), "CoinDisplay", "400", 60, type::kButton);
+    UIImage* coin =
+        Image(e, &coins->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {9, 0}, {38, 38});
+    ui.coinDisplay = Counter(e, &coins->object(), "CoinDisplay", "400", 54, type::kButton);
     AddCounterFeedback(e, coins, ui.coinDisplay.get(), kGold);
-    Travelling(coins, ui.coinDisplay.get(), coins->object().FindChild("CoinIcon")->Get<UIRect>(),
+    Travelling(coins, ui.coinDisplay.get(), coin->object().Get<UIRect>(),
                {{SaveKeys::coins, AwardIcon(SaveKeys::coins), 5}});
+    MirrorWithGain(&coins->object(), {coin->object().Get<UIRect>(), ui.coinDisplay->object().Get<UIRect>()});
+    bar.push_back(coins->object().Get<UIRect>());
 
-    UIPanel* score =
-        HudPill(e, hud, "Score", kTopLeft, {kEdge + 214, OnBar(kScoreHeight)}, {150, kScoreHeight});
+    UIPanel* score = HudPill(e, hud, "Score", kTopLeft, {kEdge + kCoinsWidth + kPillGap, OnBar(kScoreHeight)},
+                             {kScoreWidth, kScoreHeight});
     score->color = kHudPill;
     score->cornerRadius = 26;
-    Keyed(Label(e, &score->object(), "ScoreCaption", "SCORE", kTop, {0, -4}, {140, 22}, type::kCaption,
-                kCream.WithAlpha(0.8f)));
-    UILabel* value =
-        Label(e, &score->object(), "ScoreDisplay", "0", kBottom, {0, 2}, {140, 50}, type::kHeading);
+    Keyed(Label(e, &score->object(), "ScoreCaption", "SCORE", kTop, {0, -4}, {kScoreWidth - 8, 22},
+                type::kCaption, kCream.WithAlpha(0.8f)));
+    UILabel* value = Label(e, &score->object(), "ScoreDisplay", "0", kBottom, {0, 2}, {kScoreWidth - 8, 50},
+                           type::kHeading);
     value->outline = kInk.WithAlpha(0.5f);
     ui.scoreDisplay = value;
     AddCounterFeedback(e, score, value, kCream);
     // A revived match's kept score counts back up into its box.
     Travelling(score, value, nullptr, {{GameUIControl::kScoreAward, IconPicture(Icon::Star), 1, kGold}})
         ->fromZeroOnShow = GameUIControl::isContinue;
+    MirrorWithGain(&score->object(), {});
+    bar.push_back(score->object().Get<UIRect>());
 
-    RoundButton(e, hud, "PauseGame", Icon::Pause, kTopRight,
-                {-(kEdge + kCornerButton + 12), OnBar(kCornerButton)}, kCornerButton, Blue(),
-                Click(ui, &GameUIControl::PauseGame));
+    Object* pause = RoundButton(e, hud, "PauseGame", Icon::Pause, kTopRight,
+                                {-(kEdge + kCornerButton + kCornerGap), OnBar(kCornerButton)}, kCornerButton,
+                                Blue(), Click(ui, &GameUIControl::PauseGame));
+    bar.push_back(pause->Get<UIRect>());
 
     // Power-ups: a face with the power-up's own colours, a price tag and a badge of free uses.
     struct PowerUp {
@@ -122,22 +193,31 @@ void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
          &ui.freeFreezeDisplay, "FreeFreeze"},
     };
     // The button and the tag hanging below it, centred on the bar together.
-    const float top = OnBar(kPowerButton + kPriceTag / 2);
+    const float top = OnBar(kPowerButton + kTagDrop + kPriceTag / 2);
     for (int i = 0; i < 3; ++i) {
         const PowerUp& p = items[i];
         Object* b = RoundButton(e, hud, p.button, p.icon, kTop, {kPowerCentre + (i - 1) * kPowerSpacing, top},
                                 kPowerButton, Light(), Click(ui, p.op));
-        b->FindChild("Icon")->Get<UIRect>()->sizeDelta = {kPowerButton * 0.58f, kPowerButton * 0.58f};
-        UIPanel* tag = Panel(e, b, "Price", kBottom, {0, -kPriceTag / 2}, {kPriceTagWidth, kPriceTag}, kInk,
-                             kPriceTag / 2);
+        auto* icon = b->FindChild("Icon")->Get<UIRect>();
+        icon->sizeDelta = {kPowerButton * 0.58f, kPowerButton * 0.58f};
+        icon->anchoredPosition.y = kPowerIconLift;
+        UIPanel* tag = Panel(e, b, "Price", kBottom, {0, -kPriceTag / 2 - kTagDrop},
+                             {kPriceTagWidth, kPriceTag}, kInk, kPriceTag / 2);
         tag->outline = kGold;
         tag->outlineWidth = 2;
         tag->raycastTarget = false;
-        Image(e, &tag->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {6, 0}, {20, 20});
+        UIImage* tagCoin =
+            Image(e, &tag->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {6, 0}, {20, 20});
         UILabel* price =
             Counter(e, &tag->object(), "PriceLabel", std::to_string(*p.price), 32, type::kCaption);
         price->color = kGold;
-        UIPanel* badge = Panel(e, b, p.badgeName, kTopRight, {8, 2}, {32, 32}, kGreen, 16);
+        UILabel* word = Label(e, &tag->object(), "FreeLabel", "FREE", kCentre, {0, 0},
+                              {kPowerSlot - 2 * kTagPad, kPriceTag}, type::kCaption, kGold);
+        tx_LOC::Attach(word)->STRING = kFreeTagKey;
+        word->object().SetActive(false);
+        auto* order = tag->object().Add<MirroredRow>();
+        order->items = {tagCoin->object().Get<UIRect>(), price->object().Get<UIRect>()};
+        UIPanel* badge = Panel(e, b, p.badgeName, kTopRight, {16, 2}, {32, 32}, kGreen, 16);
         badge->gradientTop = kGreenTop;
         badge->outline = kCream;
         badge->outlineWidth = 3;
@@ -145,8 +225,43 @@ void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
         *p.badge = &badge->object();
         *p.badgeLabel = Label(e, &badge->object(), "Count", "0", kCentre, {0, 1}, {32, 32}, type::kCaption);
         badge->object().SetActive(false);
+        auto* shows = tag->object().Add<PowerUpTag>();
+        shows->badge = &badge->object();
+        shows->coin = &tagCoin->object();
+        shows->price = price;
+        shows->word = word;
+        bar.push_back(b->Get<UIRect>());
+        bar.push_back(badge->object().Get<UIRect>());
     }
+    hud->Add<MirroredRow>()->items = std::move(bar);
 }
+
+// Under Arabic the two-player bar reads right to left, but each player's score stays over that
+// player's half: the two pills take the mirror images of each other's places.
+class PlayerPillsMirrored : public Component {
+public:
+    Ref<UIRect> left, right;
+    void LateUpdate() override {
+        const bool rtl = EasternDigits();
+        UIRect* l = left.get();
+        UIRect* r = right.get();
+        if (rtl == mirrored_ || !l || !r) return;
+        mirrored_ = rtl;
+        std::swap(l->anchoredPosition, r->anchoredPosition);
+        std::swap(l->anchorMin, r->anchorMin);
+        std::swap(l->anchorMax, r->anchorMax);
+        std::swap(l->pivot, r->pivot);
+        for (UIRect* p : {l, r}) {
+            p->anchoredPosition.x = -p->anchoredPosition.x;
+            p->anchorMin.x = 1 - p->anchorMin.x;
+            p->anchorMax.x = 1 - p->anchorMax.x;
+            p->pivot.x = 1 - p->pivot.x;
+        }
+    }
+
+private:
+    bool mirrored_ = false;
+};
 
 void TwoPlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
     Object* hud = Stretched(e, canvas, "MultiplayerGameMenu");
@@ -162,18 +277,28 @@ void TwoPlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
         marker->raycastTarget = false;
         display = Counter(e, &pill->object(), std::string(name) + "Display", "0", 64, type::kHeading);
         AddCounterFeedback(e, pill, display.get(), kCream);
+        MirrorWithGain(&pill->object(), {marker->object().Get<UIRect>(), display->object().Get<UIRect>()});
+        return pill->object().Get<UIRect>();
     };
-    side("LeftPlayerScore", kTopLeft, kEdge, kBlue, ui.leftPlayerScoreDisplay);
+    UIRect* left = side("LeftPlayerScore", kTopLeft, kEdge, kBlue, ui.leftPlayerScoreDisplay);
     // Right of centre, clear of the pause and sound buttons in the corner.
-    side("RightPlayerScore", kTopRight, -(kEdge + 2 * kCornerButton + 36), kRed, ui.rightPlayerScoreDisplay);
+    UIRect* right = side("RightPlayerScore", kTopRight, -(kEdge + 2 * kCornerButton + kCornerGap + 24), kRed,
+                         ui.rightPlayerScoreDisplay);
+    auto* sides = hud->Add<PlayerPillsMirrored>();
+    sides->left = left;
+    sides->right = right;
 
     UIPanel* timer = HudPill(e, hud, "Timer", kTop, {0, OnBar(kCounterHeight)}, {180, kCounterHeight});
     timer->color = kHudPill;
-    Image(e, &timer->object(), "ClockIcon", IconPicture(Icon::Clock), {0, 0.5f}, {14, 0}, {40, 40});
+    UIImage* clock =
+        Image(e, &timer->object(), "ClockIcon", IconPicture(Icon::Clock), {0, 0.5f}, {14, 0}, {40, 40});
     ui.timerDisplay = Counter(e, &timer->object(), "TimerDisplay", "3:00", 64, type::kHeading);
-    RoundButton(e, hud, "PauseGame", Icon::Pause, kTopRight,
-                {-(kEdge + kCornerButton + 12), OnBar(kCornerButton)}, kCornerButton, Blue(),
-                Click(ui, &GameUIControl::PauseGame));
+    MirrorWithGain(&timer->object(),
+                   {clock->object().Get<UIRect>(), ui.timerDisplay->object().Get<UIRect>()});
+    Object* pause = RoundButton(e, hud, "PauseGame", Icon::Pause, kTopRight,
+                                {-(kEdge + kCornerButton + kCornerGap), OnBar(kCornerButton)}, kCornerButton,
+                                Blue(), Click(ui, &GameUIControl::PauseGame));
+    hud->Add<MirroredRow>()->items = {pause->Get<UIRect>()};
 }
 
 constexpr float kRing = 150;  // the revive countdown's ring
@@ -212,9 +337,66 @@ public:
     }
 };
 
-// A dark pill of a card: an icon, a caption and a value.
-void Pair(Engine& e, Object* card, const char* name, Icon icon, const char* caption, float x, float y,
-          Ref<UILabel>& display) {
+// A dark pill of a card reads as one group: its icon, its caption and its value side by side, a
+// quarter of the larger text's height apart and centred in the pill; right to left under Arabic.
+// The value keeps the room of the number it ends at while it counts up to it, so the group stands
+// still.
+class PillGroup : public Component {
+public:
+    Ref<UIRect> icon;
+    Ref<UILabel> caption, value;
+    void LateUpdate() override {
+        UIRect* i = icon.get();
+        UILabel* c = caption.get();
+        UILabel* v = value.get();
+        auto* pill = GetComponent<UIRect>();
+        RenderBackend* backend = engine().backend();
+        if (!i || !c || !v || !pill || pill->sizeDelta.y <= 0) return;
+        auto* cb = c->object().Get<UIRect>();
+        auto* vb = v->object().Get<UIRect>();
+        const eng::Rect screen = pill->ScreenRect();
+        const float scale = screen.h / pill->sizeDelta.y;
+        if (scale <= 0) return;
+        const bool rtl = EasternDigits();
+        if (c->text == caption_ && v->text == value_ && rtl == mirrored_ && scale == scale_) return;
+        caption_ = c->text, value_ = v->text, mirrored_ = rtl, scale_ = scale;
+        // Each text in the room the pill leaves it, at the size it takes there; the value at the
+        // number it ends at.
+        const float room = pill->sizeDelta.x - 2 * kInset - i->sizeDelta.x;
+        eng::Rect cr = cb->ScreenRect(), vr = vb->ScreenRect();
+        cr.w = room * 0.6f * scale;
+        vr.w = room * 0.4f * scale;
+        const float cs = c->FittedSize(cr, scale), vs = v->FittedSize(vr, scale);
+        const float cw = std::min(c->TextRect(cr, scale).w, cr.w) / scale;
+        const float vw =
+            std::min(backend ? backend->MeasureText(ShownDigits(v->text), vs, v->bold) : vr.w, vr.w) / scale;
+        const float gap = std::max(cs, vs) / scale * 0.25f + 4;
+        const float total = i->sizeDelta.x + gap + cw + gap + vw;
+        float x = (pill->sizeDelta.x - total) / 2;
+        // Left to right: icon, caption, value; each box exactly as wide as its text.
+        auto place = [&](UIRect* r, float w) {
+            r->anchorMin = r->anchorMax = {0, 0.5f};
+            r->pivot = {0, 0.5f};
+            r->anchoredPosition.x = rtl ? pill->sizeDelta.x - x - w : x;
+            if (r != i) r->sizeDelta.x = w + 2;
+            x += w + gap;
+        };
+        place(i, i->sizeDelta.x);
+        place(cb, cw);
+        place(vb, vw);
+        c->align = v->align = TextAlign::Center;
+    }
+
+private:
+    static constexpr float kInset = 14;
+    std::string caption_, value_;
+    bool mirrored_ = false;
+    float scale_ = 0;
+};
+
+// A dark pill of a card: an icon, a caption and a value, read as one group.
+UIPanel* Pair(Engine& e, Object* card, const char* name, Icon icon, const char* caption, float x, float y,
+              Ref<UILabel>& display) {
     UIPanel* p = Panel(e, card, name, kTop, {x, y}, {280, 56}, kInk, 28);
     p->raycastTarget = false;
     UIImage* img = Image(e, &p->object(), "Icon", IconPicture(icon), {0, 0.5f}, {14, 0}, {36, 36}, kGold);
@@ -222,10 +404,11 @@ void Pair(Engine& e, Object* card, const char* name, Icon icon, const char* capt
         Label(e, &p->object(), "Caption", caption, {0, 0.5f}, {60, 0}, {116, 56}, type::kBody, kGold, true));
     display = Label(e, &p->object(), std::string(name) + "Display", "0", {1, 0.5f}, {-14, 0}, {86, 56},
                     type::kButton, kGold, true, TextAlign::Right);
-    // Read right to left under Arabic: the icon at the right, the value at the left.
-    auto* order = p->object().Add<MirroredRow>();
-    order->items = {img->object().Get<UIRect>(), words->object().Get<UIRect>(),
-                    display->object().Get<UIRect>()};
+    auto* group = p->object().Add<PillGroup>();
+    group->icon = img->object().Get<UIRect>();
+    group->caption = words;
+    group->value = display.get();
+    return p;
 }
 
 // At the start of a two-player match each half says whose it is and where that player drags;
@@ -376,23 +559,14 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
     ui.gameOverScoreDisplay =
         Label(e, card, "GameOverScoreDisplay", "0", kTop, {0, -84}, {400, 96}, type::kDisplay, kCream);
     ui.gameOverScoreDisplay->outline = kInk;
-    // What the match brought: the coins it earned and the best score, side by side.
-    auto pill = [&](const char* name, Icon icon, const char* caption, float x, Ref<UILabel>& display) {
-        UIPanel* p = Panel(e, card, name, kTop, {x, -188}, {280, 56}, kInk, 28);
-        p->raycastTarget = false;
-        Image(e, &p->object(), "Icon", IconPicture(icon), {0, 0.5f}, {14, 0}, {36, 36}, kGold);
-        Keyed(Label(e, &p->object(), "Caption", caption, {0, 0.5f}, {54, 0}, {122, 56}, type::kBody, kGold,
-                    true, TextAlign::Left));
-        display = Label(e, &p->object(), std::string(name) + "Display", "0", {1, 0.5f}, {-14, 0}, {86, 56},
-                        type::kButton, kGold, true, TextAlign::Right);
-    };
-    pill("Earned", Icon::Coin, "COINS", -146, ui.gameOverCoinsDisplay);
-    if (Object* earned = card->FindChild("Earned"))
-        Travelling(earned->Get<UIPanel>(), ui.gameOverCoinsDisplay.get(),
-                   earned->FindChild("Icon")->Get<UIRect>(),
-                   {{GameUIControl::kEarnedAward, AwardIcon(SaveKeys::coins), 20}})
-            ->fromZeroOnShow = true;
-    pill("Best", Icon::Star, "BEST", 146, ui.gameOverBestScoreDisplay);
+    // What the match brought: the coins it earned and the best score, side by side (the other way
+    // round under Arabic).
+    UIPanel* earned = Pair(e, card, "Earned", Icon::Coin, "COINS", -146, -188, ui.gameOverCoinsDisplay);
+    Travelling(earned, ui.gameOverCoinsDisplay.get(), earned->object().FindChild("Icon")->Get<UIRect>(),
+               {{GameUIControl::kEarnedAward, AwardIcon(SaveKeys::coins), 20}})
+        ->fromZeroOnShow = true;
+    UIPanel* best = Pair(e, card, "Best", Icon::Star, "BEST", 146, -188, ui.gameOverBestScoreDisplay);
+    card->Add<MirroredRow>()->items = {earned->object().Get<UIRect>(), best->object().Get<UIRect>()};
     ButtonRow(e, card, ui,
               {{"GoHome", Icon::Home, Orange(), &GameUIControl::GoHome},
                {"Replay", Icon::Replay, Green(), &GameUIControl::Replay}});
@@ -432,8 +606,9 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
     // What a revive keeps.
     Keyed(Label(e, card, "KeptCaption", "YOU KEEP", kTop, {0, -256}, {400, 30}, type::kBody,
                 kCream.WithAlpha(0.75f)));
-    Pair(e, card, "KeptScore", Icon::Star, "SCORE", -146, -292, ui.reviveScoreDisplay);
-    Pair(e, card, "KeptCoins", Icon::Coin, "COINS", 146, -292, ui.reviveCoinsDisplay);
+    UIPanel* keptScore = Pair(e, card, "KeptScore", Icon::Star, "SCORE", -146, -292, ui.reviveScoreDisplay);
+    UIPanel* keptCoins = Pair(e, card, "KeptCoins", Icon::Coin, "COINS", 146, -292, ui.reviveCoinsDisplay);
+    card->Add<MirroredRow>()->items = {keptScore->object().Get<UIRect>(), keptCoins->object().Get<UIRect>()};
     Object* cancel = PillButton(e, card, "CancelRewInt", Icon::Close, "NO THANKS", kBottom, {0, 34},
                                 {300, 84}, Red(), Click(ui, &GameUIControl::CancelRewInt));
     cancel->Get<UIRect>()->pivot = {0.5f, 0};
@@ -492,6 +667,7 @@ Object* BuildMatchPanels(Engine& e, GameUIControl& ui) {
     Object* sound =
         RoundButton(e, canvas, "ToggleMusic", Icon::SoundOn, kTopRight, {-kEdge, OnBar(kCornerButton)},
                     kCornerButton, Blue(), Click(ui, &GameUIControl::ToggleMusic));
+    canvas->Add<MirroredRow>()->items = {sound->Get<UIRect>()};
     ui.soundIndicatorImage = sound->FindChild("Icon")->Get<UIImage>();
     ui.soundOnSprite = IconPicture(Icon::SoundOn);
     ui.soundOffSprite = IconPicture(Icon::SoundOff);
@@ -506,17 +682,19 @@ void BuildMatchNews(Engine& e, Object* canvas, GameUIControl& ui, MatchNews& new
     // The enemy in front, right of the power-ups: a pill like the coins', the enemy's figure and
     // the number.
     if (Object* hud = ui.gameMenu.get()) {
-        const float x = kPowerCentre + kPowerSpacing + kPriceTagWidth / 2 + 6 + kEnemyBoxWidth / 2;
+        const float x = kPowerCentre + kPowerSpacing + kPowerSlot / 2 + kPillGap + kEnemyBoxWidth / 2;
         UIPanel* box = HudPill(e, hud, "EnemyNumber", kTop, {x, OnBar(kCounterHeight)},
                                {kEnemyBoxWidth, kCounterHeight});
         box->color = kHudPill;
         UIImage* icon = Image(e, &box->object(), "EnemyIcon", IconPicture(Icon::Person), {0, 0.5f}, {8, 0},
-                              {36, 36}, palette::kCrimson);
-        UILabel* number = Counter(e, &box->object(), "EnemyNumberDisplay", "1", 54, type::kButton);
+                              {32, 32}, palette::kCrimson);
+        UILabel* number = Counter(e, &box->object(), "EnemyNumberDisplay", "1", 48, type::kButton);
         news.enemyNumberDisplay = number;
-        // Read right to left under Arabic: the number first, then the figure.
+        // Read right to left under Arabic: the number first, then the figure, and the pill itself
+        // left of the power-ups, as the whole bar mirrors.
         auto* order = box->object().Add<MirroredRow>();
-        order->items = {icon->object().Get<UIRect>(), number->object().Get<UIRect>()};
+        order->items = {icon->object().Get<UIRect>(), number->object().Get<UIRect>(),
+                        box->object().Get<UIRect>()};
     }
 
     Object* layer = Stretched(e, canvas, "MatchNews");

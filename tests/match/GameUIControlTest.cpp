@@ -356,6 +356,16 @@ TEST_F(GameUIControlTest, PowerUpButtonsUseFreeCountsFirstThenBuyUnderTheRules) 
         settings->SetInt(c.freeKey, c.free);
         EnemyControl::isFrozen = false;
         GameUIControl* ui = LoadMatch();
+        // The tag under the button says "FREE" while a free use is held, else the price.
+        eng::Object* tag = engine->Find(c.button)->FindChild("Price");
+        auto tagIsFree = [&] {
+            Step();
+            const bool word = tag->FindChild("FreeLabel")->activeSelf();
+            EXPECT_NE(word, tag->FindChild("PriceLabel")->activeSelf());
+            EXPECT_NE(word, tag->FindChild("CoinIcon")->activeSelf());
+            return word;
+        };
+        EXPECT_EQ(tagIsFree(), c.free > 0);
         PlayerControl* player = ui->player.get();
         ASSERT_TRUE(player);
         player->health = 50;
@@ -396,6 +406,7 @@ TEST_F(GameUIControlTest, PowerUpButtonsUseFreeCountsFirstThenBuyUnderTheRules) 
         // The achievement counters move whatever happened: the three used-items ones and its own.
         EXPECT_EQ(HostArgs("IncrementAch", from),
                   (std::vector<std::string>{"16_1", "17_1", "18_1", std::string(c.counter) + "_1"}));
+        EXPECT_EQ(tagIsFree(), c.freeLeft > 0);
     }
 }
 

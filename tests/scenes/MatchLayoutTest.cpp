@@ -91,6 +91,28 @@ TEST_F(MatchLayoutTest, HudElementsKeepToTheBarAndClearOfEachOtherAtEveryShipped
     }
 }
 
+// A power-up's tag hangs below its face: its words, price or "FREE", keep a quarter of their
+// height clear of the face's picture.
+TEST_F(MatchLayoutTest, PowerUpTagsKeepTheirWordsClearOfTheFacesPicture) {
+    for (Size s : kSizes) {
+        SCOPED_TRACE(testing::Message() << s.w << "x" << s.h);
+        engine->SetScreenSize(s.w, s.h);
+        LoadMatch();
+        for (const char* name : {"BuyHealth", "BuyShield", "BuyFreeze"}) {
+            eng::Object* button = engine->Find(name);
+            const Rect icon = button->FindChild("Icon")->Get<eng::UIRect>()->ScreenRect();
+            for (const char* words : {"PriceLabel", "FreeLabel"}) {
+                eng::Object* o = button->FindChild("Price")->FindChild(words);
+                const Rect box = o->Get<eng::UIRect>()->ScreenRect();
+                const float size =
+                    o->Get<eng::UILabel>()->FittedSize(box, o->GetInParent<eng::Canvas>()->ScaleFactor());
+                // Screen y grows upwards: the icon's bottom edge stands above the words' top.
+                EXPECT_GE(icon.y - (box.y + box.h / 2 + size / 2), size / 4 - 1) << name << " " << words;
+            }
+        }
+    }
+}
+
 TEST_F(MatchLayoutTest, PanelCardsFitThePlayFieldBelowTheHud) {
     const char* panels[] = {"PauseMenu",    "PauseMenuMultiplayer", "ExitMenu",
                             "GameOverMenu", "GameOverMenuRewInt",   "MultiplayerGameOverMenu"};

@@ -6,7 +6,6 @@
 #include <functional>
 #include <map>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -247,40 +246,6 @@ std::vector<std::vector<Object*>> ButtonRows(Object* root) {
     return rows;
 }
 
-// What the text checks still find on screens that other work is reshaping now (the shop, the
-// wheel and the calendar, the match's HUD and cards). A case that matches an entry (its screen's
-// name starts with screen, the element's path holds element) is counted and named in the test's
-// output instead of failing; each entry goes with the mend of its screen.
-enum class Check { Gap, RowSize, Direction };
-struct Open {
-    const char* screen;
-    const char* element;
-    Check check;
-};
-constexpr Open kOpen[] = {
-    // Icons closer to their words than a quarter of the text's height.
-    {"GameOver", "Card/Best/Caption", Check::Gap},
-    {"GameOver", "Card/Earned/Caption", Check::Gap},
-    {"MatchHud", "/Price/PriceLabel", Check::Gap},
-    // Not yet mirrored under Arabic: icon and amount pairs, the free-coins choice.
-    {"GameOver", "Card/Best/Icon", Check::Direction},
-    {"GameOver", "Card/Earned/Icon", Check::Direction},
-    {"MatchHud", "/CoinIcon", Check::Direction},
-    {"MatchHud", "Timer/ClockIcon", Check::Direction},
-};
-
-// Whether a finding is one of kOpen; if so it is counted in open and named once.
-bool Known(const Case& c, const std::string& element, Check check, std::set<std::string>& open) {
-    for (const Open& o : kOpen)
-        if (o.check == check && std::string(c.screen->name).rfind(o.screen, 0) == 0 &&
-            element.find(o.element) != std::string::npos) {
-            if (open.insert(std::string(c.screen->name) + ": " + element).second)
-                std::printf("open (listed in kOpen): %s %s\n", c.Name().c_str(), element.c_str());
-            return true;
-        }
-    return false;
-}
-
 }  // namespace
 
 // No text is drawn below the readable floor (a capital 2.2 % of the screen's short side high),
@@ -305,17 +270,12 @@ TEST_P(ScreenLayoutTest, EveryTextKeepsTheReadableFloorInsideItsBox) {
 // Buttons of one row read as one: a caption has the size of its neighbours' (a label of one name
 // in each), and so has every label of a row the game sizes as one.
 TEST_P(ScreenLayoutTest, ButtonsOfOneRowShareOneTextSize) {
-    std::set<std::string> open;
-    // Every caption of texts at the first one's size, but where that is a known case.
+    // Every caption of texts at the first one's size.
     const auto oneSize = [&](const Case& c, const std::vector<Caption>& texts, const char* first) {
-        for (const Caption& t : texts) {
-            if (std::abs(t.size - texts[0].size) > 0.01f &&
-                Known(c, every::PathOf(t.o, c.root), Check::RowSize, open))
-                continue;
+        for (const Caption& t : texts)
             EXPECT_NEAR(t.size, texts[0].size, 0.01f)
                 << c.Name() << ": " << every::PathOf(t.o, c.root) << " at " << t.size << " px, "
                 << every::PathOf(texts[0].o, c.root) << first << texts[0].size;
-        }
     };
     ForEachCase(screen(), [&](const Case& c) {
         for (const std::vector<Object*>& row : ButtonRows(c.root)) {
@@ -337,7 +297,6 @@ TEST_P(ScreenLayoutTest, ButtonsOfOneRowShareOneTextSize) {
 
 // A caption keeps a quarter of its text's height clear of every picture of its button or pill.
 TEST_P(ScreenLayoutTest, NoCaptionComesCloserToItsIconThanAQuarterOfItsHeight) {
-    std::set<std::string> open;
     ForEachCase(screen(), [&](const Case& c) {
         const std::vector<Object*> elements = every::Elements(c.root);
         for (const Caption& t : Texts(elements))
@@ -347,9 +306,6 @@ TEST_P(ScreenLayoutTest, NoCaptionComesCloserToItsIconThanAQuarterOfItsHeight) {
                     continue;
                 const Rect pr = every::Drawn(p);
                 if (pr.w <= 0 || pr.h <= 0) continue;
-                if (Separation(t.drawn, pr) < t.size * 0.25f - 1 &&
-                    Known(c, every::PathOf(t.o, c.root), Check::Gap, open))
-                    continue;
                 EXPECT_GE(Separation(t.drawn, pr), t.size * 0.25f - 1)
                     << c.Name() << ": \"" << t.label->text << "\" (" << every::PathOf(t.o, c.root)
                     << every::Describe(t.drawn) << ") and " << every::PathOf(p, c.root)
@@ -365,7 +321,6 @@ TEST_P(ScreenLayoutTest, NoCaptionComesCloserToItsIconThanAQuarterOfItsHeight) {
 TEST_P(ScreenLayoutTest, RowsAndPicturesBesideTheirWordsRunInTheLanguagesDirection) {
     std::map<std::string, std::vector<std::string>> english;  // a row's buttons, left to right
     std::map<std::string, float> placed;                      // a mirrored item's place in English
-    std::set<std::string> open;
     ForEachCase(screen(), [&](const Case& c) {
         for (const Object* o = c.root; o; o = o->parent())
             if (o->name == "HostOverlay") return;
@@ -387,7 +342,6 @@ TEST_P(ScreenLayoutTest, RowsAndPicturesBesideTheirWordsRunInTheLanguagesDirecti
             if (it == english.end()) continue;
             std::vector<std::string> expected = it->second;
             if (rtl) std::reverse(expected.begin(), expected.end());
-            if (names != expected && Known(c, names[0], Check::Direction, open)) continue;
             EXPECT_EQ(names, expected) << c.Name() << ": a row of " << names.size() << " buttons" << way;
         }
         // What the game mirrors stands in English's place mirrored about its parent's middle.
@@ -431,9 +385,6 @@ TEST_P(ScreenLayoutTest, RowsAndPicturesBesideTheirWordsRunInTheLanguagesDirecti
             }
             if (!nearest) continue;
             const Rect pr = every::Drawn(nearest);
-            if ((pr.center().x > t.drawn.center().x) != rtl &&
-                Known(c, every::PathOf(nearest, c.root), Check::Direction, open))
-                continue;
             EXPECT_EQ(pr.center().x > t.drawn.center().x, rtl)
                 << c.Name() << ": " << every::PathOf(nearest, c.root) << every::Describe(pr) << " beside \""
                 << t.label->text << "\"" << every::Describe(t.drawn) << way;

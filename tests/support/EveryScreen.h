@@ -376,6 +376,13 @@ inline const std::vector<Screen>& Screens() {
         {"MatchHud", "GameOnePlayer", false, [](T& t) { return t.engine->Find("MatchCanvas"); }},
         {"MatchHudTwoPlayers", "GameOnePlayer", false, [](T& t) { return t.engine->Find("MatchCanvas"); },
          twoPlayers},
+        // Every power-up held free: each tag shows the language's word instead of its price.
+        {"MatchHudFree", "GameOnePlayer", false, [](T& t) { return t.engine->Find("MatchCanvas"); },
+         [](T& t) {
+             for (const char* key :
+                  {SaveKeys::usedFreeHealth, SaveKeys::usedFreeShield, SaveKeys::usedFreeFreeze})
+                 t.settings->SetInt(key, 2);
+         }},
         {"Pause", "GameOnePlayer", true,
          [](T& t) {
              t.Match()->PauseGame();
