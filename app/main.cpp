@@ -627,14 +627,19 @@ int main(int argc, char** argv) {
                 }
 #ifdef __EMSCRIPTEN__
                 // A page's engine is never destroyed: its scene ends here, with the game's last
-                // writes, as the engine's destructor ends it on the desktop.
+                // writes, as the engine's destructor ends it on the desktop; then they are stored.
                 engine.Close();
+                settings->Flush();
 #endif
                 return exitCode;
             };
             exitCode = eng::RunFrames(runFrame, afterFrames);
         }
     }
+    // However the run ended (the back key and the quit card, the window closed, --frames, a stop
+    // signal), every value the game changed and had not flushed yet, the scene's last writes on
+    // leaving among them, is written now.
+    settings->Flush();
     eng::Log::CloseTrace();
     host.reset();
     web.reset();

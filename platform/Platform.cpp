@@ -18,6 +18,7 @@
 #include "platform/Engine.h"
 #include "platform/Log.h"
 #include "platform/RenderBackend.h"
+#include "platform/Settings.h"
 #include "platform/StderrCaptureInternal.h"
 
 namespace eng {
@@ -138,6 +139,13 @@ void PlatformQuit() {
 }
 
 #ifdef __EMSCRIPTEN__
+// The page calls this as it is hidden (another tab, the browser sent to the back, the page
+// closed), before it copies the data folder to IndexedDB: what the game changed and had not
+// flushed yet is written first, so that the copy holds it.
+extern "C" EMSCRIPTEN_KEEPALIVE void varnholt_page_hidden() {
+    if (Engine::Exists()) Engine::Get().settings().Flush();
+}
+
 namespace {
 struct FrameLoop {
     std::function<bool()> frame;

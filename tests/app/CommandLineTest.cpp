@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "app/CommandLine.h"
+#include "economy/SaveKeys.h"
 #include "platform/Settings.h"
 #include "support/EngineFixture.h"
 
@@ -515,6 +516,56 @@ TEST(ExecutableTest, ASecondGameOnTheSameDataFolderSaysSoAndExitsOne) {
     waitpid(first, nullptr, 0);
     // Its lock went with it.
     EXPECT_EQ(RunGameApart("", "--headless --frames 2 --data-dir " + d, dir, err), 0) << err;
+}
+
+// A value the game changed without a flush of its own (the menu's "rated", set as the rate card's
+// button is pressed) is stored however the run ends: the quit card, the window closed, the frames
+// run out, a stop signal.
+TEST(ExecutableTest, AChangeNotYetFlushedIsStoredHoweverTheRunEnds) {
+    const std::string toRate = "400 tap AdClose\n440 tap CollectReward\n500 tap ShowRateMenu\n520 tap Rate\n";
+    struct Case {
+        const char* how;
+        std::string script;
+        bool signal;
+    };
+    const Case cases[] = {
+        {"the frames run out", toRate, false},
+        {"the back key and the quit card", toRate + "540 key back\n570 tap QuitApp\n", false},
+        {"the window closed", toRate + "540 quit\n", false},
+        {"a stop signal", toRate, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.how);
+        TempDir dir;
+        const std::string trace = dir / "t.jsonl";
+        std::ofstream(dir / "in.txt") << c.script;
+        std::vector<std::string> args = {
+            "--headless",          "--host",     "desktop",         "--seed",  "3",   "--now",
+            "2026-03-01T12:00:00", "--data-dir", dir.path.string(), "--trace", trace, "--input",
+            dir / "in.txt"};
+        if (!c.signal) args.insert(args.end(), {"--frames", "900"});
+        pid_t game = StartGame(args, dir / "out.txt");
+        ASSERT_GT(game, 0);
+        if (c.signal) {
+            ASSERT_TRUE(WaitUntil([&] {
+                return ReadAll(trace).find("\"kind\":\"tap\",\"name\":\"Rate\"") != std::string::npos;
+            }));
+            kill(game, SIGTERM);
+        }
+        int status = 0;
+        bool ended = WaitUntil([&] { return waitpid(game, &status, WNOHANG) == game; });
+        if (!ended) {
+            kill(game, SIGKILL);
+            waitpid(game, &status, 0);
+        }
+        ASSERT_TRUE(ended);
+        const std::string all = ReadAll(trace);
+        ASSERT_NE(all.find("\"kind\":\"tap\",\"name\":\"Rate\""), std::string::npos) << all;
+        if (c.script.find("QuitApp") != std::string::npos) {
+            ASSERT_NE(all.find("\"name\":\"QuitApp\""), std::string::npos);
+        }
+        EXPECT_EQ(eng::Settings(dir / "settings.db").GetInt(SaveKeys::rated), SaveKeys::yes);
+    }
 }
 
 // SIGTERM and SIGINT stop a headless run as a normal quit does: the match leaves its scene (and
