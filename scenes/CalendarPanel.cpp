@@ -23,12 +23,17 @@ namespace {
 
 // Layout, in reference pixels.
 // The card fits a 4:3 screen too (960 reference pixels wide there).
-constexpr Vec2 kCardSize{890, 560};
-constexpr Vec2 kTileSize{114, 300};
-constexpr float kTileGap = 8;
+constexpr float kCardWidth = 890;
+// Above the tiles the hint, under them the collect button, each with its margin to the card's edge.
+constexpr float kHintTop = 86, kHintHeight = 40, kCollectBottom = 30, kCollectHeight = 92, kAround = 16;
+// A tile: the day's label across its top, then its rewards, a row each, centred in the space for
+// as many rows as the richest day has; a day already collected shows its checkmark there instead.
+constexpr float kTileWidth = 114, kTileGap = 8;
+// The day label keeps its box to the band across the top.
+constexpr float kDayTop = 12, kDayHeight = 44, kDayBand = 60, kRowPitch = 50, kTileFoot = 16;
+constexpr float kRewardIcon = 38;
+constexpr float kTickSize = 72;
 constexpr float kEffectSeconds = 1.3f;
-// The checkmark, under the lowest of three reward rows.
-constexpr float kTickBottom = 14, kTickSize = 56;
 
 PictureRef TickPicture() {
     static PictureRef p = [] {
@@ -66,6 +71,7 @@ class CollectBurst : public UIGraphic {
 public:
     Ref<DailyChallangeScript> script;
     std::vector<Ref<UIRect>> tiles;
+    float rewardsCentre = 0;  // the middle of a tile's rewards, above its own middle
 
     void OnEnable() override {
         t_ = 0;
@@ -111,8 +117,8 @@ public:
         const float tick = std::clamp(k * 5, 0.0f, 1.0f);
         const float tickSize = kTickSize / 2 * scale * grow * (tick < 1 ? 1.3f * tick : 1.0f);
         const Affine saved = dl.transform();
-        dl.SetTransform(saved * Affine::TRS({c.x, tile_.y + (kTickBottom + kTickSize / 2) * scale}, 0,
-                                            {tickSize, tickSize}));
+        dl.SetTransform(saved *
+                        Affine::TRS({c.x, c.y + rewardsCentre * scale * grow}, 0, {tickSize, tickSize}));
         TickPicture()->Draw(dl, Color(1, 1, 1, tileFade));
         dl.SetTransform(saved);
         // A gold ring that widens and fades.
@@ -149,15 +155,19 @@ std::string Times(int amount) {
     return s;
 }
 
-// One reward of a tile: its icon, then its amount (the other way round under Arabic).
-// The amounts of one tile share one size; the icon keeps a quarter of it clear of its amount.
-void RewardRow(Engine& e, Object* tile, MirroredRow& order, float y, Icon icon, int amount, float size) {
-    UIImage* image = Image(e, tile, "RewardIcon", IconPicture(icon), {0.5f, 0.5f}, {-34, y}, {38, 38});
-    UILabel* label = Label(e, tile, "RewardAmount", Times(amount), {0.5f, 0.5f}, {-4, y}, {60, 40}, size,
+// One reward of a tile: its icon, then its amount (the other way round under Arabic), placed across
+// the tile as one group with the tile's other rows. The amounts of one tile share one size; the
+// icon keeps a quarter of it clear of its amount.
+void RewardRow(Engine& e, Object* tile, CentredPairs& rows, std::vector<Ref<Object>>& parts, float y,
+               Icon icon, int amount, float size) {
+    UIImage* image =
+        Image(e, tile, "RewardIcon", IconPicture(icon), {0.5f, 0.5f}, {0, y}, {kRewardIcon, kRewardIcon});
+    UILabel* label = Label(e, tile, "RewardAmount", Times(amount), {0.5f, 0.5f}, {0, y}, {60, 40}, size,
                            kCream, true, TextAlign::Left);
-    label->object().Get<UIRect>()->pivot = {0, 0.5f};
-    order.items.push_back(image->object().Get<UIRect>());
-    order.items.push_back(label->object().Get<UIRect>());
+    rows.pairs.push_back({image->object().Get<UIRect>(), label});
+    rows.gap = std::max(10.0f, size / 4);
+    parts.push_back(image->objectPtr());
+    parts.push_back(label->objectPtr());
 }
 
 // Points at today: a soft green glow pulses behind today's tile, whose frame pulses with it;
@@ -167,6 +177,9 @@ class TodayGlow : public UIGraphic {
 public:
     Ref<DailyChallangeScript> script;
     std::vector<Ref<UIPanel>> tiles;
+    // Each tile's reward rows and its checkmark: a collected day shows the mark in their place.
+    std::vector<std::vector<Ref<Object>>> rewards;
+    std::vector<Ref<Object>> ticks;
     TodayGlow() { raycastTarget = false; }
     void Update() override {
         const int today = Today();
@@ -174,6 +187,11 @@ public:
         for (size_t i = 0; i < tiles.size(); ++i) {
             UIPanel* p = tiles[i].get();
             if (!p) continue;
+            const Object* tick = i < ticks.size() ? ticks[i].get() : nullptr;
+            const bool collected = tick && tick->activeSelf();
+            if (i < rewards.size())
+                for (const Ref<Object>& r : rewards[i])
+                    if (Object* o = r.get(); o && o->activeSelf() == collected) o->SetActive(!collected);
             const int day = static_cast<int>(i);
             const bool last = day == DailyRewards::dayCount - 1;
             if (day == today) {
@@ -218,10 +236,30 @@ private:
 }  // namespace
 
 DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas, Object* effects) {
+    // The tiles are as tall as the richest day needs, and the card as tall as its tiles need.
+    std::vector<std::vector<std::pair<Icon, int>>> days;
+    size_t mostRows = 1;
+    for (int day = 0; day < DailyRewards::dayCount; ++day) {
+        const DayTotals sum = Totals(day);
+        auto& rows = days.emplace_back();
+        for (const auto& row :
+             {std::pair{Icon::Coin, sum.coins}, std::pair{Icon::Heart, sum.heals},
+              std::pair{Icon::Shield, sum.shields}, std::pair{Icon::Snowflake, sum.freezes}})
+            if (row.second > 0) rows.push_back(row);
+        mostRows = std::max(mostRows, rows.size());
+    }
+    const float rewardsHeight = kRowPitch * static_cast<float>(mostRows);
+    const Vec2 tileSize{kTileWidth, kDayBand + rewardsHeight + kTileFoot};
+    const float above = kHintTop + kHintHeight + kAround, below = kCollectBottom + kCollectHeight + kAround;
+    const Vec2 cardSize{kCardWidth, above + tileSize.y + below};
+    const float tileY = cardSize.y / 2 - above - tileSize.y / 2;
+    // The middle of the rewards' space, from the tile's middle.
+    const float rewardsCentre = tileSize.y / 2 - kDayBand - rewardsHeight / 2;
+
     Object* card = nullptr;
     UILabel* title = nullptr;
     Object* panel =
-        Modal(e, canvas, "DailyReward", kCardSize, "DAILY REWARD", &title, &card, kGreen, kGreenTop);
+        Modal(e, canvas, "DailyReward", cardSize, "DAILY REWARD", &title, &card, kGreen, kGreenTop);
     tx_LOC::Attach(title);
     auto* script = panel->Add<DailyChallangeScript>();
     // The day to collect is drawn green, the others white: a light green, as the button greens do
@@ -229,11 +267,11 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas, Object* e
     script->todayColor = palette::kTodayLabel;
     script->otherColor = palette::kWhite;
 
-    UILabel* hint = Label(e, card, "Hint", "Come back every day for bigger rewards!", {0.5f, 1}, {0, -86},
-                          {820, 40}, type::kBody, kCream.WithAlpha(0.85f), false);
+    UILabel* hint = Label(e, card, "Hint", "Come back every day for bigger rewards!", {0.5f, 1},
+                          {0, -kHintTop}, {820, kHintHeight}, type::kBody, kCream.WithAlpha(0.85f), false);
     tx_LOC::Attach(hint);
 
-    const float rowWidth = DailyRewards::dayCount * kTileSize.x + (DailyRewards::dayCount - 1) * kTileGap;
+    const float rowWidth = DailyRewards::dayCount * kTileWidth + (DailyRewards::dayCount - 1) * kTileGap;
     // Day 1 to 7 in reading order: right to left in Arabic.
     auto* order = card->Add<MirroredRow>();
     std::vector<Ref<UIRect>> tiles;
@@ -241,9 +279,9 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas, Object* e
     auto* glow = glowObject->Add<TodayGlow>();
     glow->script = script;
     for (int day = 0; day < DailyRewards::dayCount; ++day) {
-        const float x = -rowWidth / 2 + kTileSize.x / 2 + day * (kTileSize.x + kTileGap);
-        UIPanel* tile = Panel(e, card, std::string("Day") + std::to_string(day), {0.5f, 0.5f}, {x, 6},
-                              kTileSize, kCardTop, 20);
+        const float x = -rowWidth / 2 + kTileWidth / 2 + day * (kTileWidth + kTileGap);
+        UIPanel* tile = Panel(e, card, std::string("Day") + std::to_string(day), {0.5f, 0.5f}, {x, tileY},
+                              tileSize, kCardTop, 20);
         tile->raycastTarget = false;
         glow->tiles.push_back(tile);  // it colours the tiles as the days pass
         order->items.push_back(tile->object().Get<UIRect>());
@@ -251,31 +289,27 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas, Object* e
         Object* t = &tile->object();
         script->dayDisplays.push_back(
             Keyed(Label(e, t, "DayDisplay", std::string("DAY ") + std::to_string(day + 1), {0.5f, 1},
-                        {0, -30}, {kTileSize.x - 16, 44}, type::kButton, palette::kWhite)));
-        const DayTotals sum = Totals(day);
-        const std::pair<Icon, int> rows[] = {{Icon::Coin, sum.coins},
-                                             {Icon::Heart, sum.heals},
-                                             {Icon::Shield, sum.shields},
-                                             {Icon::Snowflake, sum.freezes}};
-        const int count = static_cast<int>(
-            std::count_if(std::begin(rows), std::end(rows), [](const auto& r) { return r.second > 0; }));
-        float y = 4 + (count - 1) * 25.0f;  // the rows centred between the day label and the tick
+                        {0, -kDayTop}, {kTileWidth - 16, kDayHeight}, type::kButton, palette::kWhite)));
+        const auto& rows = days[static_cast<size_t>(day)];
         const bool large =
-            std::any_of(std::begin(rows), std::end(rows), [](const auto& r) { return r.second >= 100; });
-        auto* pairs = t->Add<MirroredRow>();
+            std::any_of(rows.begin(), rows.end(), [](const auto& r) { return r.second >= 100; });
+        auto* pairs = t->Add<CentredPairs>();
+        auto& parts = glow->rewards.emplace_back();
+        float y = rewardsCentre + (static_cast<float>(rows.size()) - 1) * kRowPitch / 2;
         for (const auto& [icon, amount] : rows)
-            if (amount > 0)
-                RewardRow(e, t, *pairs, y, icon, amount, large ? type::kBody : type::kButton), y -= 50;
-        Object* tick = Image(e, t, "Checkmark", TickPicture(), {0.5f, 0}, {0, kTickBottom},
+            RewardRow(e, t, *pairs, parts, y, icon, amount, large ? type::kBody : type::kButton),
+                y -= kRowPitch;
+        Object* tick = Image(e, t, "Checkmark", TickPicture(), {0.5f, 0.5f}, {0, rewardsCentre},
                              {kTickSize, kTickSize}, palette::kWhite)
                            ->objectPtr();
         tick->SetActive(false);
         script->checkmarks.push_back(tick);
+        glow->ticks.push_back(tick);
     }
 
     Ref<DailyChallangeScript> ref(script);
-    Object* collect = PillButton(e, card, "CollectReward", Icon::Coin, "COLLECT", {0.5f, 0}, {0, 30},
-                                 {360, 92}, Green(), [ref] {
+    Object* collect = PillButton(e, card, "CollectReward", Icon::Coin, "COLLECT", {0.5f, 0},
+                                 {0, kCollectBottom}, {360, kCollectHeight}, Green(), [ref] {
                                      if (auto* s = ref.get()) s->CollectReward();
                                  });
     collect->Get<UIRect>()->pivot = {0.5f, 0};
@@ -289,6 +323,7 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas, Object* e
     burst->raycastTarget = false;
     burst->script = script;
     burst->tiles = tiles;
+    burst->rewardsCentre = rewardsCentre;
     fx->SetActive(false);
     script->collectEffect = fx;
 

@@ -1,6 +1,5 @@
 // The "MainMenu" scene: the title, the counters, the ways into a match, the shop and the prize
 // wheel on the left, the player's sign-in and scores on the right, and the menu's panels.
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <memory>
@@ -154,51 +153,9 @@ public:
     }
 };
 
-// A counter pill's icon and number read as one group: the pair stands centred in the pill, the icon
-// one gap before the number (after it under Arabic), however wide the number is at the moment.
-class CentredCounter : public Component {
-public:
-    Ref<UIRect> icon;
-    Ref<UILabel> number;
-    float gap = 12;  // reference pixels
-
-    void LateUpdate() override {
-        UILabel* l = number.get();
-        UIRect* i = icon.get();
-        if (!l || !i || !engine().backend()) return;
-        auto* box = l->object().Get<UIRect>();
-        const eng::Rect screen = box->ScreenRect();
-        if (screen.h <= 0 || box->sizeDelta.y <= 0) return;
-        const float scale = screen.h / box->sizeDelta.y;
-        const bool rtl = eng::EasternDigits();
-        const float size = l->FittedSize(screen, scale);
-        if (placed_ && l->text == measured_ && size == measuredSize_ && rtl == mirrored_) return;
-        placed_ = true;
-        measured_ = l->text;
-        measuredSize_ = size;
-        mirrored_ = rtl;
-        const float width = std::min(l->TextRect(screen, scale).w / scale, box->sizeDelta.x);
-        const float group = i->sizeDelta.x + gap + width;
-        const float side = rtl ? 1.0f : -1.0f;  // where the icon stands
-        i->anchorMin = i->anchorMax = i->pivot = {0.5f, 0.5f};
-        i->anchoredPosition.x = side * (group - i->sizeDelta.x) / 2;
-        box->anchorMin = box->anchorMax = {0.5f, 0.5f};
-        box->pivot = {rtl ? 1.0f : 0.0f, 0.5f};
-        box->anchoredPosition.x = side * (group / 2 - i->sizeDelta.x - gap);
-        l->align = rtl ? TextAlign::Right : TextAlign::Left;
-    }
-
-private:
-    std::string measured_;
-    float measuredSize_ = 0;
-    bool mirrored_ = false, placed_ = false;
-};
-
-CentredCounter* CentreCounter(UIPanel* pill, UIImage* icon, UILabel* number) {
-    auto* c = pill->object().Add<CentredCounter>();
-    c->icon = icon->object().Get<UIRect>();
-    c->number = number;
-    return c;
+// A counter pill's icon and number read as one group, centred in the pill.
+void CentreCounter(UIPanel* pill, UIImage* icon, UILabel* number) {
+    pill->object().Add<CentredPairs>()->pairs = {{icon->object().Get<UIRect>(), number}};
 }
 
 // A wide side tile: a picture on the left, a caption and a second line on the right (mirrored

@@ -504,6 +504,48 @@ void IconBesideCaption::LateUpdate() {
         r->anchoredPosition.x = std::max(leftmost, centre - width / 2 - space - r->sizeDelta.x);
 }
 
+void CentredPairs::LateUpdate() {
+    if (!engine().backend()) return;
+    const bool rtl = eng::EasternDigits();
+    std::vector<std::string> texts;
+    float size = 0, width = 0, iconWidth = 0;
+    for (const Pair& p : pairs) {
+        UILabel* l = p.number.get();
+        UIRect* i = p.icon.get();
+        if (!l || !i || !l->object().activeSelf()) {
+            texts.emplace_back();
+            continue;
+        }
+        auto* box = l->object().Get<UIRect>();
+        const eng::Rect screen = box->ScreenRect();
+        if (screen.h <= 0 || box->sizeDelta.y <= 0) return;
+        const float scale = screen.h / box->sizeDelta.y;
+        texts.push_back(l->text);
+        size = std::max(size, l->FittedSize(screen, scale));
+        width = std::max(width, std::min(l->TextRect(screen, scale).w / scale, box->sizeDelta.x));
+        iconWidth = std::max(iconWidth, i->sizeDelta.x);
+    }
+    if (placed_ && texts == measured_ && size == measuredSize_ && rtl == mirrored_) return;
+    placed_ = true;
+    measured_ = texts;
+    measuredSize_ = size;
+    mirrored_ = rtl;
+    const float group = iconWidth + gap + width;
+    const float side = rtl ? 1.0f : -1.0f;  // where the icons stand
+    for (const Pair& p : pairs) {
+        UILabel* l = p.number.get();
+        UIRect* i = p.icon.get();
+        if (!l || !i) continue;
+        auto* box = l->object().Get<UIRect>();
+        i->anchorMin = i->anchorMax = i->pivot = {0.5f, 0.5f};
+        i->anchoredPosition.x = side * (group - iconWidth) / 2;
+        box->anchorMin = box->anchorMax = {0.5f, 0.5f};
+        box->pivot = {rtl ? 1.0f : 0.0f, 0.5f};
+        box->anchoredPosition.x = side * (group / 2 - iconWidth - gap);
+        l->align = rtl ? TextAlign::Right : TextAlign::Left;
+    }
+}
+
 void MirroredRow::LateUpdate() {
     const bool rtl = eng::EasternDigits();
     if (rtl == mirrored_) return;

@@ -148,6 +148,26 @@ private:
     bool mirrored_ = false, placed_ = false;
 };
 
+// Icons with their numbers (a counter pill's, a calendar tile's rows) as one group centred across
+// their parent: each icon one gap before its number (after it while Arabic is in use), the numbers
+// lined up and the group as wide as the widest of them at the moment. Pairs that are hidden are
+// left out. Places its items itself, so they belong to no MirroredRow.
+class CentredPairs : public eng::Component {
+public:
+    struct Pair {
+        eng::Ref<eng::UIRect> icon;
+        eng::Ref<eng::UILabel> number;
+    };
+    std::vector<Pair> pairs;
+    float gap = 12;  // reference pixels
+    void LateUpdate() override;
+
+private:
+    std::vector<std::string> measured_;
+    float measuredSize_ = 0;
+    bool mirrored_ = false, placed_ = false;
+};
+
 // The safe margin every element keeps from the screen's edges (phones round their corners and cut
 // notches): 4 % of the short side, which the canvas scales to 720 reference pixels.
 constexpr float kSafeMargin = 0.04f * kReferenceSize.y;
