@@ -264,6 +264,23 @@ const std::vector<std::string>& TextLayout::Layout(const TextItem& item, int siz
     return layouts_.emplace(std::move(key), std::move(lines)).first->second;
 }
 
+namespace {
+// How far a run's picture reaches above the font's ascent. SDL_ttf grows the picture upwards for
+// glyphs that stand higher than the ascent (capitals with a mark: Ä, È, İ), so its baseline lies
+// that much further down in it; taking the ascent alone set such words lower than their neighbours.
+int AboveAscent(TTF_Font* f, const std::string& text, int surfaceHeight) {
+    const int ascent = TTF_FontAscent(f);
+    int top = ascent;
+    for (size_t i = 0; i < text.size();) {
+        const char32_t cp = NextCodePoint(text, i);
+        int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
+        if (TTF_GlyphMetrics32(f, static_cast<Uint32>(cp), &minx, &maxx, &miny, &maxy, &advance) == 0)
+            top = std::max(top, maxy);
+    }
+    return std::clamp(top - ascent, 0, std::max(0, surfaceHeight - ascent));
+}
+}  // namespace
+
 SDL_Surface* TextLayout::RenderLine(const std::string& line, int size, bool bold, int& baseline) {
     struct Piece {
         SDL_Surface* s;
@@ -276,7 +293,7 @@ SDL_Surface* TextLayout::RenderLine(const std::string& line, int size, bool bold
         if (!f) continue;
         SDL_Surface* s = TTF_RenderUTF8_Blended(f, r.text.c_str(), SDL_Color{255, 255, 255, 255});
         if (!s) continue;
-        int asc = TTF_FontAscent(f);
+        int asc = TTF_FontAscent(f) + AboveAscent(f, r.text, s->h);
         pieces.push_back({s, asc});
         top = std::max(top, asc);
         bottom = std::max(bottom, s->h - asc);

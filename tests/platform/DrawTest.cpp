@@ -355,6 +355,38 @@ TEST_F(HeadlessRender, TextIsAlignedAroundItsAnchor) {
     }
 }
 
+// A capital with a mark above (Ä, È, İ) reaches above the font's ascent; the word still stands on
+// the same baseline as the word without the mark, in both weights and at several sizes.
+TEST_F(HeadlessRender, WordsWithMarksAboveTheirCapitalsStandOnTheSameBaseline) {
+    struct Case {
+        const char* plain;
+        const char* marked;
+    };
+    const Case cases[] = {{"BOGEN", "B\u00D6GEN"},
+                          {"FLECHES", "FL\u00C8CHES"},
+                          {"YENI", "YEN\u0130"},
+                          {"EGALITE", "\u00C9GALIT\u00C9"}};
+    for (const Case& c : cases)
+        for (bool bold : {false, true})
+            for (float size : {24.0f, 40.0f}) {
+                SCOPED_TRACE(std::string(c.marked) + (bold ? " bold " : " regular ") + std::to_string(size));
+                TextItem item;
+                item.sizePx = size;
+                item.pos = {160, 120};
+                item.color = Color(1, 1, 1);
+                item.bold = bold;
+                item.text = c.plain;
+                const Ink plain = DrawText(item);
+                item.text = c.marked;
+                const Ink marked = DrawText(item);
+                ASSERT_GT(plain.count, 50);
+                // Read-back rows count up from the bottom: the feet of the letters stay, the mark
+                // reaches higher.
+                EXPECT_EQ(marked.minY, plain.minY);
+                EXPECT_GT(marked.maxY, plain.maxY);
+            }
+}
+
 TEST_F(HeadlessRender, TextColourAlphaAndBoldAreHonoured) {
     TextItem item;
     item.text = "MMMM";
