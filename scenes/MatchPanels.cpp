@@ -616,23 +616,27 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
     ui.GameOverMenuRewInt = rev;
     rev->SetActive(false);
 
+    constexpr float kResultTile = 250;  // a player's tile: the name over the score
     Object* result =
         MatchModal(e, canvas, "MultiplayerGameOverMenu", {660, 520}, "TIME'S UP!", nullptr, &card);
     auto column = [&](const char* name, const char* caption, float x, Color c, Ref<UILabel>& display) {
-        UIPanel* box = Panel(e, card, name, kTop, {x, -96}, {230, 180}, c, 26);
+        // Wide enough that the longest name (RECHTER SPIELER, ПРАВЫЙ ИГРОК) keeps air at both ends.
+        UIPanel* box = Panel(e, card, name, kTop, {x, -96}, {kResultTile, 180}, c, 26);
         box->outline = kCardEdge;
         box->outlineWidth = 3;
         box->raycastTarget = false;
-        UIPanel* band =
-            Panel(e, &box->object(), "CaptionBand", kTop, {0, 0}, {230, 50}, Lerp(c, kInk, 0.25f), 26);
+        UIPanel* band = Panel(e, &box->object(), "CaptionBand", kTop, {0, 0}, {kResultTile, 50},
+                              Lerp(c, kInk, 0.25f), 26);
         band->raycastTarget = false;
-        Keyed(Label(e, &band->object(), "Caption", caption, kCentre, {0, 0}, {220, 40}, type::kBody));
-        display = Label(e, &box->object(), std::string(name) + "Score", "0", kBottom, {0, 14}, {220, 110},
-                        type::kDisplay);
+        Keyed(Label(e, &band->object(), "Caption", caption, kCentre, {0, 0}, {kResultTile - 16, 40},
+                    type::kBody));
+        display = Label(e, &box->object(), std::string(name) + "Score", "0", kBottom, {0, 14},
+                        {kResultTile - 16, 110}, type::kDisplay);
         display->outline = kInk.WithAlpha(0.6f);
     };
-    column("MultiplayerLeftPlayer", "LEFT PLAYER", -150, kBlue, ui.multiplayerLeftPlayerScore);
-    column("MultiplayerRightPlayer", "RIGHT PLAYER", 150, kRed, ui.multiplayerRightPlayerScore);
+    const float apart = kResultTile / 2 + 40;  // room for "VS" between the tiles
+    column("MultiplayerLeftPlayer", "LEFT PLAYER", -apart, kBlue, ui.multiplayerLeftPlayerScore);
+    column("MultiplayerRightPlayer", "RIGHT PLAYER", apart, kRed, ui.multiplayerRightPlayerScore);
     Keyed(Label(e, card, "Versus", "VS", kTop, {0, -166}, {60, 40}, type::kButton, kCream.WithAlpha(0.8f)));
     ui.multiplayerWinnerDisplay =
         Label(e, card, "Winner", "", kTop, {0, -300}, {600, 50}, type::kHeading, kGold);
