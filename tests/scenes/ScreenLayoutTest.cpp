@@ -471,3 +471,125 @@ TEST_F(ScreenLayoutTest_AfterCollecting, APanelOpenedWhileTheCollectBurstPlaysIs
             {"local_en"});
     }
 }
+
+namespace {
+
+class ScreenLayoutTest_Balance : public every::ScreenTest {};
+
+Rect Union(const std::vector<Object*>& objects) {
+    Rect u;
+    bool any = false;
+    for (Object* o : objects) {
+        const Rect r = every::Drawn(o);
+        if (!any) {
+            u = r, any = true;
+            continue;
+        }
+        const float x0 = std::min(u.x, r.x), y0 = std::min(u.y, r.y);
+        const float x1 = std::max(u.x + u.w, r.x + r.w), y1 = std::max(u.y + u.h, r.y + r.h);
+        u = {x0, y0, x1 - x0, y1 - y0};
+    }
+    return u;
+}
+
+// The shown elements among an object's direct children with these names.
+std::vector<Object*> ShownChildren(Object* parent, std::initializer_list<const char*> names) {
+    std::vector<Object*> out;
+    for (Object* o : parent->children())
+        for (const char* n : names)
+            if (o->name == n && every::IsElement(o)) out.push_back(o);
+    return out;
+}
+
+}  // namespace
+
+// Cards and pills whose contents change keep them together, with no hole where something hides:
+// the wheel's column in each of its states stands packed and centred on the wheel's height, a
+// calendar tile's rewards stand centred under its day label, and a counter pill's icon and number
+// stand centred in the pill as one group.
+TEST_F(ScreenLayoutTest_Balance, ContentsThatChangeStayTogetherAndCentred) {
+    using T = every::ScreenTest;
+    // The free spin, the spin turning, its prize shown, and the wheel after Claim (the next spin
+    // to pay for or watch a video for, with a video ready and without).
+    enum State { Free, Turning, Won, ClaimedWithVideo, ClaimedWithoutVideo };
+    auto wheel = [](State state) {
+        return [=](T& t) {
+            t.Menu()->ShowSpinMenu();
+            if (state != Free) t.Wheel()->StartSpinning();
+            if (state >= Won) {
+                EXPECT_TRUE(t.StepUntilShown(t.Wheel()->claimButton, 1200)) << "the wheel did not stop";
+            }
+            if (state >= ClaimedWithVideo) {
+                Ads::IHaveWW = state == ClaimedWithVideo;
+                t.Wheel()->Claim();
+            }
+            return every::Obj(t.Menu()->spinMenu);
+        };
+    };
+    const every::Screen wheels[] = {
+        {"WheelFree", "MainMenu", true, wheel(Free)},
+        {"WheelTurning", "MainMenu", true, wheel(Turning)},
+        {"WheelWon", "MainMenu", true, wheel(Won)},
+        {"WheelClaimedWithVideo", "MainMenu", true, wheel(ClaimedWithVideo)},
+        {"WheelClaimedWithoutVideo", "MainMenu", true, wheel(ClaimedWithoutVideo)}};
+    for (const every::Screen& s : wheels)
+        ForEachCase(s,
+                    [&](const Case& c) {
+                        Object* card = c.root->FindDescendant("Card");
+                        ASSERT_TRUE(card) << c.Name();
+                        std::vector<Object*> column =
+                            ShownChildren(card, {"SpinTimerPill", "StartSpinning", "Claim", "PayToSpin",
+                                                 "WatchVideoToSpin", "Holdings"});
+                        std::sort(column.begin(), column.end(),
+                                  [](Object* a, Object* b) { return every::Drawn(a).y > every::Drawn(b).y; });
+                        const float scale = card->GetInParent<eng::Canvas>()->ScaleFactor();
+                        for (size_t i = 1; i < column.size(); ++i) {
+                            const Rect above = every::Drawn(column[i - 1]), below = every::Drawn(column[i]);
+                            EXPECT_LE(above.y - (below.y + below.h), 16 * scale + 1)
+                                << c.Name() << ": a hole between " << column[i - 1]->name << " and "
+                                << column[i]->name;
+                        }
+                        column.push_back(card->FindChild("JackpotLegend"));
+                        const Rect wheelRect = card->FindChild("Wheel")->Get<eng::UIRect>()->ScreenRect();
+                        const Rect all = Union(column);
+                        EXPECT_NEAR(all.center().y, wheelRect.center().y, 2)
+                            << c.Name() << ": the column is off the wheel's height";
+                    },
+                    {"local_en"});
+    const every::Screen calendar{"Calendar", "MainMenu", true, [](T& t) {
+                                     t.Menu()->dailyRewardMenu->SetActive(true);
+                                     return every::Obj(t.Menu()->dailyRewardMenu);
+                                 }};
+    ForEachCase(
+        calendar,
+        [&](const Case& c) {
+            for (int day = 0; day < 7; ++day) {
+                Object* tile = c.root->FindDescendant("Day" + std::to_string(day));
+                ASSERT_TRUE(tile) << c.Name();
+                const Rect t = every::Drawn(tile);
+                const Rect label = every::Drawn(tile->FindChild("DayDisplay"));
+                const Rect rewards = Union(ShownChildren(tile, {"RewardIcon", "RewardAmount", "Checkmark"}));
+                EXPECT_NEAR(rewards.center().x, t.center().x, 1.5f)
+                    << c.Name() << ": Day" << day << "'s rewards";
+                const float above = label.y - (rewards.y + rewards.h), below = rewards.y - t.y;
+                EXPECT_LE(std::abs(above - below), 0.1f * t.h)
+                    << c.Name() << ": Day" << day << "'s rewards stand " << above
+                    << " px under its label and " << below << " px above its foot";
+            }
+        },
+        {"local_en", "local_ar"});
+    const every::Screen menu{"Menu", "MainMenu", false, [](T& t) { return every::Obj(t.Menu()->mainMenu); }};
+    ForEachCase(
+        menu,
+        [&](const Case& c) {
+            for (const char* pill : {"Coins", "Best"}) {
+                Object* p = c.root->FindChild(pill);
+                ASSERT_TRUE(p) << c.Name();
+                const Rect group =
+                    Union(ShownChildren(p, {"CoinIcon", "CoinsDisplay", "StarIcon", "BestScoreDisplay"}));
+                EXPECT_NEAR(group.center().x, every::Drawn(p).center().x, 1.5f)
+                    << c.Name() << ": the " << pill << " pill's icon and number" << every::Describe(group);
+            }
+        },
+        {"local_en", "local_ar"});
+}
