@@ -61,9 +61,11 @@ UILabel* Text(Engine& e, Object* card, const std::string& name, const std::strin
 // Every way to play, one line each, reached from the settings: opened over them and closed with
 // them (the back key closes the settings, this card with them).
 void ControlsCard(Engine& e, Object* settingsDim, Object* settingsCard, UIControl& ui) {
+    // As wide as the safe area of the narrowest screen (4:3) allows, close control included.
+    constexpr Vec2 kControlsCard{860, 560};
     Object* card = nullptr;
     Object* dim =
-        Modal(e, settingsDim, "ControlsMenu", {940, 560}, "CONTROLS", nullptr, &card, kGreen, kGreenTop);
+        Modal(e, settingsDim, "ControlsMenu", kControlsCard, "CONTROLS", nullptr, &card, kGreen, kGreenTop);
     Ref<Object> self(dim);
     Ref<UIControl> ref(&ui);
     menu::CloseButton(e, card, "HideControls", [self, ref] {
@@ -77,8 +79,8 @@ void ControlsCard(Engine& e, Object* settingsDim, Object* settingsCard, UIContro
                            "Menus: arrows or d-pad move, Enter or A presses, Escape or B goes back"};
     float y = -96;
     for (const char* line : lines) {
-        UILabel* l = Keyed(
-            Label(e, card, "ControlsLine", line, {0.5f, 1}, {0, y}, {860, 80}, type::kBody, kCream, false));
+        UILabel* l = Keyed(Label(e, card, "ControlsLine", line, {0.5f, 1}, {0, y}, {kControlsCard.x - 80, 80},
+                                 type::kBody, kCream, false));
         l->object().Get<UIRect>()->pivot = {0.5f, 1};
         y -= 88;
     }

@@ -300,6 +300,14 @@ inline const std::vector<Screen>& Screens() {
              t.Menu()->ShowSettings();
              return Obj(t.Menu()->settingsMenu);
          }},
+        {"Controls", "MainMenu", true,
+         [](T& t) {
+             // Opened from the settings, over them.
+             t.Menu()->ShowSettings();
+             eng::Object* controls = t.Menu()->settingsMenu.get()->FindDescendant("ControlsMenu");
+             controls->SetActive(true);
+             return controls;
+         }},
         {"Rate", "MainMenu", true,
          [](T& t) {
              t.Menu()->ShowRateMenu();
