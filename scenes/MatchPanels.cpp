@@ -506,6 +506,11 @@ void PausePanels(Engine& e, Object* canvas, GameUIControl& ui) {
         marker->outlineWidth = 3;
         marker->raycastTarget = false;
         display = Counter(e, &p->object(), std::string(name) + "Display", "0", 64, type::kHeading);
+        // A score that stands still sits in the middle of the room beside its marker, rather than
+        // leaving the pill's far half empty; under Arabic marker and score swap sides.
+        display->align = TextAlign::Center;
+        p->object().Add<MirroredRow>()->items = {marker->object().Get<UIRect>(),
+                                                 display->object().Get<UIRect>()};
     };
     score("PauseLeftScore", -185, kBlue, ui.pauseLeftScoreDisplay);
     score("PauseRightScore", 185, kRed, ui.pauseRightScoreDisplay);
