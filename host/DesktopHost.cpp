@@ -494,14 +494,14 @@ void DesktopHost::BuildOverlay(Engine& e) {
     Object* ad = Box(e, root, "AdOverlay", {0.5f, 0.5f}, {0, 0}, {0, 0});
     ad->Get<UIRect>()->Stretch();
     Fill(ad, kShade, 0, true);
-    Object* card = Box(e, ad, "AdCard", {0.5f, 0.5f}, {0, 0}, {700, 420});
+    Object* card = Box(e, ad, "AdCard", {0.5f, 0.5f}, {0, 0}, {700, 450});
     Fill(card, kCard, 18, true);
     Object* badge = Box(e, card, "AdBadge", {0, 1}, {22, -22}, {64, 34});
     Fill(badge, kSignal, 8, false);
     Text(e, badge, "Caption", "AD", {0.5f, 0.5f}, {0, 0}, {64, 34}, 20, kCardText, true);
     adTitle_ = Text(e, card, "AdTitle", "", {0.5f, 1}, {0, -70}, {620, 60}, 40, kCardText, true);
     adPays_ = Text(e, card, "AdPays", "", {0.5f, 1}, {0, -140}, {620, 70}, 26, kCardText.WithAlpha(0.75f));
-    Object* barBack = Box(e, card, "AdProgress", {0.5f, 0}, {0, 188}, {560, 22});
+    Object* barBack = Box(e, card, "AdProgress", {0.5f, 0}, {0, 206}, {560, 22});
     Fill(barBack, kBarBack, 11, false);
     Object* bar = Box(e, barBack, "AdProgressFill", {0.5f, 0.5f}, {0, 0}, {560, 22});
     bar->Get<UIRect>()->Stretch();
@@ -512,12 +512,14 @@ void DesktopHost::BuildOverlay(Engine& e) {
     fill->cornerRadius = 11;  // the round ends of its track
     fill->raycastTarget = false;
     adBar_ = fill;
-    // Two lines high: at the readable size the note takes two.
-    Text(e, card, "AdNote", "Stand-in ad of the desktop host. Nothing is shown or sent anywhere.", {0.5f, 0},
-         {0, 114}, {620, 52}, 18, kCardText.WithAlpha(0.55f));
-    Button(e, card, "AdClose", "CLOSE", {0.5f, 0}, {-140, 40}, {220, 64}, kCloseRed,
+    // Two lines high, one sentence a line: at the readable size the note takes two, and a break
+    // where the width ran out left its last word alone.
+    Text(e, card, "AdNote", "Stand-in ad of the desktop host.\nNothing is shown or sent anywhere.", {0.5f, 0},
+         {0, 124}, {620, 56}, 18, kCardText.WithAlpha(0.55f));
+    // The two buttons, 40 apart, centred on the card together.
+    Button(e, card, "AdClose", "CLOSE", {0.5f, 0}, {-160, 40}, {220, 64}, kCloseRed,
            [this] { EndAd(false); });
-    Button(e, card, "AdFinish", "WATCH TO END", {0.5f, 0}, {150, 40}, {280, 64}, kBarFill,
+    Button(e, card, "AdFinish", "WATCH TO END", {0.5f, 0}, {130, 40}, {280, 64}, kBarFill,
            [this] { EndAd(true); });
     adPanel_ = ad;
 
