@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "duel/PlatformController.h"
+#include "economy/SaveKeys.h"
 #include "match/MatchNews.h"
 #include "scenes/ArtFighters.h"
 #include "scenes/MatchPanels.h"
@@ -71,13 +72,19 @@ const Size kSizes[] = {{1024, 768}, {1280, 720}, {2340, 1080}, {2560, 1080}};
 
 }  // namespace
 
+// Held free, a power-up's tag takes its whole slot here (no fonts to measure the word with): the
+// widest it can grow.
 TEST_F(MatchLayoutTest, HudElementsKeepToTheBarAndClearOfEachOtherAtEveryShippedSize) {
-    for (bool twoPlayers : {false, true}) {
+    for (int mode : {0, 1, 2}) {  // one player, one player with every power-up free, two players
+        const bool twoPlayers = mode == 2;
+        for (const char* key : {SaveKeys::usedFreeHealth, SaveKeys::usedFreeShield, SaveKeys::usedFreeFreeze})
+            settings->SetInt(key, mode == 1 ? 2 : 0);
         for (Size s : kSizes) {
-            SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << (twoPlayers ? " two players" : ""));
+            SCOPED_TRACE(testing::Message() << s.w << "x" << s.h << " mode " << mode);
             engine->SetScreenSize(s.w, s.h);
             GameUIControl::isMultiplayer = twoPlayers;
             LoadMatch();
+            Step();
             std::vector<Box> hud = Hud();
             ASSERT_GE(hud.size(), twoPlayers ? 5u : 7u);
             for (size_t i = 0; i < hud.size(); ++i) {
