@@ -10,8 +10,8 @@
 namespace splash {
 
 // Where the control under the bar (the loading line, the continue button) sits, reference pixels
-// from the screen's centre.
-constexpr float kControlY = -236;
+// from the screen's centre: a button there keeps a gap of a third of its height under the bar.
+constexpr float kControlY = -250;
 
 struct Splash {
     eng::Object* root;       // stretched over its parent, drawing the backdrop
