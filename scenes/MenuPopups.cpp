@@ -42,6 +42,10 @@ Object* CardButton(Engine& e, Object* card, const std::string& name, Icon icon, 
     return b;
 }
 
+// The rate and quit cards: a question and two answers, each answer wide enough to keep "PLUS
+// TARD", "MÁS TARDE" and "MAIS TARDE" on one line.
+constexpr float kAskCard = 680, kAskButton = 280, kAskApart = 155;
+
 // A card's buttons side by side read as one row: one caption size, in the language's direction.
 void OneRow(Object* card, std::initializer_list<Object*> buttons) {
     auto* row = card->Add<eng::UITextRow>();
@@ -53,8 +57,8 @@ void OneRow(Object* card, std::initializer_list<Object*> buttons) {
 }
 
 UILabel* Text(Engine& e, Object* card, const std::string& name, const std::string& text, float y,
-              float size = type::kButton) {
-    UILabel* l = Keyed(Label(e, card, name, text, {0.5f, 1}, {0, y}, {560, 40}, size, kCream, false));
+              float size = type::kButton, float width = 560) {
+    UILabel* l = Keyed(Label(e, card, name, text, {0.5f, 1}, {0, y}, {width, 40}, size, kCream, false));
     return l;
 }
 
@@ -152,14 +156,14 @@ void SettingsPanel(Engine& e, Object* canvas, UIControl& ui) {
 
 void RateMenu(Engine& e, Object* canvas, UIControl& ui) {
     Object* card = nullptr;
-    Object* dim = Modal(e, canvas, "RateMenu", {620, 400}, "RATE US", nullptr, &card, kRed, kRedTop);
+    Object* dim = Modal(e, canvas, "RateMenu", {kAskCard, 400}, "RATE US", nullptr, &card, kRed, kRedTop);
     for (int i = 0; i < 5; ++i)
         Image(e, card, "Star", IconPicture(Icon::Star), {0.5f, 1}, {(i - 2) * 76.0f, -106}, {66, 66}, kGold);
     // The line stands midway between the stars and the buttons, clear of both.
-    Text(e, card, "Text", "Enjoying the duel? A rating helps a lot!", -192);
-    OneRow(card, {CardButton(e, card, "Rate", Icon::Star, "RATE", -140, 240, Green(),
+    Text(e, card, "Text", "Enjoying the duel? A rating helps a lot!", -192, type::kButton, kAskCard - 60);
+    OneRow(card, {CardButton(e, card, "Rate", Icon::Star, "RATE", -kAskApart, kAskButton, Green(),
                              menu::MenuClick(ui, &UIControl::Rate)),
-                  CardButton(e, card, "HideRateMenu", Icon::Clock, "LATER", 140, 240, Blue(),
+                  CardButton(e, card, "HideRateMenu", Icon::Clock, "LATER", kAskApart, kAskButton, Blue(),
                              menu::MenuClick(ui, &UIControl::HideRateMenu))});
     dim->SetActive(false);
     ui.rateMenu = dim;
@@ -167,11 +171,11 @@ void RateMenu(Engine& e, Object* canvas, UIControl& ui) {
 
 void ExitMenu(Engine& e, Object* canvas, UIControl& ui) {
     Object* card = nullptr;
-    Object* dim = Modal(e, canvas, "ExitMenu", {600, 360}, "QUIT?", nullptr, &card, kRed, kRedTop);
-    Text(e, card, "Text", "Leave the battlefield for now?", -110);
-    OneRow(card, {CardButton(e, card, "QuitApp", Icon::Door, "QUIT", -140, 240, Red(),
+    Object* dim = Modal(e, canvas, "ExitMenu", {kAskCard, 360}, "QUIT?", nullptr, &card, kRed, kRedTop);
+    Text(e, card, "Text", "Leave the battlefield for now?", -110, type::kButton, kAskCard - 60);
+    OneRow(card, {CardButton(e, card, "QuitApp", Icon::Door, "QUIT", -kAskApart, kAskButton, Red(),
                              menu::MenuClick(ui, &UIControl::QuitApp)),
-                  CardButton(e, card, "HideExitMenu", Icon::Play, "STAY", 140, 240, Green(),
+                  CardButton(e, card, "HideExitMenu", Icon::Play, "STAY", kAskApart, kAskButton, Green(),
                              menu::MenuClick(ui, &UIControl::HideExitMenu))});
     dim->SetActive(false);
     ui.exitMenu = dim;
