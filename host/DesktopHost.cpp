@@ -80,9 +80,7 @@ std::string IsoNow() {
 // ---- a few UI pieces of the host's own ----
 
 Object* Box(Engine& e, Object* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
-    Object* o = e.CreateObject(name, parent);
-    o->Add<UIRect>()->Anchor(anchor, pos, size);
-    return o;
+    return CreateRectObject(e, parent, name, anchor, pos, size);
 }
 
 UIPanel* Fill(Object* o, Color c, float radius, bool blocks) {
@@ -95,12 +93,7 @@ UIPanel* Fill(Object* o, Color c, float radius, bool blocks) {
 
 UILabel* Text(Engine& e, Object* parent, const std::string& name, const std::string& text, Vec2 anchor,
               Vec2 pos, Vec2 size, float fontSize, Color c, bool bold = false) {
-    Object* o = Box(e, parent, name, anchor, pos, size);
-    auto* l = o->Add<UILabel>();
-    l->text = text;
-    l->fontSize = fontSize;
-    l->color = c;
-    l->bold = bold;
+    UILabel* l = CreateLabelObject(e, parent, name, text, anchor, pos, size, fontSize, c, bold);
     l->wrap = true;
     return l;
 }

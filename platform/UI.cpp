@@ -622,6 +622,23 @@ void UIButton::Click() {
     if (onClick) onClick();
 }
 
+Object* CreateRectObject(Engine& e, Object* parent, const std::string& name, Vec2 anchor, Vec2 pos,
+                         Vec2 size) {
+    Object* o = e.CreateObject(name, parent);
+    o->Add<UIRect>()->Anchor(anchor, pos, size);
+    return o;
+}
+
+UILabel* CreateLabelObject(Engine& e, Object* parent, const std::string& name, const std::string& text,
+                           Vec2 anchor, Vec2 pos, Vec2 size, float fontSize, Color color, bool bold) {
+    auto* l = CreateRectObject(e, parent, name, anchor, pos, size)->Add<UILabel>();
+    l->text = text;
+    l->fontSize = fontSize;
+    l->color = color;
+    l->bold = bold;
+    return l;
+}
+
 std::optional<Vec2> TapPoint(const Engine& e, const std::string& name) {
     const UIRect* target = nullptr;
     for (Object* o : e.FindAll(name))

@@ -229,6 +229,13 @@ public:
     float dragThreshold = 10;  // pixels before a press becomes a drag
 };
 
+// A new object under parent with a rect anchored at anchor, at pos from there and of that size.
+Object* CreateRectObject(Engine& e, Object* parent, const std::string& name, Vec2 anchor, Vec2 pos,
+                         Vec2 size);
+// Such an object with a label: its text, size, colour and weight; the rest at the label's defaults.
+UILabel* CreateLabelObject(Engine& e, Object* parent, const std::string& name, const std::string& text,
+                           Vec2 anchor, Vec2 pos, Vec2 size, float fontSize, Color color, bool bold);
+
 // Where a tap on the UI object of that name presses (input scripts, tests): the centre of the
 // last shown object of that name with a rectangle; none while none is shown.
 std::optional<Vec2> TapPoint(const Engine& e, const std::string& name);

@@ -227,12 +227,6 @@ std::shared_ptr<Picture> Build(Icon icon) {
     return p;
 }
 
-UIRect* AddRect(Object* o, Vec2 anchor, Vec2 pos, Vec2 size) {
-    auto* r = o->Add<UIRect>();
-    r->Anchor(anchor, pos, size);
-    return r;
-}
-
 }  // namespace
 
 PictureRef IconPicture(Icon icon) {
@@ -252,9 +246,7 @@ Object* MakeCanvas(Engine& e, const std::string& name, int sortOrder) {
 }
 
 Object* Rect(Engine& e, Object* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size) {
-    Object* o = e.CreateObject(name, parent);
-    AddRect(o, anchor, pos, size);
-    return o;
+    return CreateRectObject(e, parent, name, anchor, pos, size);
 }
 
 UIPanel* Panel(Engine& e, Object* parent, const std::string& name, Vec2 anchor, Vec2 pos, Vec2 size,
@@ -268,12 +260,7 @@ UIPanel* Panel(Engine& e, Object* parent, const std::string& name, Vec2 anchor, 
 
 UILabel* Label(Engine& e, Object* parent, const std::string& name, const std::string& text, Vec2 anchor,
                Vec2 pos, Vec2 size, float fontSize, Color color, bool bold, TextAlign align) {
-    Object* o = Rect(e, parent, name, anchor, pos, size);
-    auto* l = o->Add<UILabel>();
-    l->text = text;
-    l->fontSize = fontSize;
-    l->color = color;
-    l->bold = bold;
+    UILabel* l = CreateLabelObject(e, parent, name, text, anchor, pos, size, fontSize, color, bold);
     l->align = align;
     return l;
 }
