@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace eng {
 
@@ -14,6 +15,10 @@ struct KeyMove {
 constexpr KeyMove kArrows[] = {
     {Key::Up, {0, 1}}, {Key::Down, {0, -1}}, {Key::Left, {-1, 0}}, {Key::Right, {1, 0}}};
 constexpr KeyMove kWasd[] = {{Key::W, {0, 1}}, {Key::S, {0, -1}}, {Key::A, {-1, 0}}, {Key::D, {1, 0}}};
+// The keys that loose: one player's, and the left and right player's of two.
+constexpr Key kOnePlayerLoose[] = {Key::Space};
+constexpr Key kLeftLoose[] = {Key::LeftShift};
+constexpr Key kRightLoose[] = {Key::RightShift, Key::Enter};
 
 // Whole pixels, as a mouse reports them, so a recorded virtual finger replays exactly.
 Vec2 Pixel(Vec2 p) {
@@ -126,24 +131,21 @@ void Input::DriveFinger(int side, float dt) {
     }
     const FingerSpot& spot = *spots_[side];
     const bool twoPlayers = spots_[1].has_value();
-    // One player aims with either set of keys and any pad; two players each with their own.
-    std::vector<KeyMove> moves;
-    if (!twoPlayers || side == 0) moves.insert(moves.end(), std::begin(kWasd), std::end(kWasd));
-    if (!twoPlayers || side == 1) moves.insert(moves.end(), std::begin(kArrows), std::end(kArrows));
-    std::vector<Key> releases;
-    if (!twoPlayers)
-        releases = {Key::Space};
-    else if (side == 0)
-        releases = {Key::LeftShift};
-    else
-        releases = {Key::RightShift, Key::Enter};
-
+    // One player aims with either set of keys and any pad; two players each with their own. Read
+    // straight from the tables: nothing is built per frame.
     Vec2 step, run;
     bool keyPressed = false, keyHeld = false;
-    for (const KeyMove& m : moves) {
-        if (pendingKeys_.pressed[Index(m.key)]) step += m.dir, keyPressed = true;
-        if (pendingKeys_.held[Index(m.key)]) run += m.dir, keyHeld = true;
-    }
+    auto read = [&](std::span<const KeyMove> moves) {
+        for (const KeyMove& m : moves) {
+            if (pendingKeys_.pressed[Index(m.key)]) step += m.dir, keyPressed = true;
+            if (pendingKeys_.held[Index(m.key)]) run += m.dir, keyHeld = true;
+        }
+    };
+    if (!twoPlayers || side == 0) read(kWasd);
+    if (!twoPlayers || side == 1) read(kArrows);
+    const std::span<const Key> releases = !twoPlayers ? std::span<const Key>(kOnePlayerLoose)
+                                          : side == 0 ? std::span<const Key>(kLeftLoose)
+                                                      : std::span<const Key>(kRightLoose);
     bool release = false;
     for (Key k : releases) release = release || pendingKeys_.pressed[Index(k)];
     Vec2 stick;
