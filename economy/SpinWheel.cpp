@@ -171,17 +171,23 @@ void SpinWheel::OnEnable() {
         eng::SetActive(watchVideoButton, false);
     } else {
         eng::SetActive(payToSpinButton, true);
-        eng::SetActive(watchVideoButton, Ads::IHaveWW);
+        eng::SetActive(watchVideoButton, Ads::VideoReady());
         Interactable(spinButton, false);
         eng::Log::Line("PASSING HERE");
         TimerTick();
         InvokeRepeating("TimerTick", 1, 1);
     }
     isSpinForVideoOrCoins = false;
+    // While the paid choices are offered, the video's follows the video's readiness.
+    Ads::VideoReadyChanged.Add(this, "FollowVideoReady", [this] {
+        if (auto* pay = payToSpinButton.get(); pay && pay->activeSelf())
+            eng::SetActive(watchVideoButton, Ads::VideoReady());
+    });
 }
 
 void SpinWheel::OnDisable() {
     CancelInvoke("TimerTick");
+    Ads::VideoReadyChanged.Remove(this, "FollowVideoReady");
     // The spin's sequence stops with the panel; its prize must not stop with it.
     if (pendingSector) {
         eng::Log::Line("wheel closed before it stopped: prize of sector " + std::to_string(*pendingSector) +
@@ -231,7 +237,7 @@ void SpinWheel::PayToSpin() {
 
 void SpinWheel::WatchVideoToSpin() {
     eng::SetActive(watchVideoButton, false);
-    if (!Ads::IHaveWW) return;
+    if (!Ads::VideoReady()) return;
     Ads::VideoEnded = false;
     Ads::ShowVideo(Ads::kPlacementSpin);
 }

@@ -84,11 +84,13 @@ void UIControl::Awake() {
 void UIControl::OnEnable() {
     ChekSpinMenuStatus();
     CallVideoCheck();
+    Ads::VideoReadyChanged.Add(this, "FollowVideoReady", [this] { FollowVideoReady(); });
     Invoke("InitGPGames", kSignInDelay);
 }
 
 void UIControl::OnDisable() {
     CancelInvoke("RefreshSpinTimer");
+    Ads::VideoReadyChanged.Remove(this, "FollowVideoReady");
 }
 
 void UIControl::Start() {
@@ -207,7 +209,7 @@ void UIControl::CheckForVideoAtStart() {
 }
 
 void UIControl::CheckForVideoBtn() {
-    if (Ads::IHaveWW) {
+    if (Ads::VideoReady()) {
         SetActive(VideoRewardBtn, true);
         Log::Line("Prodje li provera UI    2");
     } else {
@@ -220,13 +222,18 @@ void UIControl::CheckForVideoBtn() {
 void UIControl::TurnRewBtnOn() {
     if (engine().sceneName() != SceneNames::kMainMenu) return;
     if (!Ads::IHaveWW) Ads::HaveWW();
-    if (Ads::IHaveWW) {
+    if (Ads::VideoReady()) {
         SetActive(VideoRewardBtn, true);
         Log::Line("Prodje li provera UI    5");
     } else {
         SetActive(VideoRewardBtn, false);
         if (!Ads::IHaveWW) Ads::HaveWW();
     }
+}
+
+void UIControl::FollowVideoReady() {
+    if (IsInvoking("CheckForVideoAtStart")) return;
+    SetActive(VideoRewardBtn, Ads::VideoReady());
 }
 
 // ---- the free-spin countdown ----

@@ -101,6 +101,9 @@ public:
     void CheckForVideoAtStart();
     void CheckForVideoBtn();
     void TurnRewBtnOn();
+    // The free-coins button follows the video's readiness (Ads::VideoReadyChanged) once the
+    // check after the menu opens has decided.
+    void FollowVideoReady();
     void RefreshSpinTimer();
     void InitGPGames();
     // The sign-in area's name: the stored player's name while signed in, else the sign-in

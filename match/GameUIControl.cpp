@@ -60,6 +60,7 @@ void GameUIControl::Start() {
         PlayerControl::OnPlayerDeath.Add(this, playerDeathListener_, [this] { OnPlayerDeath(); });
     else
         PlayerControl::OnPlayerDeath.Add(this, playerDeathListener_, [this] { GameOver(); });
+    Ads::VideoReadyChanged.Add(this, "FollowVideoReady", [this] { FollowVideoReady(); });
 
     // 3. A revive carries the match on; anything else is a fresh match.
     if (isContinue) {
@@ -216,6 +217,7 @@ void GameUIControl::OnDisable() {
     Store().Flush();
     if (!playerDeathListener_.empty()) {
         EnemyControl::OnDeath.Remove(this, "OnEnemyDeath");
+        Ads::VideoReadyChanged.Remove(this, "FollowVideoReady");
         PlayerControl::OnPlayerDeath.Remove(this, playerDeathListener_);
         playerDeathListener_.clear();
     }
@@ -320,6 +322,13 @@ void GameUIControl::CheckForVideoDelay() {
         SetText(gameOverMenuTitle, TextManager::GetText(TextKeys::GameOver));
         SetActive(watchVideoButton, false);
     }
+}
+
+void GameUIControl::FollowVideoReady() {
+    if (!Showing(gameOverMenu) || continueVideoRequested_) return;
+    const bool ready = Ads::VideoReady();
+    SetText(gameOverMenuTitle, ready ? "REVIVE" : TextManager::GetText(TextKeys::GameOver));
+    SetActive(watchVideoButton, ready);
 }
 
 eng::Task GameUIControl::CountDownforRew() {

@@ -142,6 +142,9 @@ public:
     static constexpr float kAdCheckDelay = 0.12f;
     void CheckRewIntDelay();
     void CheckForVideoDelay();
+    // Once the game-over card has decided its offer, the revive's video button (and the card's
+    // title) follow the video's readiness (Ads::VideoReadyChanged) until the offer is taken.
+    void FollowVideoReady();
     eng::Task CountDownforRew();
     void CancelRewInt();
     void WatchRewInt();

@@ -98,6 +98,13 @@ void Ads::Start() {
     engine().StartCoroutine(this, Poll());
 }
 
+void Ads::Update() {
+    const bool ready = VideoReady();
+    if (ready == videoReadySeen_) return;
+    videoReadySeen_ = ready;
+    VideoReadyChanged.Invoke();
+}
+
 eng::Task Ads::Poll() {
     // On real time, so that it goes on while a match is paused.
     for (;;) {

@@ -5,6 +5,7 @@
 // nothing ready until the host says so.
 #include <string>
 
+#include "platform/Event.h"
 #include "platform/Object.h"
 #include "platform/Task.h"
 
@@ -48,6 +49,15 @@ public:
     static inline AvailabilityQuestion wwQuestion{}, rewIntQuestion{};
     static bool VideoAnswerDue();
     static bool RewIntAnswerDue();
+    // What a video button shows: a video is ready, or one was when a question cleared the flag
+    // and the answer is still due. The poll's questions thus leave a ready button alone, and a
+    // button goes as soon as an unanswered question says the video is gone.
+    static bool VideoReady() { return IHaveWW || VideoAnswerDue(); }
+    // Raised (on the frame it is seen) whenever VideoReady changes: an answer that comes after a
+    // button was checked, a question left unanswered, a video shown. Each video button follows
+    // it while its offer is shown, so that none shows a video that has gone or misses one that
+    // has come.
+    static inline eng::Event VideoReadyChanged;
 
     // Creates the objects of the run that receive the host's messages ("Ads" with the
     // achievements, "AdManager", "LeaderBoard") if no scene has made them yet; they survive every
@@ -56,6 +66,7 @@ public:
 
     void Awake() override;
     void Start() override;
+    void Update() override;
 
     // Availability questions: the flag reads false until the host answers that one is ready.
     static void HaveWW();
@@ -85,4 +96,5 @@ public:
 private:
     eng::Task Poll();
     bool polling_ = false;
+    bool videoReadySeen_ = false;  // VideoReady as last raised
 };

@@ -9,6 +9,7 @@ void services::ResetClassWideValues() {
     Ads::IHaveWW = Ads::IHaveRewInt = Ads::RewIntEnded = Ads::VideoEnded = Ads::RateOnBackCalled = false;
     Ads::wwQuestion = {};
     Ads::rewIntQuestion = {};
+    Ads::VideoReadyChanged.Clear();
     AdManager::isVideoAvailable = AdManager::isRewIntAvailable = false;
     AdManager::didFinishWatchingVideo = AdManager::didFinishWatchingRewInt = false;
     LeaderBoard::Login = false;

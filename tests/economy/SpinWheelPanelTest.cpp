@@ -182,6 +182,27 @@ TEST_F(WheelTest, PaidVideoAndShortSpins) {
     }
 }
 
+// While the paid choices are offered, the video's button follows the video: one that comes after
+// the panel opened is offered, one whose refresh goes unanswered (it has gone) is taken off, and
+// none comes back while the wheel turns.
+TEST_F(WheelTest, TheVideoSpinButtonFollowsAVideoThatComesOrGoesWhileOffered) {
+    SpinLastSpunHoursAgo(2);
+    Build();
+    ASSERT_TRUE(Shown("PayToSpin"));
+    EXPECT_FALSE(Shown("WatchVideoToSpin"));
+    engine->PostMessage("Ads", "SetVideoTrue", "");
+    Step(2);
+    EXPECT_TRUE(Shown("WatchVideoToSpin"));
+    Ads::HaveWW();
+    StepSeconds(Ads::kAnswerWaitSeconds + 0.1);
+    EXPECT_FALSE(Shown("WatchVideoToSpin"));
+    settings->SetInt(coins, 400);
+    wheel->PayToSpin();
+    engine->PostMessage("Ads", "SetVideoTrue", "");
+    Step(2);
+    EXPECT_FALSE(Shown("WatchVideoToSpin"));
+}
+
 // A spin's prize is paid exactly once, whatever stops the spin.
 TEST_F(WheelTest, SpinInFlightIsPaidOnceAfterAKillOrAClose) {
     TempDir dir;

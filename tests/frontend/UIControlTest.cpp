@@ -194,6 +194,30 @@ TEST_F(MenuTest, TheVideoButtonShowsOnlyWhileAVideoIsReadyAndPaysTwoHundredCoins
     engine.reset();
 }
 
+// After the menu's checks the free-coins button follows the video: an answer that comes later
+// shows it, and the poll's question answered at once leaves it standing, while one the host
+// leaves unanswered (the video has gone) takes it off once the answer is no longer due.
+TEST_F(MenuTest, TheVideoButtonFollowsAVideoThatComesOrGoesAfterTheChecks) {
+    UIControl* m = LoadSettledMenu();
+    StepSeconds(3);  // the check's retry has asked too, unanswered
+    ASSERT_FALSE(On(m->VideoRewardBtn));
+    engine->PostMessage("Ads", "SetVideoTrue", "");
+    Step(2);
+    EXPECT_TRUE(On(m->VideoRewardBtn));
+    for (bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered" : "never answered");
+        const size_t asked = HostArgs("HaveWW").size();
+        for (int i = 0; i < 60 * 11 && HostArgs("HaveWW").size() == asked; ++i) {
+            Step();
+            ASSERT_TRUE(On(m->VideoRewardBtn));
+        }
+        ASSERT_GT(HostArgs("HaveWW").size(), asked);  // the poll asked
+        if (answered) engine->PostMessage("Ads", "SetVideoTrue", "");
+        StepSeconds(Ads::kAnswerWaitSeconds + 0.1);
+        EXPECT_EQ(On(m->VideoRewardBtn), answered);
+    }
+}
+
 TEST_F(MenuTest, LaterRunsShowTheIntroSplashAndItsContinueOnceTheFakeProgressIsFull) {
     settings->SetInt(SaveKeys::coins, 400);  // not the first start of the installation
     UIControl* m = LoadMenu();

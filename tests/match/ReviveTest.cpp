@@ -368,3 +368,30 @@ TEST_F(ReviveTest, ADeathReportsOnlyTheKillsAndHeadshotsSinceTheLastDeathToTheLe
         EXPECT_EQ(settings->GetInt(SaveKeys::ScoreForLeaderboard), 16);
     }
 }
+
+// Once the card has decided, its video button follows the video: one that comes later is offered,
+// one whose refresh goes unanswered (it has gone) is taken off with the card's title.
+TEST_F(ReviveTest, TheCardsVideoButtonFollowsAVideoThatComesOrGoesAfterTheCardShows) {
+    LoadMatch();
+    Ready(false, false);
+    Die();
+    Seconds(0.5);
+    GameUIControl* ui = Ui();
+    ASSERT_TRUE(Shown(ui->gameOverMenu));
+    EXPECT_FALSE(Shown(ui->watchVideoButton));
+    engine->PostMessage("Ads", "SetVideoTrue", "");
+    Step(2);
+    EXPECT_TRUE(Shown(ui->watchVideoButton));
+    EXPECT_EQ(Text(ui->gameOverMenuTitle), "REVIVE");
+    // A refresh answered at once leaves the offer standing on every frame.
+    Ads::HaveWW();
+    EXPECT_TRUE(Shown(ui->watchVideoButton));
+    engine->PostMessage("Ads", "SetVideoTrue", "");
+    Step(2);
+    EXPECT_TRUE(Shown(ui->watchVideoButton));
+    // One never answered takes it off once the answer is no longer due.
+    Ads::HaveWW();
+    Seconds(Ads::kAnswerWaitSeconds + 0.1);
+    EXPECT_FALSE(Shown(ui->watchVideoButton));
+    EXPECT_EQ(Text(ui->gameOverMenuTitle), "GAME OVER");
+}
