@@ -40,7 +40,13 @@ if has arm64; then
   stage "ARM64 under qemu-user: build-arm64/"
   cmake -S . -B build-arm64 -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/aarch64-linux-gnu.cmake" -DVARNHOLT_BENCH=OFF >/dev/null
-  cmake --build build-arm64 -j "$jobs"
+  # A note that a parameter is passed differently from another compiler version's build is a
+  # fault of the code that triggers it (a type whose layout rule changed): the stage fails on it.
+  cmake --build build-arm64 -j "$jobs" 2>&1 | tee build-arm64/build.log
+  if grep -n "note: parameter passing for argument" build-arm64/build.log; then
+    echo "ports: the ARM64 build notes a change of parameter passing (above)" >&2
+    exit 1
+  fi
   (cd build-arm64 && ctest --output-on-failure -j "$jobs")
 fi
 

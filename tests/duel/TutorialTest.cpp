@@ -46,7 +46,10 @@ protected:
     }
     // The touch-down and pull end, in screen pixels, of a 45-degree shot from the bow hand to
     // target, worked out from the flight the preview assumes.
-    std::pair<Vec2, Vec2> ShotAt(Vec3 target, Vec2 from) const {
+    struct Pull {
+        Vec2 from, to;
+    };
+    Pull ShotAt(Vec3 target, Vec2 from) const {
         eng::Camera* cam = engine->mainCamera();
         Vec3 f = engine->FindComponent<TrajectoryScript>()->object().position();
         float d = target.x - f.x, h = target.y - f.y, g = 9.81f;
@@ -135,10 +138,10 @@ TEST_F(TutorialTest, TheHintTeachesTheDragAMissShowsItAgainTheFirstHitEndsTheTut
     EnemyControl* enemy = engine->FindComponent<EnemyControl>();
     Vec3 body = enemy->object().FindChild("Body")->position();
     StepSeconds(0.6);
-    auto [from, to] = ShotAt(body, {700, 420});
-    DragTo(from, to);
-    std::tie(from, to) = ShotAt(body, from);  // again, with the hand where the pull has put it
-    DragTo(from, to, false);
+    Pull shot = ShotAt(body, {700, 420});
+    DragTo(shot.from, shot.to);
+    shot = ShotAt(body, shot.from);  // again, with the hand where the pull has put it
+    DragTo(shot.from, shot.to, false);
     Release();
     StepSeconds(3);
     EXPECT_FALSE(enemy->alive());
