@@ -167,9 +167,8 @@ std::string FormatSeconds(float s) {
     return buf;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The whole run; its result is the exit code.
+int RunGame(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
     auto parsed = ParseCommandLine(args, error);
@@ -652,4 +651,14 @@ int main(int argc, char** argv) {
     // Stopped by a signal: everything is closed as at a normal quit, and the process ends by it.
     eng::EndByStopSignal();
     return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int code = RunGame(argc, argv);
+    // In a page the frames keep the runtime alive and tell the page their own end, so only a run
+    // that ended before its frames (a refused option or file) gets here: the page is told too.
+    eng::ReportEarlyEnd(code);
+    return code;
 }

@@ -167,6 +167,16 @@ void BrowserFrame(void* arg) {
 }
 }  // namespace
 
+void ReportEarlyEnd(int code) {
+    Log::CloseTrace();
+    Log::CloseFile();
+    EM_ASM(
+        {
+            if (Module.onRunEnd) Module.onRunEnd($0);
+        },
+        code);
+}
+
 int RunFrames(const std::function<bool()>& frame, const std::function<int()>& last) {
     // The page's animation frames drive the loop; leaving this call would end main and its locals.
     // A scripted run (the page says so) goes as fast as the frames can be made, not at the
@@ -178,6 +188,8 @@ int RunFrames(const std::function<bool()>& frame, const std::function<int()>& la
     return 0;
 }
 #else
+void ReportEarlyEnd(int) {}
+
 int RunFrames(const std::function<bool()>& frame, const std::function<int()>& last) {
     while (frame()) {
     }

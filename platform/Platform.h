@@ -27,6 +27,10 @@ int StopSignal();
 // only when none did.
 void EndByStopSignal();
 
+// Tells a page that its run ended before its frames, with its exit code, as the end of its frames
+// does; nothing on the desktop.
+void ReportEarlyEnd(int code);
+
 // Runs frame() until it returns false, then last(), whose result is the run's exit code. On the
 // desktop a plain loop, and the call returns last()'s result. In a browser frame() runs once per
 // animation frame of the page and the call never returns: the caller's locals stay in place for

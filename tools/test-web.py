@@ -211,7 +211,7 @@ def run(a, work):
         took = time.time() - t0
         d.screenshot(os.path.join(a.out, "play-end.png"))
         if code != 0:
-            fail("the page's run ended with %s" % code)
+            fail("the page's run ended with %s; its console:\n  " % code + "\n  ".join(d.console()[-20:]))
         trace = d.js("return window.varnholt.trace();")
         with open(os.path.join(a.out, "browser.jsonl"), "w") as f:
             f.write(trace)
@@ -239,7 +239,8 @@ def run(a, work):
 
         # A reload reads the stored progress back.
         d.go(origin + "index.html?input=idle.txt&frames=30")
-        d.wait_done(60)
+        if d.wait_done(60) != 0:
+            fail("the reloaded page's run failed; its console:\n  " + "\n  ".join(d.console()[-20:]))
         stored = d.js(READ_DB)
         if stored is None or coins_of(base64.b64decode(stored), "the reloaded page") != coins:
             fail("the reloaded page lost the coins (had %d)" % coins)
@@ -262,6 +263,7 @@ def run(a, work):
         d.close()
 
     refused_storage(origin, work)
+    early_end(origin, work)
     sizes(a.site)
     if a.shots:
         shots(a, origin, work)
@@ -285,6 +287,22 @@ def refused_storage(origin, work):
         fail("with its storage refused the page ended with %s, said so %d times, and %s the shop"
              % (code, len(said), "reached" if '"name":"ShowShop"' in trace else "did not reach"))
     print("test-web: with its storage refused, the page says so once and plays on")
+
+
+def early_end(origin, work):
+    """A run that ends before its frames (an unknown scene) tells the page its exit code at once."""
+    d = Driver(os.path.join(work, "profile-early"), 1280, 720)
+    try:
+        t0 = time.time()
+        d.go(origin + "index.html?scene=NoSuchScene&frames=30")
+        code = d.wait_done(30)
+        took = time.time() - t0
+        lines = d.console()
+    finally:
+        d.close()
+    if code != 2 or not any("unknown scene NoSuchScene" in l for l in lines):
+        fail("with an unknown scene the page ended with %s; its console:\n  " % code + "\n  ".join(lines[-20:]))
+    print("test-web: a run that ends before its frames tells the page its code (%s) after %.1f s" % (code, took))
 
 
 def sizes(site):
