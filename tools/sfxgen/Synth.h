@@ -406,6 +406,23 @@ inline Buffer EnemyKilled() {
     return b;
 }
 
+// A shimmer: count short high partials drawn from seed, each starting within over seconds of from,
+// pitched within spread Hz above lowest, as loud as loud plus up to louder, and fading in decay.
+struct Sparkles {
+    uint32_t seed;
+    int count;
+    double from, over;
+    float lowest, spread, loud, louder;  // worked in floats: the clips' bytes depend on it
+    double decay;
+};
+inline void AddSparkles(Buffer& b, const Sparkles& s) {
+    Noise pick(s.seed);
+    for (int k = 0; k < s.count; ++k) {
+        double at = s.from + s.over * pick.Unit(), freq = s.lowest + s.spread * pick.Unit();
+        AddPartial(b, at, freq, s.loud + s.louder * pick.Unit(), s.decay);
+    }
+}
+
 // A quick rising major arpeggio of glassy bells with high sparkles around it.
 inline Buffer PowerUpCollect() {
     Buffer b(Samples(0.7));
@@ -414,11 +431,7 @@ inline Buffer PowerUpCollect() {
         AddPartial(b, 0.05 * k, notes[k], 0.5f, 0.16);
         AddPartial(b, 0.05 * k, notes[k] * 2, 0.15f, 0.06);
     }
-    Noise pick(0x5A4C);
-    for (int s = 0; s < 16; ++s) {
-        double at = 0.02 + 0.45 * pick.Unit(), freq = 3500 + 4000 * pick.Unit();
-        AddPartial(b, at, freq, 0.08f + 0.06f * pick.Unit(), 0.03);
-    }
+    AddSparkles(b, {0x5A4C, 16, 0.02, 0.45, 3500, 4000, 0.08f, 0.06f, 0.03});
     return b;
 }
 
@@ -446,11 +459,7 @@ inline Buffer DailyCollect() {
     for (int k = 0; k < 4; ++k) AddBell(b, 0.085 * k, run[k], 0.45f, 0.4);
     for (double f : {1046.5, 1318.5, 1568.0, 2093.0}) AddBell(b, 0.38, f, 0.28f, 0.45);
     AddBell(b, 0.38, 523.25, 0.3f, 0.5);
-    Noise pick(0xDA11);
-    for (int s = 0; s < 20; ++s) {
-        double at = 0.38 + 0.6 * pick.Unit(), freq = 4000 + 4000 * pick.Unit();
-        AddPartial(b, at, freq, 0.05f + 0.05f * pick.Unit(), 0.04);
-    }
+    AddSparkles(b, {0xDA11, 20, 0.38, 0.6, 4000, 4000, 0.05f, 0.05f, 0.04});
     return b;
 }
 
@@ -537,11 +546,7 @@ inline Buffer CounterSwell() {
     Buffer b(Samples(0.55));
     const double notes[] = {1046.5, 1318.5, 1568.0};
     for (int k = 0; k < 3; ++k) AddBell(b, 0.045 * k, notes[k], 0.36f + 0.06f * k, 0.16 + 0.06 * k);
-    Noise pick(0xC0A7);
-    for (int s = 0; s < 8; ++s) {
-        double at = 0.1 + 0.25 * pick.Unit(), freq = 4500 + 3000 * pick.Unit();
-        AddPartial(b, at, freq, 0.04f + 0.03f * pick.Unit(), 0.03);
-    }
+    AddSparkles(b, {0xC0A7, 8, 0.1, 0.25, 4500, 3000, 0.04f, 0.03f, 0.03});
     return b;
 }
 
