@@ -15,6 +15,8 @@ class Object;
 class Component;
 class Collider;
 class Engine;
+class RigidBody;
+class PhysicsWorld;
 
 // A reference that turns empty when its object is destroyed, so game code can test it like a
 // pointer without ever touching freed memory.
@@ -258,7 +260,15 @@ private:
         for (auto* ch : children_) ch->CollectInChildren<T>(out);
     }
     void AttachComponent(std::unique_ptr<Component> c);
-    void MarkTransformChanged() { version_ = ++detail::transformClock; }
+    void MarkTransformChanged() {
+        version_ = ++detail::transformClock;
+        if (movedBody_) TellBody();
+    }
+    void TellBody();  // with the physics (platform/Physics.cpp)
+    // Where the physics puts an object after a step, the body already standing there.
+    void FollowBody(Vec3 p, float deg) {
+        transform_.localPosition = p, transform_.localRotation = deg, version_ = ++detail::transformClock;
+    }
     void SetPositionUnderParent(Vec3 p);
     void SetRotationUnderParent(float deg);
     unsigned ChainVersion() const;
@@ -276,6 +286,10 @@ private:
     mutable unsigned cachedVersion_ = 0;
     mutable unsigned cachedParentVersion_ = 0;
     mutable Affine cachedWorld_;
+    // The body told of each move of this object, so that the physics looks only at bodies that moved.
+    RigidBody* movedBody_ = nullptr;
+    friend class RigidBody;
+    friend class PhysicsWorld;
 };
 
 template <class T>

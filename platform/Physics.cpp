@@ -5,6 +5,7 @@
 #include <sys/time.h>
 
 #include <algorithm>
+#include <bit>
 #include <chrono>
 #include <cmath>
 #include <cstring>
@@ -240,6 +241,13 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     };
     std::vector<Event> events, delivering;
     SlotList<RigidBody, &RigidBody::slot_> bodies;
+    // Bodies told of a change since the last step, a bit for each place in the list of bodies;
+    // bodies looked at every step; those of this step; the settings assignments seen at the last
+    // step.
+    std::vector<uint64_t> toldMarks;
+    std::vector<RigidBody*> visiting;
+    SlotList<RigidBody, &RigidBody::polledSlot_> polled;
+    unsigned settingsSeen = 0;
     SlotList<Collider, &Collider::ownSlot_> ownBodyColliders;
     SlotList<Collider, &Collider::pendingSlot_> pendingBuild;  // switched on since the last step
     // What scripts did to bodies since the last step, handed to the library just before it steps,
@@ -302,10 +310,6 @@ PhysicsWorld::~PhysicsWorld() {
     world_.reset();
 }
 
-bool PhysicsWorld::Sane(float v) {
-    return std::isfinite(v) && std::fabs(v) <= kLimit;
-}
-
 bool PhysicsWorld::Sane(const Affine& w) {
     // The frame's scale must also leave room for the shapes built in it.
     return Sane(w.a) && Sane(w.b) && Sane(w.c) && Sane(w.d) && Sane(w.tx) && Sane(w.ty) &&
@@ -348,6 +352,29 @@ void PhysicsWorld::ForgetCollider(Collider* c) {
 void PhysicsWorld::BuildPending() {
     for (Collider* c : impl_->pendingBuild.Take())
         if (c->isActiveAndEnabled()) c->Rebuild();
+}
+
+void RigidBody::Tell() {
+    if (!told_ && body_) Mark();
+}
+
+namespace {
+[[gnu::noinline]] void GrowMarks(std::vector<uint64_t>& marks, size_t word) {
+    marks.resize(word + 1, 0);
+}
+}  // namespace
+
+void RigidBody::Mark() {
+    told_ = true;
+    std::vector<uint64_t>& marks = *toldMarks_;
+    size_t w = slot_ / 64;
+    if (w >= marks.size()) GrowMarks(marks, w);
+    marks[w] |= uint64_t{1} << (slot_ % 64);
+}
+
+// An object's first body has its body in the library as long as it is the object's.
+void Object::TellBody() {
+    if (!movedBody_->told_) movedBody_->Mark();
 }
 
 void PhysicsWorld::SyncBody(RigidBody* rb) {
@@ -405,6 +432,12 @@ void PhysicsWorld::Step(float dt) {
 }
 
 // Bodies follow what scripts did to their objects: gathers the changes to hand to the library.
+//
+// Which bodies to look at: those told of a change since the last step (their object moved, a move
+// was asked, the type was set) and those looked at every step (a body under a parent, whose place
+// follows its parent's; a sweeping one; a second body on one object), in the world's order, so
+// that the library is handed the same changes in the same order as if every body were looked
+// at. Every body is looked at after a setting was assigned on the fields of any body.
 void PhysicsWorld::PushPoses(float dt) {
     Impl& im = *impl_;
     im.pushes.clear();
@@ -413,7 +446,27 @@ void PhysicsWorld::PushPoses(float dt) {
         if (!rb->flagged_) im.flagged.push_back(rb);
         rb->flagged_ = true;
     };
-    for (RigidBody* rb : im.bodies.Live()) {
+    // Bodies that left since the last step moved the others' places in the list, which the marks
+    // of told bodies are kept by: every body is looked at then too.
+    bool everyBody = im.settingsSeen != detail::bodySettingsVersion || im.bodies.holes != 0;
+    im.settingsSeen = detail::bodySettingsVersion;
+    const std::vector<RigidBody*>& all = im.bodies.Live();
+    std::vector<RigidBody*>& visit = im.visiting;
+    visit.clear();
+    std::vector<uint64_t>& marks = im.toldMarks;
+    if (!everyBody) {
+        for (RigidBody* rb : im.polled.Live()) rb->Mark();
+        // The marks read in order give the bodies in the world's order.
+        for (size_t w = 0; w < marks.size(); ++w)
+            for (uint64_t m = marks[w]; m; m &= m - 1)
+                visit.push_back(all[w * 64 + static_cast<size_t>(std::countr_zero(m))]);
+    }
+    std::fill(marks.begin(), marks.end(), 0);
+    for (RigidBody* rb : everyBody ? all : visit) {
+        rb->told_ = false;
+        // Looked at every step, or only when told of a change.
+        bool poll = rb->object().parent() || rb->sweepTriggers || rb->object().movedBody_ != rb;
+        if (poll != im.polled.Has(rb)) poll ? im.polled.Add(rb) : im.polled.Remove(rb);
         // A body whose object stands as it was synced, with nothing asked of it, needs nothing
         // (the library's body is not even looked at: most bodies are like this at any step).
         if (rb->object().TransformVersion() == rb->syncedVersion_ && !rb->hasMoveTarget_ &&
@@ -581,12 +634,12 @@ void PhysicsWorld::PullPoses() {
         Vec2 p{b->GetPosition().x, b->GetPosition().y};
         float deg = b->GetAngle() * kRad2Deg;
         if (!o.parent() && rb->bodyScale_.x * rb->bodyScale_.y > 0) {
-            o.SetLocalPose({p.x, p.y, o.localPosition().z}, deg);
+            o.FollowBody({p.x, p.y, o.localPosition().z}, deg);
         } else {
             Affine want = Affine::TRS(p, deg, rb->bodyScale_);
             Affine parent = o.parent() ? o.parent()->WorldMatrix() : Affine{};
             Affine local = parent.Inverse() * want;
-            o.SetLocalPose({local.tx, local.ty, o.localPosition().z}, local.RotationDeg());
+            o.FollowBody({local.tx, local.ty, o.localPosition().z}, local.RotationDeg());
         }
         rb->syncedVersion_ = o.TransformVersion();
     }
@@ -779,6 +832,10 @@ void RigidBody::Awake() {
     bodyScale_ = w.ScaleXY();
     syncedVersion_ = object().TransformVersion();
     pw.impl_->bodies.Add(this);
+    // The object tells its first body of each move; any other is looked at every step.
+    if (!object().movedBody_) object().movedBody_ = this;
+    pw.impl_->polled.Add(this);  // until its first step sorts it
+    toldMarks_ = &pw.impl_->toldMarks;
     // Colliders that woke before their body move onto it.
     for (auto* c : object().GetAll<Collider>())
         if (c->awake()) {
@@ -822,13 +879,17 @@ void RigidBody::OnDestroy() {
             j->a_ = j->b_ = nullptr;
         }
     pw.impl_->bodies.Remove(this);
+    pw.impl_->polled.Remove(this);
+    told_ = false;  // its mark goes when the list closes its place
+    if (object().movedBody_ == this) object().movedBody_ = nullptr;
     PhysicsAccess::World(pw).DestroyBody(body_);
     body_ = nullptr;
 }
 
 void RigidBody::SetType(BodyType t) {
-    type = t;
+    type.value_ = t;  // applied here, so the world need not look for it
     appliedType_ = t;
+    Tell();
     if (body_ && body_->GetType() != ToB2(t)) {
         body_->SetType(ToB2(t));
         if (t == BodyType::Dynamic) UpdateMassData();
@@ -849,7 +910,7 @@ void RigidBody::SetGravityScale(float g) {
         engine().physics().Refuse("a gravity scale", object());
         return;
     }
-    gravityScale = g;
+    gravityScale.value_ = g;
     if (body_) {
         body_->SetGravityScale(g);
         appliedGravity_ = g;
@@ -925,6 +986,7 @@ void RigidBody::MovePosition(Vec2 p) {
     if (type == BodyType::Kinematic) {
         hasMoveTarget_ = true;
         moveTarget_ = p;
+        Tell();
     } else {
         object().SetPosition({p.x, p.y, object().position().z});
     }
@@ -933,6 +995,7 @@ void RigidBody::MoveRotation(float deg) {
     if (type == BodyType::Kinematic) {
         hasRotTarget_ = true;
         rotTarget_ = deg;
+        Tell();
     } else {
         object().SetRotation(deg);
     }

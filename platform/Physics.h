@@ -2,6 +2,8 @@
 // 2D physics components over Box2D. The game sees bodies, colliders and joints as components;
 // Box2D itself stays inside the engine: the library's types appear here only in private members,
 // and platform code reaches them through platform/PhysicsInternal.h.
+#include <cmath>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <vector>
@@ -19,18 +21,42 @@ class PhysicsWorld;
 
 enum class BodyType { Static, Kinematic, Dynamic };
 
+namespace detail {
+inline unsigned bodySettingsVersion = 1;  // counts assignments to bodies' setting fields
+}
+
+// A body's setting that scripts may also assign as a plain field on a live body: each assignment
+// is counted, so that the world looks through every body for the change only at a step after one.
+template <class T>
+class BodySetting {
+public:
+    BodySetting(T v) : value_(v) {}
+    BodySetting(const BodySetting&) = default;
+    BodySetting& operator=(T v) {
+        value_ = v;
+        ++detail::bodySettingsVersion;
+        return *this;
+    }
+    BodySetting& operator=(const BodySetting& o) { return *this = o.value_; }
+    operator T() const { return value_; }
+
+private:
+    friend class RigidBody;
+    T value_;
+};
+
 class RigidBody : public Component {
 public:
     // Scene settings (read when the body is created, at Awake).
-    BodyType type = BodyType::Dynamic;
+    BodySetting<BodyType> type = BodyType::Dynamic;
     float mass = 1;  // the body's total mass; colliders share it by area
-    float gravityScale = 1;
+    BodySetting<float> gravityScale = 1.0f;
     float linearDamping = 0;
     float angularDamping = 0.05f;
     bool fixedRotation = false;
     // Sweeps the path of its trigger colliders every step, so that a fast trigger cannot pass
     // through a thin collider between two steps.
-    bool sweepTriggers = false;
+    BodySetting<bool> sweepTriggers = false;
 
     void SetType(BodyType t);
     BodyType GetType() const { return type; }
@@ -63,6 +89,7 @@ public:
 private:
     friend class PhysicsWorld;
     friend class Collider;
+    friend class Object;
     friend struct PhysicsAccess;
     void UpdateMassData();
     bool onlyTriggers() const;
@@ -70,6 +97,10 @@ private:
     b2Body* body_ = nullptr;
     bool turning_ = false;
     bool flagged_ = false;  // in the world's list of bodies to look at after this step
+    bool told_ = false;     // in the world's list of bodies told of a change before the next step
+    void Tell();            // notes a change for the next step to look at
+    void Mark();
+    std::vector<uint64_t>* toldMarks_ = nullptr;  // the world's, which outlives its bodies
     float savedOmega_ = 0;
     bool simulated_ = true;
     bool hasMoveTarget_ = false, hasRotTarget_ = false;
@@ -83,7 +114,8 @@ private:
     float appliedGravity_ = 1;
     Vec2 lastPos_;  // for the trigger sweep
     float lastAngle_ = 0;
-    size_t slot_ = static_cast<size_t>(-1);  // place in the world's list of bodies
+    size_t slot_ = static_cast<size_t>(-1);        // place in the world's list of bodies
+    size_t polledSlot_ = static_cast<size_t>(-1);  // and in its list of those looked at every step
 };
 
 class Collider : public Component {
@@ -230,7 +262,9 @@ public:
     // handed to it is checked against these first; a refused call is skipped, and the first
     // refusal of each kind is logged with the object's name.
     static constexpr float kLimit = 1e6f;  // world units, units per second, radians, sizes
-    static bool Sane(float v);
+    // One comparison refuses both kinds of non-finite number: a NaN compares false, and an
+    // infinity is out of range.
+    static bool Sane(float v) { return std::fabs(v) <= kLimit; }
     static bool Sane(Vec2 v) { return Sane(v.x) && Sane(v.y); }
     static bool Sane(const Affine& w);
     bool Refuse(const char* what, const Object& o);

@@ -263,3 +263,31 @@ TEST_F(EngineTest, ABodyUnderAnotherBodysObjectStandsOnItsBody) {
         EXPECT_NEAR(rb->object().position().y, rb->bodyPosition().y, 1e-4f);
     }
 }
+
+// A body is looked at when its own object moves, and every step while it hangs under a parent,
+// whose moves do not touch the object itself: put under a parent after it started, it follows
+// the parent, and taken out again it follows its own object's moves.
+TEST_F(EngineTest, ABodyPutUnderAParentLaterFollowsTheParentsMoves) {
+    RigidBody* rb = nullptr;
+    Object* parent = nullptr;
+    Scene("S", [&](Engine& e) {
+        parent = e.CreateObject("Parent");
+        Object* o = e.CreateObject("Box");
+        rb = o->Add<RigidBody>();
+        rb->type = BodyType::Kinematic;
+        o->Add<BoxCollider>();
+    });
+    engine->Frames(2);
+    rb->object().SetParent(parent);
+    engine->Frames(2);
+    parent->SetLocalPosition({4, 1});
+    engine->Frames(2);
+    EXPECT_NEAR(rb->bodyPosition().x, 4, 1e-4f);
+    EXPECT_NEAR(rb->bodyPosition().y, 1, 1e-4f);
+    rb->object().SetParent(nullptr);
+    engine->Frames(2);
+    rb->object().SetLocalPosition({-2, 3});
+    engine->Frames(2);
+    EXPECT_NEAR(rb->bodyPosition().x, -2, 1e-4f);
+    EXPECT_NEAR(rb->bodyPosition().y, 3, 1e-4f);
+}
