@@ -435,6 +435,11 @@ private:
     void NotePeak() { peak_ = std::max(peak_, bodyBytes_ + pixelBytes_); }
 
     void Run() {
+        // The loader keeps its error text in storage of this thread's own, which the library frees
+        // only when asked; a thread it did not start has to ask before it ends.
+        struct ThreadStorage {
+            ~ThreadStorage() { SDL_TLSCleanup(); }
+        } storage;
         std::unique_lock<std::mutex> lock(m_);
         while (true) {
             work_.wait(lock,
