@@ -547,8 +547,10 @@ TEST(ExecutableTest, AChangeNotYetFlushedIsStoredHoweverTheRunEnds) {
         pid_t game = StartGame(args, dir / "out.txt");
         ASSERT_GT(game, 0);
         if (c.signal) {
+            // The tap is traced as it is fed and answered a frame later: wait for the card to close,
+            // which comes after the answer's write.
             ASSERT_TRUE(WaitUntil([&] {
-                return ReadAll(trace).find("\"kind\":\"tap\",\"name\":\"Rate\"") != std::string::npos;
+                return ReadAll(trace).find("\"name\":\"RateMenu\",\"shown\":false") != std::string::npos;
             }));
             kill(game, SIGTERM);
         }
