@@ -17,7 +17,13 @@ first=""
 status=0
 for b in "$@"; do
   name=$(basename "$b")
-  emulator=$(sed -n 's/^VARNHOLT_EMULATOR:INTERNAL=//p' "$b/CMakeCache.txt" 2>/dev/null)
+  if [ ! -x "$b/varnholt" ]; then
+    echo "match: $b has no built game ($b/varnholt); build it first" >&2
+    status=1
+    continue
+  fi
+  # A folder built without CMake (or copied) names no emulator: the game runs as it is.
+  emulator=$(sed -n 's/^VARNHOLT_EMULATOR:INTERNAL=//p' "$b/CMakeCache.txt" 2>/dev/null || true)
   # The data folder has the same name on every run, so logs naming it read alike.
   rm -rf "$out/data" && mkdir -p "$out/data"
   $emulator "$b/varnholt" "${args[@]}" --data-dir "$out/data" --trace "$out/$name.jsonl" >"$out/$name.out" 2>&1 || {
