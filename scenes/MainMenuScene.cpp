@@ -399,8 +399,10 @@ UIPanel* FullScreenGradient(Engine& e, Object* parent, const std::string& name, 
 }
 
 Object* CloseButton(Engine& e, Object* card, const std::string& name, std::function<void()> onClick) {
-    // Inside the card's corner, beside the ribbon, so it never leaves the card or the screen.
+    // Inside the card's corner, beside the ribbon, so it never leaves the card or the screen; the
+    // top left corner under Arabic, where a right-to-left reader ends the card.
     Object* b = RoundButton(e, card, name, Icon::Close, {1, 1}, {-16, -16}, 64, Red(), std::move(onClick));
+    b->Add<MirroredRow>()->items = {b->Get<UIRect>()};
     return b;
 }
 

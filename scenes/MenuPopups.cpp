@@ -88,10 +88,13 @@ void ControlsCard(Engine& e, Object* settingsDim, Object* settingsCard, UIContro
         l->object().Get<UIRect>()->pivot = {0.5f, 1};
         y -= 88;
     }
-    RoundButton(e, settingsCard, "ShowControls", Icon::Target, {0, 1}, {16, -16}, 64, Green(), [self, ref] {
-        if (UIControl* m = ref.get()) m->PlayClickSound();
-        if (Object* d = self.get()) d->SetActive(true);
-    });
+    // In the corner across from the close button, so it changes sides with it under Arabic.
+    Object* show = RoundButton(e, settingsCard, "ShowControls", Icon::Target, {0, 1}, {16, -16}, 64, Green(),
+                               [self, ref] {
+                                   if (UIControl* m = ref.get()) m->PlayClickSound();
+                                   if (Object* d = self.get()) d->SetActive(true);
+                               });
+    show->Add<MirroredRow>()->items = {show->Get<UIRect>()};
     dim->SetActive(false);
 }
 

@@ -549,6 +549,10 @@ void BuildShopPanel(Engine& e, Object* canvas, UIControl& ui) {
     free->Get<UIRect>()->pivot = {1, 0};
     KeyedCaption(free);
     shop->watchVieoButton = free;
+    // Under Arabic the balance and the bottom row change sides too, leaving the top left corner to
+    // the close button.
+    card->Add<MirroredRow>()->items = {coins->object().Get<UIRect>(), power->object().Get<UIRect>(),
+                                       free->Get<UIRect>()};
 
     RewIntOffer(e, dim, *shop);
     dim->SetActive(false);

@@ -370,6 +370,29 @@ TEST_P(ScreenLayoutTest, RowsAndPicturesBesideTheirWordsRunInTheLanguagesDirecti
             }
         }
         const std::vector<Object*> elements = every::Elements(c.root);
+        // The controls across a card's top (its close button in one corner, the settings' controls
+        // button in the other, the shop's tabs) stand in English's place mirrored about the card's
+        // middle: a right-to-left reader finds the close button where the card's lines end.
+        for (Object* b : elements) {
+            if (!b->Get<eng::UIButton>() || !b->parent()) continue;
+            const auto* in = b->parent()->Get<eng::UIRect>();
+            const auto* r = b->Get<eng::UIRect>();
+            if (!in || !r) continue;
+            const Rect p = in->ScreenRect(), o = r->ScreenRect();
+            if (p.w <= 0 || p.h <= 0 || (p.y + p.h - o.center().y) / p.h > 0.2f) continue;  // y runs up
+            const float x = (o.center().x - p.x) / p.w;
+            const std::string id = size + " button " + every::PathOf(b, c.root);
+            if (c.language == "local_en") {
+                placed[id] = x;
+                continue;
+            }
+            auto it = placed.find(id);
+            if (it == placed.end()) continue;
+            EXPECT_NEAR(x, rtl ? 1 - it->second : it->second, 1.5f / p.w)
+                << c.Name() << ": the button " << every::PathOf(b, c.root) << every::Describe(o)
+                << (rtl ? " does not stand where English has it, mirrored"
+                        : " does not stand where English has it");
+        }
         for (const Caption& t : Texts(elements)) {
             // The picture nearest the caption on its line, of its button or pill.
             Object* nearest = nullptr;
