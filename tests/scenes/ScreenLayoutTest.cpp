@@ -199,8 +199,8 @@ const Object* Owner(const Object* o) {
     return in;
 }
 
-// Buttons of one row: shown siblings of one height whose middles are level and that stand close
-// together, from left to right.
+// Buttons of one row: shown siblings whose middles are level and that stand close together, from
+// left to right (a row's main button may be the larger, as the game-over card's restart).
 std::vector<std::vector<Object*>> ButtonRows(Object* root) {
     std::vector<std::vector<Object*>> rows;
     std::function<void(Object*)> walk = [&](Object* o) {
@@ -217,7 +217,7 @@ std::vector<std::vector<Object*>> ButtonRows(Object* root) {
             std::vector<Object*> row{buttons[i]};
             for (size_t j = i + 1; j < buttons.size(); ++j) {
                 const Rect b = buttons[j]->Get<eng::UIRect>()->ScreenRect();
-                if (!used[j] && std::abs(a.h - b.h) <= 1 && std::abs(a.center().y - b.center().y) <= 1) {
+                if (!used[j] && std::abs(a.center().y - b.center().y) <= 1) {
                     used[j] = true;
                     row.push_back(buttons[j]);
                 }
