@@ -28,7 +28,7 @@ constexpr float kCardWidth = 890;
 constexpr float kHintTop = 86, kHintHeight = 40, kCollectBottom = 30, kCollectHeight = 92, kAround = 16;
 // A tile: the day's label across its top, then its rewards, a row each, centred in the space for
 // as many rows as the richest day has; a day already collected shows its checkmark there instead.
-constexpr float kTileWidth = 114, kTileGap = 8;
+constexpr float kTileWidth = 118, kTileGap = 6;
 // The day label keeps its box to the band across the top.
 constexpr float kDayTop = 12, kDayHeight = 44, kDayBand = 60, kRowPitch = 50, kTileFoot = 16;
 constexpr float kRewardIcon = 38;
@@ -278,6 +278,9 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas, Object* e
     Object* glowObject = theme::Rect(e, card, "TodayGlow", {0.5f, 0.5f}, {}, {10, 10});
     auto* glow = glowObject->Add<TodayGlow>();
     glow->script = script;
+    // The day labels keep to one line ("GIORNO 7" would break its number under the word) and share
+    // one size, the smallest any of them needs.
+    auto* dayLabels = card->Add<eng::UITextRow>();
     for (int day = 0; day < DailyRewards::dayCount; ++day) {
         const float x = -rowWidth / 2 + kTileWidth / 2 + day * (kTileWidth + kTileGap);
         UIPanel* tile = Panel(e, card, std::string("Day") + std::to_string(day), {0.5f, 0.5f}, {x, tileY},
@@ -287,9 +290,12 @@ DailyChallangeScript* BuildDailyRewardPanel(Engine& e, Object* canvas, Object* e
         order->items.push_back(tile->object().Get<UIRect>());
         tiles.push_back(tile->object().Get<UIRect>());
         Object* t = &tile->object();
-        script->dayDisplays.push_back(
+        UILabel* dayLabel =
             Keyed(Label(e, t, "DayDisplay", std::string("DAY ") + std::to_string(day + 1), {0.5f, 1},
-                        {0, -kDayTop}, {kTileWidth - 16, kDayHeight}, type::kButton, palette::kWhite)));
+                        {0, -kDayTop}, {kTileWidth - 6, kDayHeight}, type::kButton, palette::kWhite));
+        dayLabel->maxLines = 1;
+        dayLabels->labels.push_back(dayLabel);
+        script->dayDisplays.push_back(dayLabel);
         const auto& rows = days[static_cast<size_t>(day)];
         const bool large =
             std::any_of(rows.begin(), rows.end(), [](const auto& r) { return r.second >= 100; });

@@ -601,6 +601,16 @@ TEST_F(ScreenLayoutTest_Balance, ContentsThatChangeStayTogetherAndCentred) {
             }
         },
         {"local_en", "local_ar"});
+    // A day's label keeps its number beside its word in every language ("GIORNO 7" on one line).
+    ForEachCase(calendar, [&](const Case& c) {
+        for (int day = 0; day < 7; ++day) {
+            Object* label = c.root->FindDescendant("Day" + std::to_string(day))->FindChild("DayDisplay");
+            ASSERT_TRUE(label) << c.Name();
+            EXPECT_FALSE(label->Get<eng::UILabel>()->broken())
+                << c.Name() << ": Day" << day << "'s label \"" << label->Get<eng::UILabel>()->text
+                << "\" breaks onto two lines";
+        }
+    });
     const every::Screen menu{"Menu", "MainMenu", false, [](T& t) { return every::Obj(t.Menu()->mainMenu); }};
     ForEachCase(
         menu,
