@@ -75,9 +75,11 @@ TEST(RecordingTest, ARunWithRealFrameLengthsReplaysHeadlessToTheSameEnd) {
     TempDir dir;
     std::ofstream(dir / "in.txt") << MatchScript();
     std::string out;
-    ASSERT_EQ(RunGame(std::string("--headless --frames 1500 --frame-lengths 11 ") + kMatch + "--input " +
-                          (dir / "in.txt") + " --record " + (dir / "rec.txt") + " --data-dir " + (dir / "a") +
-                          " --trace " + (dir / "a.jsonl") + " --screenshot " + (dir / "a.png"),
+    // A seed whose match is still on when the script pauses and resumes it: on a seed from the
+    // clock the player could fall first, and a tap on a card that is not shown is only logged.
+    ASSERT_EQ(RunGame(std::string("--headless --frames 1500 --frame-lengths 11 --seed 2 ") + kMatch +
+                          "--input " + (dir / "in.txt") + " --record " + (dir / "rec.txt") + " --data-dir " +
+                          (dir / "a") + " --trace " + (dir / "a.jsonl") + " --screenshot " + (dir / "a.png"),
                       &out),
               0)
         << out;
