@@ -455,6 +455,15 @@ bool WaitUntil(Done done, double seconds = 60) {
     }
     return done();
 }
+// Waits for the game to end, its exit status in status; if it has not ended within WaitUntil's
+// bound, it is killed (so that no game outlives its test) and the answer is false.
+bool WaitForExit(pid_t game, int& status) {
+    status = 0;
+    if (WaitUntil([&] { return waitpid(game, &status, WNOHANG) == game; })) return true;
+    kill(game, SIGKILL);
+    waitpid(game, &status, 0);
+    return false;
+}
 }  // namespace
 
 // Quiet on the terminal: the diagnostic lines go to the log file in the data folder (and the
@@ -555,12 +564,7 @@ TEST(ExecutableTest, AChangeNotYetFlushedIsStoredHoweverTheRunEnds) {
             kill(game, SIGTERM);
         }
         int status = 0;
-        bool ended = WaitUntil([&] { return waitpid(game, &status, WNOHANG) == game; });
-        if (!ended) {
-            kill(game, SIGKILL);
-            waitpid(game, &status, 0);
-        }
-        ASSERT_TRUE(ended);
+        ASSERT_TRUE(WaitForExit(game, status));
         const std::string all = ReadAll(trace);
         ASSERT_NE(all.find("\"kind\":\"tap\",\"name\":\"Rate\""), std::string::npos) << all;
         if (c.script.find("QuitApp") != std::string::npos) {
@@ -589,12 +593,7 @@ TEST(ExecutableTest, TermAndIntStopAHeadlessRunAsANormalQuit) {
         EXPECT_FALSE(eng::Settings(dir / "settings.db").HasKey("coins"));
         kill(game, sig);
         int status = 0;
-        bool ended = WaitUntil([&] { return waitpid(game, &status, WNOHANG) == game; });
-        if (!ended) {
-            kill(game, SIGKILL);
-            waitpid(game, &status, 0);
-        }
-        ASSERT_TRUE(ended) << "the run went on after the signal";
+        ASSERT_TRUE(WaitForExit(game, status)) << "the run went on after the signal";
         EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == sig) << status;
         EXPECT_TRUE(eng::Settings(dir / "settings.db").HasKey("coins"));
         EXPECT_NE(ReadAll(dir / "varnholt.log").find("stopped by signal " + std::to_string(sig)),

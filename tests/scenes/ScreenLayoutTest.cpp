@@ -344,6 +344,21 @@ TEST_P(ScreenLayoutTest, RowsAndPicturesBesideTheirWordsRunInTheLanguagesDirecti
             if (rtl) std::reverse(expected.begin(), expected.end());
             EXPECT_EQ(names, expected) << c.Name() << ": a row of " << names.size() << " buttons" << way;
         }
+        // English records where an item stands across its parent (0 at the left, 1 at the right);
+        // every other language finds it there, mirrored under Arabic, to within a pixel and a half.
+        const auto standsAsInEnglish = [&](const std::string& id, float x, float parentWidth,
+                                           const std::string& what) {
+            if (c.language == "local_en") {
+                placed[id] = x;
+                return;
+            }
+            auto it = placed.find(id);
+            if (it == placed.end()) return;
+            EXPECT_NEAR(x, rtl ? 1 - it->second : it->second, 1.5f / parentWidth)
+                << c.Name() << ": " << what
+                << (rtl ? " does not stand where English has it, mirrored"
+                        : " does not stand where English has it");
+        };
         // What the game mirrors stands in English's place mirrored about its parent's middle.
         for (theme::MirroredRow* row : engine->FindComponents<theme::MirroredRow>()) {
             if (!Under(&row->object(), c.root)) continue;
@@ -357,16 +372,7 @@ TEST_P(ScreenLayoutTest, RowsAndPicturesBesideTheirWordsRunInTheLanguagesDirecti
                 // Items may share a name: the row and the item's place in it tell them apart.
                 const std::string id = size + " " + every::PathOf(&row->object(), c.root) + " " +
                                        std::to_string(i) + " " + every::PathOf(&r->object(), c.root);
-                if (c.language == "local_en") {
-                    placed[id] = x;
-                    continue;
-                }
-                auto it = placed.find(id);
-                if (it == placed.end()) continue;
-                EXPECT_NEAR(x, rtl ? 1 - it->second : it->second, 1.5f / p.w)
-                    << c.Name() << ": " << every::PathOf(&r->object(), c.root) << every::Describe(o)
-                    << (rtl ? " does not stand where English has it, mirrored"
-                            : " does not stand where English has it");
+                standsAsInEnglish(id, x, p.w, every::PathOf(&r->object(), c.root) + every::Describe(o));
             }
         }
         const std::vector<Object*> elements = every::Elements(c.root);
@@ -381,17 +387,8 @@ TEST_P(ScreenLayoutTest, RowsAndPicturesBesideTheirWordsRunInTheLanguagesDirecti
             const Rect p = in->ScreenRect(), o = r->ScreenRect();
             if (p.w <= 0 || p.h <= 0 || (p.y + p.h - o.center().y) / p.h > 0.2f) continue;  // y runs up
             const float x = (o.center().x - p.x) / p.w;
-            const std::string id = size + " button " + every::PathOf(b, c.root);
-            if (c.language == "local_en") {
-                placed[id] = x;
-                continue;
-            }
-            auto it = placed.find(id);
-            if (it == placed.end()) continue;
-            EXPECT_NEAR(x, rtl ? 1 - it->second : it->second, 1.5f / p.w)
-                << c.Name() << ": the button " << every::PathOf(b, c.root) << every::Describe(o)
-                << (rtl ? " does not stand where English has it, mirrored"
-                        : " does not stand where English has it");
+            standsAsInEnglish(size + " button " + every::PathOf(b, c.root), x, p.w,
+                              "the button " + every::PathOf(b, c.root) + every::Describe(o));
         }
         for (const Caption& t : Texts(elements)) {
             // The picture nearest the caption on its line, of its button or pill.
