@@ -220,7 +220,8 @@ private:
 };
 
 // A won prize rises from the sector under the pointer to the wheel's middle, growing as it comes,
-// with a small overshoot; on real time.
+// with a small overshoot; on real time. from and to are the places in a left-to-right layout; under
+// Arabic, where the card's layout mirrors, it rises at their mirror.
 class RiseIn : public Component {
 public:
     Vec2 from, to;
@@ -241,6 +242,7 @@ private:
         if (!r) return;
         const float k = 1 - (1 - t_) * (1 - t_) * (1 - t_);
         r->anchoredPosition = from + (to - from) * k;
+        if (eng::EasternDigits()) r->anchoredPosition.x = -r->anchoredPosition.x;
         r->scale = 0.35f + 0.65f * k + 0.08f * std::sin(t_ * 3.14159f);
     }
     float t_ = 1;
@@ -300,11 +302,11 @@ void BuildHoldings(Engine& e, Object* card, Vec2 at) {
     }
 }
 
-// The right-hand column: what of it shows (the countdown, the ways to spin or Claim, the holdings
-// and the legend) stands top to bottom, each item its own gap below the one above, the whole centred
-// on the wheel's height, so that a hidden control leaves no hole in the card. When what shows
-// changes, the items slide to their new places (on real time); one that comes into view, or the
-// column as the panel opens, is placed at once.
+// The column beside the wheel (on its right, on its left under Arabic): what of it shows (the
+// countdown, the ways to spin or Claim, the holdings and the legend) stands top to bottom, each item
+// its own gap below the one above, the whole centred on the wheel's height, so that a hidden control
+// leaves no hole in the card. When what shows changes, the items slide to their new places (on real
+// time); one that comes into view, or the column as the panel opens, is placed at once.
 class ColumnStack : public Component {
 public:
     struct Item {
@@ -428,7 +430,7 @@ SpinWheel* BuildSpinPanel(Engine& e, Object* canvas, Object** cardOut) {
     }
     wheel->jackpotWon = jackpot;
 
-    // The right-hand column: countdown, then the ways to spin; Claim takes the place of the pay
+    // The column beside the wheel: countdown, then the ways to spin; Claim takes the place of the pay
     // control once a prize shows.
     UIPanel* timerPill = HudPill(e, card, "SpinTimerPill", {0.5f, 0.5f}, {kColumnX, 180}, {300, 72});
     UIImage* clock = Image(e, &timerPill->object(), "ClockIcon", IconPicture(Icon::Clock), {0, 0.5f}, {16, 0},
@@ -484,6 +486,14 @@ SpinWheel* BuildSpinPanel(Engine& e, Object* canvas, Object** cardOut) {
                      {video->Get<UIRect>(), 12},
                      {card->FindChild("Holdings")->Get<UIRect>(), 16},
                      {legend->Get<UIRect>(), 6}};
+
+    // Under Arabic the card reads right to left: the wheel (with its glow, pin and prizes) takes the
+    // right-hand side and the column the left. The wheel's face itself turns as it does everywhere.
+    auto* sides = card->Add<MirroredRow>();
+    for (const char* name :
+         {"ItemWonBg", "Wheel", "Pin", "CoinsWon", "ItemsWon", "JackpotWon", "SpinTimerPill", "StartSpinning",
+          "PayToSpin", "WatchVideoToSpin", "Claim", "Holdings", "JackpotLegend"})
+        sides->items.push_back(card->FindChild(name)->Get<UIRect>());
 
     dim->SetActive(false);
     return wheel;

@@ -390,6 +390,36 @@ TEST_P(ScreenLayoutTest, RowsAndPicturesBesideTheirWordsRunInTheLanguagesDirecti
             standsAsInEnglish(size + " button " + every::PathOf(b, c.root), x, p.w,
                               "the button " + every::PathOf(b, c.root) + every::Describe(o));
         }
+        // Beyond its top, a card's own parts (the wheel and the column beside it) stand mirrored too,
+        // but for what stands for a side of the screen (the two players' halves) and the pictures
+        // strewn for their looks (the rating's stars, the coins of the card that asks for more).
+        for (Object* o : elements) {
+            static const char* const kKeepTheirPlace[] = {"PauseLeftScore",
+                                                          "PauseRightScore",
+                                                          "MultiplayerLeftPlayer",
+                                                          "MultiplayerRightPlayer",
+                                                          "Star",
+                                                          "Coin"};
+            Object* card = o->parent();
+            if (!card || card->name != "Card" || !card->Get<eng::UIRect>() ||
+                std::any_of(std::begin(kKeepTheirPlace), std::end(kKeepTheirPlace),
+                            [&](const char* n) { return o->name == n; }))
+                continue;
+            const Rect p = card->Get<eng::UIRect>()->ScreenRect(), r = o->Get<eng::UIRect>()->ScreenRect();
+            if (p.w <= 0 || p.h <= 0 || (p.y + p.h - r.center().y) / p.h <= 0.2f) continue;  // the top's
+            const float x = (r.center().x - p.x) / p.w;
+            const std::string id = size + " part " + every::PathOf(o, c.root);
+            if (c.language == "local_en") {
+                placed[id] = x;
+                continue;
+            }
+            auto it = placed.find(id);
+            if (it == placed.end()) continue;
+            EXPECT_NEAR(x, rtl ? 1 - it->second : it->second, 1.5f / p.w)
+                << c.Name() << ": " << every::PathOf(o, c.root) << every::Describe(r)
+                << (rtl ? " does not stand where English has it, mirrored"
+                        : " does not stand where English has it");
+        }
         for (const Caption& t : Texts(elements)) {
             // The picture nearest the caption on its line, of its button or pill.
             Object* nearest = nullptr;
