@@ -407,18 +407,8 @@ TEST_P(ScreenLayoutTest, RowsAndPicturesBesideTheirWordsRunInTheLanguagesDirecti
                 continue;
             const Rect p = card->Get<eng::UIRect>()->ScreenRect(), r = o->Get<eng::UIRect>()->ScreenRect();
             if (p.w <= 0 || p.h <= 0 || (p.y + p.h - r.center().y) / p.h <= 0.2f) continue;  // the top's
-            const float x = (r.center().x - p.x) / p.w;
-            const std::string id = size + " part " + every::PathOf(o, c.root);
-            if (c.language == "local_en") {
-                placed[id] = x;
-                continue;
-            }
-            auto it = placed.find(id);
-            if (it == placed.end()) continue;
-            EXPECT_NEAR(x, rtl ? 1 - it->second : it->second, 1.5f / p.w)
-                << c.Name() << ": " << every::PathOf(o, c.root) << every::Describe(r)
-                << (rtl ? " does not stand where English has it, mirrored"
-                        : " does not stand where English has it");
+            standsAsInEnglish(size + " part " + every::PathOf(o, c.root), (r.center().x - p.x) / p.w, p.w,
+                              every::PathOf(o, c.root) + every::Describe(r));
         }
         for (const Caption& t : Texts(elements)) {
             // The picture nearest the caption on its line, of its button or pill.
