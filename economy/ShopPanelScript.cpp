@@ -56,6 +56,14 @@ void RefreshMenuCoins() {
     if (UIControl* m = UIControl::Instance) m->RefreshCoinDisplay();
 }
 
+// The free-coins choice plays a ready video or offers a ready interstitial: with neither there is
+// nothing to offer.
+bool FreeCoinsReady() {
+    return Ads::VideoReady() || Ads::RewIntReady();
+}
+
+constexpr const char* kFollowAds = "FollowAdsReady";
+
 }  // namespace
 
 ShopPanelScript::Catalogue ShopPanelScript::Bows() {
@@ -90,9 +98,18 @@ void ShopPanelScript::OnEnable() {
     Log::Line("0  Kolko iznosi coins  " + std::to_string(coins));
     ShowCoins();
     RefreshMenuCoins();
-    // The free-coins control is hidden while its video plays, and nothing else brings it back
-    // when the video was closed early: every opening of the shop offers it again.
-    SetActive(watchVieoButton, true);
+    // While the shop is open its video offers follow the ads' readiness: an ad that comes after
+    // this check is offered, one that goes is taken off. That also brings the free-coins control
+    // back after a video it hid was closed early.
+    SetActive(watchVieoButton, FreeCoinsReady());
+    Ads::VideoReadyChanged.Add(this, kFollowAds, [this] { FollowAdsReady(); });
+    Ads::RewIntReadyChanged.Add(this, kFollowAds, [this] { FollowAdsReady(); });
+}
+
+void ShopPanelScript::FollowAdsReady() {
+    SetActive(watchVieoButton, FreeCoinsReady());
+    if (noEnoughCoinsPopup && noEnoughCoinsPopup->activeSelf())
+        SetActive(watchVideoButtonNEC, Ads::VideoReady());
 }
 
 void ShopPanelScript::ShowOwned(const Catalogue& c, int i) {
@@ -137,8 +154,10 @@ void ShopPanelScript::Start() {
 }
 
 void ShopPanelScript::OnDisable() {
-    // Closing the shop ends any running offer countdown.
+    // Closing the shop ends any running offer countdown, and its offers stop following the ads.
     engine().StopCoroutines(this);
+    Ads::VideoReadyChanged.Remove(this, kFollowAds);
+    Ads::RewIntReadyChanged.Remove(this, kFollowAds);
 }
 
 void ShopPanelScript::SwitchTabs(int tabId) {
@@ -186,6 +205,8 @@ void ShopPanelScript::BuyOrUse(const Catalogue& c, int id) {
         if (!Ads::IHaveWW) Ads::HaveWW();
         Invoke("checkVideoNEC", c.checkDelay);
         if (UIControl* m = UIControl::Instance) m->SayCoinsMissing(c.prices[id] - coins);
+        // The card opens with its video offer as it stands now, not as it was left last time.
+        SetActive(watchVideoButtonNEC, Ads::VideoReady());
         SetActive(noEnoughCoinsPopup, true);
     } else {
         AudioManager::Instance->PlayShopSound();
@@ -208,7 +229,9 @@ void ShopPanelScript::BuyOrUse(const Catalogue& c, int id) {
 }
 
 void ShopPanelScript::checkVideoNEC() {
-    if (Ads::IHaveWW) {
+    // A ready video whose refresh is still unanswered counts as ready: the answer will not change
+    // its readiness, so nothing would show the button again.
+    if (Ads::VideoReady()) {
         SetActive(watchVideoButtonNEC, true);
     } else {
         SetActive(watchVideoButtonNEC, false);
@@ -336,7 +359,7 @@ void ShopPanelScript::AwardPlayer() {
     }
     SetActive(watchRewIntPanel, false);
     KeepAward();
-    SetActive(watchVieoButton, true);
+    SetActive(watchVieoButton, FreeCoinsReady());
 }
 
 void ShopPanelScript::AwardCoins() {
@@ -345,8 +368,8 @@ void ShopPanelScript::AwardCoins() {
     AdManager::FlurryStackedEvent("WatchedVideo", "ForCoinsShop");
     SetActive(watchRewIntPanel, false);
     KeepAward();
-    // As after the interstitial's award: the next free coins can be asked for at once.
-    SetActive(watchVieoButton, true);
+    // As after the interstitial's award: the next free coins are offered as soon as an ad is ready.
+    SetActive(watchVieoButton, FreeCoinsReady());
 }
 
 void ShopPanelScript::WatchVideo() {

@@ -51,6 +51,9 @@ public:
     void TurnRewIntersPanelOn();
     void TurnRewBtnOn();
     void ActivateVideoButtonWithDelay();
+    // While the shop is enabled: the free-coins control shows while a video or an interstitial is
+    // ready, and the coins-short card's video button, while that card shows, while a video is.
+    void FollowAdsReady();
 
 private:
     struct Catalogue {

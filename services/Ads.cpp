@@ -99,10 +99,15 @@ void Ads::Start() {
 }
 
 void Ads::Update() {
-    const bool ready = VideoReady();
-    if (ready == videoReadySeen_) return;
-    videoReadySeen_ = ready;
-    VideoReadyChanged.Invoke();
+    const bool video = VideoReady(), rewInt = RewIntReady();
+    if (video != videoReadySeen_) {
+        videoReadySeen_ = video;
+        VideoReadyChanged.Invoke();
+    }
+    if (rewInt != rewIntReadySeen_) {
+        rewIntReadySeen_ = rewInt;
+        RewIntReadyChanged.Invoke();
+    }
 }
 
 eng::Task Ads::Poll() {

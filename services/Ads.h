@@ -58,6 +58,10 @@ public:
     // it while its offer is shown, so that none shows a video that has gone or misses one that
     // has come.
     static inline eng::Event VideoReadyChanged;
+    // The same for the rewarded interstitial: one is ready, or its answer is still due. The
+    // shop's free-coins control offers either ad and follows both.
+    static bool RewIntReady() { return IHaveRewInt || RewIntAnswerDue(); }
+    static inline eng::Event RewIntReadyChanged;
 
     // Creates the objects of the run that receive the host's messages ("Ads" with the
     // achievements, "AdManager", "LeaderBoard") if no scene has made them yet; they survive every
@@ -96,5 +100,6 @@ public:
 private:
     eng::Task Poll();
     bool polling_ = false;
-    bool videoReadySeen_ = false;  // VideoReady as last raised
+    bool videoReadySeen_ = false;   // VideoReady as last raised
+    bool rewIntReadySeen_ = false;  // RewIntReady as last raised
 };

@@ -10,6 +10,7 @@ void services::ResetClassWideValues() {
     Ads::wwQuestion = {};
     Ads::rewIntQuestion = {};
     Ads::VideoReadyChanged.Clear();
+    Ads::RewIntReadyChanged.Clear();
     AdManager::isVideoAvailable = AdManager::isRewIntAvailable = false;
     AdManager::didFinishWatchingVideo = AdManager::didFinishWatchingRewInt = false;
     LeaderBoard::Login = false;

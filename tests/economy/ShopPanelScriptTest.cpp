@@ -117,6 +117,7 @@ TEST_F(ShopTest, TheFreeCoinsOfferCountsDownThenPaysOnlyForAnAdWatchedThrough) {
     // Only an interstitial ready: the choice falls on the offer whatever the draw.
     Ads::IHaveWW = false;
     Ads::IHaveRewInt = true;
+    Step();
     Tap("ChooseBetweenVideos");
     ASSERT_TRUE(shop->watchRewIntPanel->activeSelf());
     EXPECT_EQ(shop->CountDown->text, "4");
@@ -132,6 +133,7 @@ TEST_F(ShopTest, TheFreeCoinsOfferCountsDownThenPaysOnlyForAnAdWatchedThrough) {
 
     // Cancelled during the countdown: no ad, the cancel event.
     Ads::IHaveRewInt = true;
+    Step();
     Tap("ChooseBetweenVideos");
     size_t from = host.calls.size();
     Tap("CancelRewInt");
@@ -150,26 +152,88 @@ TEST_F(ShopTest, TheFreeCoinsOfferCountsDownThenPaysOnlyForAnAdWatchedThrough) {
     EXPECT_FALSE(shop->watchRewIntPanel->activeSelf());
 }
 
-// The free-coins control hides while its video plays; it must come back after the award, and on the
-// next opening of the shop when the video was closed early, or the shop offers one video a run.
+// The free-coins control hides while its video plays; it must come back with the next ready video
+// after the award, and also when the video was closed early, or the shop offers one video a run.
 TEST_F(ShopTest, TheFreeCoinsControlComesBackAfterItsVideo) {
     ShopPanelScript* shop = OpenShop();
+    engine->PostMessage("Ads", "SetVideoTrue", "");
+    Step(2);
     ASSERT_TRUE(shop->watchVieoButton->activeSelf());
     const int before = settings->GetInt(SaveKeys::coins);
     shop->WatchVideo();
+    Step();  // the video plays
     EXPECT_FALSE(shop->watchVieoButton->activeSelf());
     engine->PostMessage("Ads", "VideoEndedGood", "CoinsShop");
-    Step();
+    engine->PostMessage("Ads", "SetVideoTrue", "");  // the award's question answered
+    Step(2);
     EXPECT_EQ(settings->GetInt(SaveKeys::coins), before + 200);
     EXPECT_TRUE(shop->watchVieoButton->activeSelf());
 
-    shop->WatchVideo();  // closed early: no answer, no award
+    shop->WatchVideo();  // closed early: no award, and the next video comes later
     Step();
-    Tap("HideShop");
-    Tap("ShowShop");
-    Step();
+    EXPECT_FALSE(shop->watchVieoButton->activeSelf());
+    engine->PostMessage("Ads", "SetVideoTrue", "");
+    Step(2);
     EXPECT_TRUE(shop->watchVieoButton->activeSelf());
     EXPECT_EQ(settings->GetInt(SaveKeys::coins), before + 200);
+}
+
+// While the shop is open its video offers follow the ads: the free-coins control shows while a video
+// or an interstitial is ready, the coins-short card's video button while a video is, each as one
+// comes or goes (a refresh left unanswered) after the shop's own checks. Closed, the shop no longer
+// listens, and opened again it listens once.
+TEST_F(ShopTest, TheVideoOffersFollowAnAdThatComesOrGoesWhileTheShopIsOpen) {
+    ShopPanelScript* shop = OpenShop();
+    ASSERT_FALSE(Shown(shop->watchVieoButton));  // nothing answered yet
+    auto answer = [this](const char* op) {
+        engine->PostMessage("Ads", op, "");
+        Step(2);
+    };
+    auto unanswered = [this](void (*ask)()) {
+        ask();
+        StepSeconds(Ads::kAnswerWaitSeconds + 0.1);
+    };
+    answer("SetVideoTrue");
+    EXPECT_TRUE(Shown(shop->watchVieoButton));
+    unanswered(&Ads::HaveWW);
+    EXPECT_FALSE(Shown(shop->watchVieoButton));
+    answer("SetRewIntTrue");  // an interstitial alone is an offer too
+    EXPECT_TRUE(Shown(shop->watchVieoButton));
+    unanswered(&Ads::HaveRewInt);
+    EXPECT_FALSE(Shown(shop->watchVieoButton));
+
+    // The coins-short card opens without a video offer, shows one that comes and takes it off as
+    // it goes.
+    Tap("BuyOrUseBow4");
+    ASSERT_TRUE(Shown(UIControl::Instance->noEnoughCoins));
+    EXPECT_FALSE(Shown(shop->watchVideoButtonNEC));
+    StepSeconds(0.5);
+    answer("SetVideoTrue");
+    EXPECT_TRUE(Shown(shop->watchVideoButtonNEC));
+    unanswered(&Ads::HaveWW);
+    EXPECT_FALSE(Shown(shop->watchVideoButtonNEC));
+    // A refresh asked while a video is ready (the poll's) and answered after the card's check
+    // leaves the offer standing.
+    Tap("HideNoEnoughCoins");
+    answer("SetVideoTrue");
+    Tap("BuyOrUseBow4");
+    Ads::HaveWW();
+    StepSeconds(0.45);  // the card's check runs with the refresh unanswered
+    answer("SetVideoTrue");
+    EXPECT_TRUE(Shown(shop->watchVideoButtonNEC));
+    Tap("HideNoEnoughCoins");
+
+    // Closed, the shop stops listening; a second opening listens once.
+    const size_t open = Ads::VideoReadyChanged.Count(), openRewInt = Ads::RewIntReadyChanged.Count();
+    Tap("HideShop");
+    EXPECT_EQ(Ads::VideoReadyChanged.Count(), open - 1);
+    EXPECT_EQ(Ads::RewIntReadyChanged.Count(), openRewInt - 1);
+    unanswered(&Ads::HaveWW);
+    answer("SetVideoTrue");
+    Tap("ShowShop");
+    EXPECT_EQ(Ads::VideoReadyChanged.Count(), open);
+    EXPECT_EQ(Ads::RewIntReadyChanged.Count(), openRewInt);
+    EXPECT_TRUE(Shown(shop->watchVieoButton));
 }
 
 TEST_F(ShopTest, TheCoinsShortVideoPaysThroughTheScreenThatIsOpen) {

@@ -64,10 +64,11 @@ TEST_P(ScreenLayoutTest, EveryControlDrawnAboveAPanelsDimIsPartOfThatPanel) {
 namespace {
 
 // Elements that hang over their container's edge by design: a card's title ribbon across its top
-// edge, the free-use badge on a power-up's corner and its price tag under it. Each keeps to the
-// container's own container instead.
+// edge, the free-use badge on a power-up's corner and its price tag under it, the coins-short
+// card's line above its video button (it goes with the button). Each keeps to the container's own
+// container instead.
 bool Overhangs(const Object* o) {
-    static const char* const kNames[] = {"Ribbon", "FreeHealth", "FreeShield", "FreeFreeze"};
+    static const char* const kNames[] = {"Ribbon", "FreeHealth", "FreeShield", "FreeFreeze", "Offer"};
     for (const char* n : kNames)
         if (o->name == n) return true;
     // The power-ups' price tags (a shop card's tags sit inside the card).

@@ -319,13 +319,16 @@ inline const std::vector<Screen>& Screens() {
              t.Menu()->exitMenu->SetActive(true);
              return Obj(t.Menu()->exitMenu);
          }},
+        // With a video ready, as the free-coins control shows only then.
         {"ShopBows", "MainMenu", true,
          [](T& t) {
+             Ads::IHaveWW = true;
              t.Menu()->ShowShop();
              return Obj(t.Menu()->shopPanel);
          }},
         {"ShopArrows", "MainMenu", true,
          [](T& t) {
+             Ads::IHaveWW = true;
              t.Menu()->ShowShop();
              t.Step();  // the shop opens on its bow tab
              t.Shop()->SwitchTabs(1);
@@ -333,6 +336,7 @@ inline const std::vector<Screen>& Screens() {
          }},
         {"ShopFreeCoins", "MainMenu", true,
          [](T& t) {
+             Ads::IHaveRewInt = true;
              t.Menu()->ShowShop();
              t.Shop()->watchRewIntPanel->SetActive(true);
              return Obj(t.Shop()->watchRewIntPanel);
