@@ -25,10 +25,15 @@ namespace {
 // The bar is laid out for its narrowest screen, 1024x768, where the canvas is 960 wide: from the
 // left the coins and the score, the three power-ups a slot apart right of the middle, the enemy
 // number, and the pause and sound buttons in the right corner. A slot holds the widest word a
-// language has for a free power-up at the text floor; under Arabic the bar's order mirrors.
+// language has for a free power-up at the text floor; under Arabic the bar's order mirrors. There
+// the coins hold seven digits and the enemy number four at the text floor; a wider screen's bar
+// lends the two pills the room it has beyond those 960 for larger numbers.
+constexpr float kNarrowestBar = 960;
 constexpr float kCounterHeight = 60;
-constexpr float kCoinsWidth = 140;
-constexpr float kScoreWidth = 128;
+constexpr float kCoinsWidth = 153;
+constexpr float kCounterInset = 54;  // from the coins pill's left end to its number
+constexpr float kCounterEnd = 6;     // from a number to its pill's far end
+constexpr float kScoreWidth = 113;
 constexpr float kScoreHeight = 76;
 constexpr float kPillGap = 8;
 constexpr float kCornerButton = 64;
@@ -42,11 +47,15 @@ constexpr float kPriceTag = 26;
 constexpr float kPriceTagWidth = 82;  // a price, and the narrowest tag
 constexpr float kTagDrop = 2;         // the tag's middle, below the button's bottom edge
 constexpr float kTagPad = 6;          // from a tag's rounded ends to its words
-constexpr float kEnemyBoxWidth = 96;
-constexpr float kEdge = kSafeMargin + 2;  // from the screen's left and right edges
+constexpr float kEnemyBoxWidth = 99;
+constexpr float kEnemyIcon = 28, kEnemyInset = 41;  // the figure, and from the pill's end to the number
+constexpr float kEnemyGap = 6;                      // from the power-ups' last slot
+constexpr float kEdge = kSafeMargin + 2;            // from the screen's left and right edges
 // The game-over and revive cards: room for the score, the coins, the best and the video button.
-// Without the video button the game-over card closes up by its band.
-constexpr Vec2 kOfferCard{600, 490};
+// Without the video button the game-over card closes up by its band. Their pills stand side by
+// side, each wide enough for the most coins the game keeps beside the longest word for them.
+constexpr Vec2 kOfferCard{620, 490};
+constexpr float kPairWidth = 296, kPairX = kPairWidth / 2 + 6;  // either side of the card's middle
 constexpr float kVideoBand = 70;
 // The key of a free power-up's tag: its English text is the menu's "FREE", but some languages
 // need a shorter word to fit the slot than the one the menu shows.
@@ -79,11 +88,11 @@ Object* Stretched(Engine& e, Object* parent, const std::string& name) {
 }
 
 UILabel* Counter(Engine& e, Object* pill, const std::string& name, const std::string& text, float leftInset,
-                 float fontSize) {
+                 float fontSize, float rightInset = 12) {
     auto* r = pill->Get<UIRect>();
-    auto* l =
-        Label(e, pill, name, text, {0, 0.5f}, {leftInset, 0},
-              {r->sizeDelta.x - leftInset - 12, r->sizeDelta.y}, fontSize, kCream, true, TextAlign::Left);
+    auto* l = Label(e, pill, name, text, {0, 0.5f}, {leftInset, 0},
+                    {r->sizeDelta.x - leftInset - rightInset, r->sizeDelta.y}, fontSize, kCream, true,
+                    TextAlign::Left);
     l->object().Get<UIRect>()->pivot = {0, 0.5f};
     return l;
 }
@@ -99,6 +108,51 @@ MirroredRow* MirrorWithGain(Object* o, std::vector<Ref<UIRect>> items) {
     row->items = std::move(items);
     return row;
 }
+
+// A counter pill of the bar that widens to hold its number at the text floor, as far as the room
+// the bar has beyond its narrowest width allows: towards the middle for the coins, whose neighbour
+// (the score) moves along, away from it for the enemy number. It measures the number it counts to
+// and the one it shows on the way, so a count that runs down keeps its room, each in the wider of
+// the two digit styles, so that the bar under Arabic is the mirror of the others.
+class WidensForItsNumber : public Component {
+public:
+    Ref<UILabel> number;
+    Ref<UIRect> follower;
+    float baseWidth = 0, margins = 0;  // the pill's width as built, and the room beside its number
+    bool towardsMiddle = true;
+    void LateUpdate() override {
+        UILabel* l = number.get();
+        auto* pill = GetComponent<UIRect>();
+        auto* parent = object().parent() ? object().parent()->Get<UIRect>() : nullptr;
+        auto* canvas = object().GetInParent<Canvas>();
+        RenderBackend* backend = engine().backend();
+        if (!l || !pill || !parent || !canvas || !backend || canvas->ScaleFactor() <= 0) return;
+        if (applied_ <= 0) applied_ = pill->sizeDelta.x;
+        const float scale = canvas->ScaleFactor();
+        const float floor = TextSizeFloor(engine().screenWidth(), engine().screenHeight());
+        float text = 0;
+        for (const std::string* t : std::initializer_list<const std::string*>{&l->text, &l->Drawn()}) {
+            text = std::max(text, backend->MeasureText(*t, floor, l->bold));
+            text = std::max(text, backend->MeasureText(ShownDigits(*t), floor, l->bold));
+        }
+        const float room =
+            std::max(0.0f, (static_cast<float>(engine().screenWidth()) / scale - kNarrowestBar) / 2);
+        const float wanted = std::clamp(text / scale + 1 + margins, baseWidth, baseWidth + room);
+        if (wanted == applied_) return;
+        const float grow = wanted - applied_;
+        applied_ = wanted;
+        // Which side of the bar's middle the pill stands on (the other under Arabic).
+        const float side = pill->ScreenRect().center().x < parent->ScreenRect().center().x ? -1.0f : 1.0f;
+        const float towards = towardsMiddle ? -side : side;
+        pill->sizeDelta.x = wanted;
+        pill->anchoredPosition.x += towards * grow / 2;
+        l->object().Get<UIRect>()->sizeDelta.x = wanted - margins;
+        if (UIRect* f = follower.get()) f->anchoredPosition.x += towards * grow;
+    }
+
+private:
+    float applied_ = 0;
+};
 
 // A power-up's tag: its price, or the language's word for free while the player holds a free use
 // of it (its badge shows). A price keeps the narrow tag; the word's tag is as wide as the word
@@ -145,7 +199,8 @@ void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
     coins->color = kHudPill;
     UIImage* coin =
         Image(e, &coins->object(), "CoinIcon", IconPicture(Icon::Coin), {0, 0.5f}, {9, 0}, {38, 38});
-    ui.coinDisplay = Counter(e, &coins->object(), "CoinDisplay", "400", 54, type::kButton);
+    ui.coinDisplay =
+        Counter(e, &coins->object(), "CoinDisplay", "400", kCounterInset, type::kButton, kCounterEnd);
     AddCounterFeedback(e, coins, ui.coinDisplay.get(), kGold);
     Travelling(coins, ui.coinDisplay.get(), coin->object().Get<UIRect>(),
                {{SaveKeys::coins, AwardIcon(SaveKeys::coins), 5}});
@@ -168,6 +223,11 @@ void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
         ->fromZeroOnShow = GameUIControl::isContinue;
     MirrorWithGain(&score->object(), {});
     bar.push_back(score->object().Get<UIRect>());
+    auto* widens = coins->object().Add<WidensForItsNumber>();
+    widens->number = ui.coinDisplay;
+    widens->follower = score->object().Get<UIRect>();
+    widens->baseWidth = kCoinsWidth;
+    widens->margins = kCounterInset + kCounterEnd;
 
     Object* pause = RoundButton(e, hud, "PauseGame", Icon::Pause, kTopRight,
                                 {-(kEdge + kCornerButton + kCornerGap), OnBar(kCornerButton)}, kCornerButton,
@@ -361,11 +421,28 @@ public:
         if (c->text == caption_ && v->text == value_ && rtl == mirrored_ && scale == scale_) return;
         caption_ = c->text, value_ = v->text, mirrored_ = rtl, scale_ = scale;
         // Each text in the room the pill leaves it, at the size it takes there; the value at the
-        // number it ends at.
-        const float room = pill->sizeDelta.x - 2 * kInset - i->sizeDelta.x;
+        // number it ends at. Both take their own width where the room holds them side by side; else
+        // each keeps what it needs at the text floor and they share the rest in the measure of what
+        // more they would take (a long number beside a short word shrinks the most).
+        const float room = pill->sizeDelta.x - 2 * kInset - i->sizeDelta.x -
+                           2 * (std::max(c->fontSize, v->fontSize) * 0.25f + 4);
         eng::Rect cr = cb->ScreenRect(), vr = vb->ScreenRect();
-        cr.w = room * 0.6f * scale;
-        vr.w = room * 0.4f * scale;
+        const float floor = TextSizeFloor(engine().screenWidth(), engine().screenHeight());
+        const auto widths = [&](UILabel* l, const std::string& shown,
+                                eng::Rect r) -> std::pair<float, float> {
+            if (!backend) return {0, 0};
+            r.w = pill->sizeDelta.x * 4 * scale;  // room for the width it takes on its own
+            return {std::max(l->TextRect(r, scale).w,
+                             backend->MeasureText(shown, l->FittedSize(r, scale), l->bold)) /
+                        scale,
+                    backend->MeasureText(shown, floor, l->bold) / scale};
+        };
+        const auto [cOwn, cLeast] = widths(c, c->text, cr);
+        const auto [vOwn, vLeast] = widths(v, ShownDigits(v->text), vr);
+        const float more = cOwn - cLeast + vOwn - vLeast, spare = room - cLeast - vLeast;
+        const float share = cOwn + vOwn <= room || more <= 0 ? 1 : std::max(0.0f, spare) / more;
+        cr.w = (cLeast + (cOwn - cLeast) * share + 1) * scale;
+        vr.w = (vLeast + (vOwn - vLeast) * share + 1) * scale;
         const float cs = c->FittedSize(cr, scale), vs = v->FittedSize(vr, scale);
         const float cw = std::min(c->TextRect(cr, scale).w, cr.w) / scale;
         const float vw =
@@ -397,7 +474,7 @@ private:
 // A dark pill of a card: an icon, a caption and a value, read as one group.
 UIPanel* Pair(Engine& e, Object* card, const char* name, Icon icon, const char* caption, float x, float y,
               Ref<UILabel>& display) {
-    UIPanel* p = Panel(e, card, name, kTop, {x, y}, {280, 56}, kInk, 28);
+    UIPanel* p = Panel(e, card, name, kTop, {x, y}, {kPairWidth, 56}, kInk, 28);
     p->raycastTarget = false;
     UIImage* img = Image(e, &p->object(), "Icon", IconPicture(icon), {0, 0.5f}, {14, 0}, {36, 36}, kGold);
     UILabel* words = Keyed(
@@ -566,11 +643,11 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
     ui.gameOverScoreDisplay->outline = kInk;
     // What the match brought: the coins it earned and the best score, side by side (the other way
     // round under Arabic).
-    UIPanel* earned = Pair(e, card, "Earned", Icon::Coin, "COINS", -146, -188, ui.gameOverCoinsDisplay);
+    UIPanel* earned = Pair(e, card, "Earned", Icon::Coin, "COINS", -kPairX, -188, ui.gameOverCoinsDisplay);
     Travelling(earned, ui.gameOverCoinsDisplay.get(), earned->object().FindChild("Icon")->Get<UIRect>(),
                {{GameUIControl::kEarnedAward, AwardIcon(SaveKeys::coins), 20}})
         ->fromZeroOnShow = true;
-    UIPanel* best = Pair(e, card, "Best", Icon::Star, "BEST", 146, -188, ui.gameOverBestScoreDisplay);
+    UIPanel* best = Pair(e, card, "Best", Icon::Star, "BEST", kPairX, -188, ui.gameOverBestScoreDisplay);
     card->Add<MirroredRow>()->items = {earned->object().Get<UIRect>(), best->object().Get<UIRect>()};
     ButtonRow(e, card, ui,
               {{"GoHome", Icon::Home, Orange(), &GameUIControl::GoHome},
@@ -611,8 +688,9 @@ void GameOverPanels(Engine& e, Object* canvas, GameUIControl& ui) {
     // What a revive keeps.
     Keyed(Label(e, card, "KeptCaption", "YOU KEEP", kTop, {0, -256}, {400, 30}, type::kBody,
                 kCream.WithAlpha(0.75f)));
-    UIPanel* keptScore = Pair(e, card, "KeptScore", Icon::Star, "SCORE", -146, -292, ui.reviveScoreDisplay);
-    UIPanel* keptCoins = Pair(e, card, "KeptCoins", Icon::Coin, "COINS", 146, -292, ui.reviveCoinsDisplay);
+    UIPanel* keptScore =
+        Pair(e, card, "KeptScore", Icon::Star, "SCORE", -kPairX, -292, ui.reviveScoreDisplay);
+    UIPanel* keptCoins = Pair(e, card, "KeptCoins", Icon::Coin, "COINS", kPairX, -292, ui.reviveCoinsDisplay);
     card->Add<MirroredRow>()->items = {keptScore->object().Get<UIRect>(), keptCoins->object().Get<UIRect>()};
     Object* cancel = PillButton(e, card, "CancelRewInt", Icon::Close, "NO THANKS", kBottom, {0, 34},
                                 {300, 84}, Red(), Click(ui, &GameUIControl::CancelRewInt));
@@ -691,14 +769,20 @@ void BuildMatchNews(Engine& e, Object* canvas, GameUIControl& ui, MatchNews& new
     // The enemy in front, right of the power-ups: a pill like the coins', the enemy's figure and
     // the number.
     if (Object* hud = ui.gameMenu.get()) {
-        const float x = kPowerCentre + kPowerSpacing + kPowerSlot / 2 + kPillGap + kEnemyBoxWidth / 2;
+        const float x = kPowerCentre + kPowerSpacing + kPowerSlot / 2 + kEnemyGap + kEnemyBoxWidth / 2;
         UIPanel* box = HudPill(e, hud, "EnemyNumber", kTop, {x, OnBar(kCounterHeight)},
                                {kEnemyBoxWidth, kCounterHeight});
         box->color = kHudPill;
-        UIImage* icon = Image(e, &box->object(), "EnemyIcon", IconPicture(Icon::Person), {0, 0.5f}, {8, 0},
-                              {32, 32}, palette::kCrimson);
-        UILabel* number = Counter(e, &box->object(), "EnemyNumberDisplay", "1", 48, type::kButton);
+        UIImage* icon = Image(e, &box->object(), "EnemyIcon", IconPicture(Icon::Person), {0, 0.5f}, {6, 0},
+                              {kEnemyIcon, kEnemyIcon}, palette::kCrimson);
+        UILabel* number =
+            Counter(e, &box->object(), "EnemyNumberDisplay", "1", kEnemyInset, type::kButton, kCounterEnd);
         news.enemyNumberDisplay = number;
+        auto* widens = box->object().Add<WidensForItsNumber>();
+        widens->number = number;
+        widens->baseWidth = kEnemyBoxWidth;
+        widens->margins = kEnemyInset + kCounterEnd;
+        widens->towardsMiddle = false;
         // Read right to left under Arabic: the number first, then the figure, and the pill itself
         // left of the power-ups, as the whole bar mirrors.
         auto* order = box->object().Add<MirroredRow>();

@@ -15,6 +15,7 @@
 
 #include "economy/Catalogue.h"
 #include "economy/SaveKeys.h"
+#include "economy/SavedValues.h"
 #include "economy/ShopPanelScript.h"
 #include "economy/SpinWheel.h"
 #include "frontend/UIControl.h"
@@ -283,6 +284,18 @@ inline const std::vector<Screen>& Screens() {
         t.StepUntilShown(rewInt ? t.Match()->GameOverMenuRewInt : t.Match()->gameOverMenu, 30);
         return Obj(rewInt ? t.Match()->GameOverMenuRewInt : t.Match()->gameOverMenu);
     };
+    // The largest numbers a screen holds at its size: the coins the economy stores at most, the
+    // seven-digit enemy number, the best score of seven digits in its widest digits. A 4:3 screen's
+    // bar has no room to spare: there the coins have seven digits and the enemy number four.
+    auto bigNumbers = [](T& t) {
+        const bool narrow = t.engine->screenWidth() * 3 <= t.engine->screenHeight() * 4;
+        t.settings->SetInt(SaveKeys::coins, narrow ? 5'555'555 : SavedValues::kMaxAmount);
+        t.settings->SetInt(SaveKeys::bestScore, 5'555'555);
+    };
+    auto bigEnemyNumber = [](T& t) {
+        const bool narrow = t.engine->screenWidth() * 3 <= t.engine->screenHeight() * 4;
+        EnemySpawner::enemyNumber = narrow ? 5554 : 5'555'554;  // shown from 1
+    };
     static const std::vector<Screen> screens = {
         // The start-up scene's loading screen, and the first menu's splash, filling and done.
         {"Loading", "Varnholt", false, [](T& t) { return t.engine->Find("LoadingCanvas"); }},
@@ -295,6 +308,7 @@ inline const std::vector<Screen>& Screens() {
          menuFirstRun},
         // The menu and its panels.
         {"Menu", "MainMenu", false, [](T& t) { return Obj(t.Menu()->mainMenu); }},
+        {"MenuBigNumbers", "MainMenu", false, [](T& t) { return Obj(t.Menu()->mainMenu); }, bigNumbers},
         {"Settings", "MainMenu", true,
          [](T& t) {
              t.Menu()->ShowSettings();
@@ -395,6 +409,12 @@ inline const std::vector<Screen>& Screens() {
                   {SaveKeys::usedFreeHealth, SaveKeys::usedFreeShield, SaveKeys::usedFreeFreeze})
                  t.settings->SetInt(key, 2);
          }},
+        {"MatchHudBigNumbers", "GameOnePlayer", false,
+         [bigEnemyNumber](T& t) {
+             bigEnemyNumber(t);
+             return t.engine->Find("MatchCanvas");
+         },
+         bigNumbers},
         {"Pause", "GameOnePlayer", true,
          [](T& t) {
              t.Match()->PauseGame();
@@ -414,6 +434,14 @@ inline const std::vector<Screen>& Screens() {
         {"GameOver", "GameOnePlayer", true, [gameOver](T& t) { return gameOver(t, false, false); }},
         {"GameOverVideo", "GameOnePlayer", true, [gameOver](T& t) { return gameOver(t, true, false); }},
         {"Revive", "GameOnePlayer", true, [gameOver](T& t) { return gameOver(t, false, true); }},
+        {"GameOverBigNumbers", "GameOnePlayer", true, [gameOver](T& t) { return gameOver(t, true, false); },
+         bigNumbers},
+        {"ReviveBigNumbers", "GameOnePlayer", true,
+         [gameOver](T& t) {
+             GameUIControl::score = 5'555'555;
+             return gameOver(t, false, true);
+         },
+         bigNumbers},
         {"TwoPlayerResult", "GameOnePlayer", true,
          [](T& t) {
              t.Match()->timeLeft = 1;
