@@ -542,7 +542,6 @@ int RunGame(int argc, char** argv) {
                 web->Pump();
                 engine.Frame();
                 if (realFrameLengths) app.recorder.Length(engine.time.unscaledDeltaTime);
-                app.recorder.EndFrame(std::chrono::duration<double>(Clock::now() - startClock).count());
                 if (!cl.headless) {
                     auto p0 = Clock::now();
                     backend->Present();
@@ -552,6 +551,8 @@ int RunGame(int argc, char** argv) {
                 const double frameMs =
                     std::chrono::duration<double, std::milli>(frameEnd - frameStart).count();
                 frameStart = frameEnd;
+                // The frame's end is the recorder's clock too (it flushes now and then).
+                app.recorder.EndFrame(std::chrono::duration<double>(frameEnd - startClock).count());
                 frameMsTotal += frameMs;
                 if (frame > 0) worstFrameMs = std::max(worstFrameMs, frameMs);
                 ++frame;
@@ -595,13 +596,12 @@ int RunGame(int argc, char** argv) {
                     double wall =
                         std::chrono::duration<double, std::milli>(Clock::now() - startClock).count();
                     // physics_ms is the physics library's work for a step: placing the bodies scripts
-                    // moved, then stepping; step_ms adds the engine's syncing, sweeps and contact
-                    // dispatch around it.
-                    std::printf(
-                        "frames %ld frame_ms %.6f physics_ms %.6f step_ms %.6f bodies %zu process_ms %.1f\n",
-                        frame, frame ? frameMsTotal / frame : 0.0,
-                        frame ? engine.physics().libraryStepMs() / frame : 0.0,
-                        frame ? engine.physicsMs() / frame : 0.0, engine.physics().BodyCount(), wall);
+                    // moved, then stepping. (The engine's work around it is timed in the benchmarks,
+                    // not here: its clock reads would weigh on the frame measured.)
+                    std::printf("frames %ld frame_ms %.6f physics_ms %.6f bodies %zu process_ms %.1f\n",
+                                frame, frame ? frameMsTotal / frame : 0.0,
+                                frame ? engine.physics().libraryStepMs() / frame : 0.0,
+                                engine.physics().BodyCount(), wall);
                     // The most pairs the physics library's broad phase ever held (its buffer never
                     // shrinks): linear in the bodies, whatever crowds at one point.
                     std::printf("pair_capacity %zu\n", engine.physics().LibraryPairCapacity());

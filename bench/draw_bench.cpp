@@ -13,6 +13,7 @@ void BM_HeavyStageSimulation(benchmark::State& state) {
     bench::HeavyStage stage;
     eng::Engine& e = stage.engine();
     e.SetRender(false);
+    e.TimePhysicsSteps(true);
     double step0 = e.physicsMs();
     long steps0 = e.physicsSteps();
     for (auto _ : state) stage.Frame();

@@ -15,6 +15,7 @@ static void BM_BenchWorld(benchmark::State& state) {
     LaunchOptions::benchProjectiles = static_cast<int>(state.range(0));
     eng::Engine::Options o;
     eng::Engine engine(o);
+    engine.TimePhysicsSteps(true);
     engine.random.Seed(7);
     RegisterAllScenes(engine);
     engine.LoadScene("Bench");

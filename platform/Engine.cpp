@@ -445,6 +445,7 @@ bool Engine::ReadyToResume(Coroutine& c, bool endOfFrame) {
 }
 
 void Engine::RunCoroutines(bool endOfFrame) {
+    if (coroutines_.empty()) return;
     size_t n = coroutines_.size();
     for (size_t i = 0; i < n; ++i) {
         Coroutine& c = coroutines_[i];
@@ -625,10 +626,14 @@ void Engine::Frame() {
         RefreshRunLists();
         for (Component* c : fixedRunners_)
             if (c->enableCalled_ && !c->skipFixedUpdate_ && !c->object_->destroyed_) c->FixedUpdate();
-        auto t0 = std::chrono::steady_clock::now();
-        physics_->Step(time.fixedDeltaTime);
-        physicsMs_ +=
-            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        if (timePhysicsSteps_) {
+            auto t0 = std::chrono::steady_clock::now();
+            physics_->Step(time.fixedDeltaTime);
+            physicsMs_ +=
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+        } else {
+            physics_->Step(time.fixedDeltaTime);
+        }
         ++physicsSteps_;
     }
     if (steps == 5) physicsAccumulator_ = 0;

@@ -173,7 +173,9 @@ public:
     void RunSeconds(double seconds);
     void Quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
-    // Physics step timing (milliseconds, accumulated) for --stats.
+    // Physics step timing (milliseconds, accumulated), with the engine's work around the library's
+    // step, for the benchmarks: two clock reads a step, so only once asked for.
+    void TimePhysicsSteps(bool on) { timePhysicsSteps_ = on; }
     double physicsMs() const { return physicsMs_; }
     long physicsSteps() const { return physicsSteps_; }
     // The list last drawn (or built by BuildDrawList).
@@ -284,6 +286,7 @@ private:
     bool pendingDestroys_ = false;
     double physicsAccumulator_ = 0;
     double physicsMs_ = 0;
+    bool timePhysicsSteps_ = false;
     long physicsSteps_ = 0;
     double drawMs_ = 0;
     long framesDrawn_ = 0;

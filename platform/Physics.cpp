@@ -150,6 +150,8 @@ bool Near(Vec2 a, Vec2 b) {
 }
 
 constexpr size_t kNoSlot = static_cast<size_t>(-1);  // in no list
+// Half a turn in radians; a difference of angles within it is its own remainder of a whole turn.
+constexpr float kHalfTurn = 3.14159265f;
 
 // A list that keeps its order and lets an entry go in constant time, so that tearing down a scene
 // of N bodies costs N, not N²: the entry leaves a hole, and the holes close, in order, before the
@@ -247,6 +249,10 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     std::vector<uint64_t> toldMarks;
     std::vector<RigidBody*> visiting;
     SlotList<RigidBody, &RigidBody::polledSlot_> polled;
+    // Bodies a step may move: every dynamic one, and the kinematic ones given a velocity. A body
+    // leaves once a step finds it static or kinematic and still, and comes back when it is made
+    // dynamic or given a velocity.
+    SlotList<RigidBody, &RigidBody::movingSlot_> moving;
     unsigned settingsSeen = 0;
     SlotList<Collider, &Collider::ownSlot_> ownBodyColliders;
     SlotList<Collider, &Collider::pendingSlot_> pendingBuild;  // switched on since the last step
@@ -438,6 +444,21 @@ void PhysicsWorld::Step(float dt) {
 // follows its parent's; a sweeping one; a second body on one object), in the world's order, so
 // that the library is handed the same changes in the same order as if every body were looked
 // at. Every body is looked at after a setting was assigned on the fields of any body.
+// A trigger turned in place (a projectile along its path): it turns during the step instead of
+// teleporting, which would move it in the broad phase twice.
+void PhysicsWorld::TurnInPlace(RigidBody* rb, float angle, float dt) {
+    Impl& im = *impl_;
+    b2Body* b = rb->body_;
+    // A difference within half a turn is its own remainder of a whole one.
+    float d = angle - b->GetAngle();
+    if (!(std::fabs(d) <= kHalfTurn)) d = std::remainder(d, 2 * kHalfTurn);
+    rb->savedOmega_ = b->GetAngularVelocity();
+    im.pushes.push_back({b, {0, 0}, 0, {0, 0}, d / dt, false, false, true, true});
+    rb->turning_ = true;
+    if (!rb->flagged_) im.flagged.push_back(rb);
+    rb->flagged_ = true;
+}
+
 void PhysicsWorld::PushPoses(float dt) {
     Impl& im = *impl_;
     im.pushes.clear();
@@ -464,9 +485,42 @@ void PhysicsWorld::PushPoses(float dt) {
     std::fill(marks.begin(), marks.end(), 0);
     for (RigidBody* rb : everyBody ? all : visit) {
         rb->told_ = false;
+        Object& obj = rb->object();
         // Looked at every step, or only when told of a change.
-        bool poll = rb->object().parent() || rb->sweepTriggers || rb->object().movedBody_ != rb;
+        const bool sweeps = rb->sweepTriggers;
+        bool poll = obj.parent_ || sweeps || obj.movedBody_ != rb;
         if (poll != im.polled.Has(rb)) poll ? im.polled.Add(rb) : im.polled.Remove(rb);
+        b2Body* body = rb->body_;
+        // The common changes, read straight off the fields: a top-level object that is not
+        // mirrored was placed anew or turned in place, and nothing else is asked of its enabled
+        // body. The general path below gives the same push for either.
+        if (!poll && !rb->hasMoveTarget_ && !rb->hasRotTarget_ && body && rb->type == rb->appliedType_ &&
+            rb->gravityScale == rb->appliedGravity_ && obj.version_ != rb->syncedVersion_ &&
+            body->IsEnabled()) {
+            const Transform& t = obj.transform_;
+            const float x = t.localPosition.x, y = t.localPosition.y, deg = t.localRotation;
+            const float sx = t.localScale.x, sy = t.localScale.y;
+            if (sx > 0 && sy > 0 && Near(rb->bodyScale_, Vec2{sx, sy}) && Sane(sx) && Sane(sy) && Sane(x) &&
+                Sane(y) && std::fabs(deg) <= 180) {
+                const float angle = deg * kDeg2Rad;
+                const BodyType type = rb->type;
+                const b2Vec2 p = body->GetPosition();
+                if (type == BodyType::Dynamic && std::fabs(p.x - x) < 1e-5f && std::fabs(p.y - y) < 1e-5f) {
+                    if (rb->onlyTriggers()) {
+                        TurnInPlace(rb, angle, dt);  // as below
+                        rb->syncedVersion_ = obj.version_;
+                        continue;
+                    }
+                } else {
+                    const bool kinematic = type == BodyType::Kinematic;
+                    im.pushes.push_back({body, {x, y}, angle, {0, 0}, 0, true, kinematic, kinematic, true});
+                    rb->lastPos_ = {x, y};
+                    rb->lastAngle_ = angle;
+                    rb->syncedVersion_ = obj.version_;
+                    continue;
+                }
+            }
+        }
         // A body whose object stands as it was synced, with nothing asked of it, needs nothing
         // (the library's body is not even looked at: most bodies are like this at any step).
         if (rb->object().TransformVersion() == rb->syncedVersion_ && !rb->hasMoveTarget_ &&
@@ -502,6 +556,14 @@ void PhysicsWorld::PushPoses(float dt) {
         }
         RebuildShapesIfScaled(rb, rb->bodyScale_, w.scale);
         if (rb->type != BodyType::Kinematic && targets && v == rb->syncedVersion_) continue;
+        if (v != rb->syncedVersion_ && rb->type == BodyType::Dynamic) {
+            b2Vec2 p = b->GetPosition();
+            if (std::fabs(p.x - w.pos.x) < 1e-5f && std::fabs(p.y - w.pos.y) < 1e-5f && rb->onlyTriggers()) {
+                TurnInPlace(rb, w.deg * kDeg2Rad, dt);
+                rb->syncedVersion_ = v;
+                continue;
+            }
+        }
         Impl::Push& push = im.pushes.emplace_back();
         push.body = b;
         if (rb->type == BodyType::Kinematic && targets) {
@@ -516,26 +578,13 @@ void PhysicsWorld::PushPoses(float dt) {
             }
         } else if (v != rb->syncedVersion_) {
             float angle = w.deg * kDeg2Rad;
-            b2Vec2 p = b->GetPosition();
-            bool samePlace = std::fabs(p.x - w.pos.x) < 1e-5f && std::fabs(p.y - w.pos.y) < 1e-5f;
-            if (samePlace && rb->type == BodyType::Dynamic && rb->onlyTriggers()) {
-                // A trigger turned in place (a projectile along its path): turn it during the
-                // step instead of teleporting, which would move it in the broad phase twice.
-                float d = std::remainder(angle - b->GetAngle(), 2 * 3.14159265f);
-                rb->savedOmega_ = b->GetAngularVelocity();
-                push.setOmega = true;
-                push.omega = d / dt;
-                rb->turning_ = true;
-                Flag(rb);
-            } else {
-                push.teleport = true;
-                push.pos = {w.pos.x, w.pos.y};
-                push.angle = angle;
-                // The library keeps the position and angle it is given as they are.
-                rb->lastPos_ = w.pos;
-                rb->lastAngle_ = angle;
-                if (rb->type == BodyType::Kinematic) push.setVelocity = push.setOmega = true;
-            }
+            push.teleport = true;
+            push.pos = {w.pos.x, w.pos.y};
+            push.angle = angle;
+            // The library keeps the position and angle it is given as they are.
+            rb->lastPos_ = w.pos;
+            rb->lastAngle_ = angle;
+            if (rb->type == BodyType::Kinematic) push.setVelocity = push.setOmega = true;
             push.wake = true;
             rb->syncedVersion_ = v;
         }
@@ -590,10 +639,22 @@ void PhysicsWorld::PullPoses() {
     std::vector<RigidBody*>& pull = im.pulling;
     pull.clear();
     bool parented = false;
-    for (b2Body* b = world_->GetBodyList(); b; b = b->GetNext()) {
-        if (!b->IsAwake() || !b->IsEnabled()) continue;
-        auto* rb = reinterpret_cast<RigidBody*>(b->GetUserData().pointer);
-        if (!rb || rb->flagged_) continue;  // a collider's own body, or one of the list below
+    // Only the bodies that may move are looked at (most sit stuck or still at any step). A
+    // kinematic body standing still has not moved, and leaves the list until it is given a
+    // velocity (one with a move request is in the list below, whatever its velocity).
+    const std::vector<RigidBody*>& moving = im.moving.Live();
+    for (size_t i = 0; i < moving.size(); ++i) {
+        RigidBody* rb = moving[i];
+        b2Body* b = rb ? rb->body_ : nullptr;
+        if (!b) continue;
+        const b2BodyType type = b->GetType();
+        if (type == b2_staticBody ||
+            (type == b2_kinematicBody && !(b->GetLinearVelocity().LengthSquared() > 0) &&
+             b->GetAngularVelocity() == 0)) {
+            im.moving.Remove(rb);
+            continue;
+        }
+        if (!b->IsAwake() || !b->IsEnabled() || rb->flagged_) continue;  // flagged: in the list below
         pull.push_back(rb);
         parented |= rb->object().parent() != nullptr;
     }
@@ -832,6 +893,7 @@ void RigidBody::Awake() {
     bodyScale_ = w.ScaleXY();
     syncedVersion_ = object().TransformVersion();
     pw.impl_->bodies.Add(this);
+    pw.impl_->moving.Add(this);
     // The object tells its first body of each move; any other is looked at every step.
     if (!object().movedBody_) object().movedBody_ = this;
     pw.impl_->polled.Add(this);  // until its first step sorts it
@@ -880,6 +942,7 @@ void RigidBody::OnDestroy() {
         }
     pw.impl_->bodies.Remove(this);
     pw.impl_->polled.Remove(this);
+    pw.impl_->moving.Remove(this);
     told_ = false;  // its mark goes when the list closes its place
     if (object().movedBody_ == this) object().movedBody_ = nullptr;
     PhysicsAccess::World(pw).DestroyBody(body_);
@@ -890,6 +953,7 @@ void RigidBody::SetType(BodyType t) {
     type.value_ = t;  // applied here, so the world need not look for it
     appliedType_ = t;
     Tell();
+    if (body_ && movingSlot_ == kNoSlot) ListMoving();
     if (body_ && body_->GetType() != ToB2(t)) {
         body_->SetType(ToB2(t));
         if (t == BodyType::Dynamic) UpdateMassData();
@@ -957,14 +1021,23 @@ Vec2 RigidBody::velocity() const {
     b2Vec2 v = body_->GetLinearVelocity();
     return {v.x, v.y};
 }
+void RigidBody::ListMoving() {
+    engine().physics().impl_->moving.Add(this);
+}
 void RigidBody::SetVelocity(Vec2 v) {
-    if (body_ && Checked(v, "a velocity")) body_->SetLinearVelocity(b2Vec2(v.x, v.y));
+    if (body_ && Checked(v, "a velocity")) {
+        body_->SetLinearVelocity(b2Vec2(v.x, v.y));
+        if (movingSlot_ == kNoSlot) ListMoving();
+    }
 }
 float RigidBody::angularVelocity() const {
     return body_ ? body_->GetAngularVelocity() * kRad2Deg : 0;
 }
 void RigidBody::SetAngularVelocity(float d) {
-    if (body_ && Checked({d * kDeg2Rad, 0}, "an angular velocity")) body_->SetAngularVelocity(d * kDeg2Rad);
+    if (body_ && Checked({d * kDeg2Rad, 0}, "an angular velocity")) {
+        body_->SetAngularVelocity(d * kDeg2Rad);
+        if (movingSlot_ == kNoSlot) ListMoving();
+    }
 }
 void RigidBody::AddImpulse(Vec2 j) {
     if (body_ && Checked(j, "an impulse")) body_->ApplyLinearImpulseToCenter(b2Vec2(j.x, j.y), true);

@@ -116,6 +116,8 @@ private:
     float lastAngle_ = 0;
     size_t slot_ = static_cast<size_t>(-1);        // place in the world's list of bodies
     size_t polledSlot_ = static_cast<size_t>(-1);  // and in its list of those looked at every step
+    size_t movingSlot_ = static_cast<size_t>(-1);  // and in its list of those that may move in one
+    void ListMoving();
 };
 
 class Collider : public Component {
@@ -277,6 +279,7 @@ private:
     struct Impl;
     // The steps of Step, in their order.
     void PushPoses(float dt);
+    void TurnInPlace(RigidBody* rb, float angle, float dt);
     void StepLibrary(float dt);
     void PullPoses();
     void SweepFastTriggers();
