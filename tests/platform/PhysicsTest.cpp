@@ -26,6 +26,42 @@ TEST_F(EngineTest, KinematicBodyGivenAVelocityCarriesItsObjectAndSpin) {
     engine->Frames(10);
     EXPECT_NEAR(rb->object().position().y, rb->bodyPosition().y, 1e-5f);
     EXPECT_NEAR(rb->bodyPosition().y, 1.5f, 0.05f);
+    // Set going again after standing still, it carries its object on, by a spin alone too.
+    rb->SetVelocity({1, 0});
+    engine->Frames(30);
+    EXPECT_NEAR(rb->object().position().x, 0.5f, 0.03f);
+    rb->SetVelocity({});
+    engine->Frames(5);
+    const float turned = rb->object().rotation();
+    rb->SetAngularVelocity(60);
+    engine->Frames(30);
+    EXPECT_NEAR(rb->object().rotation() - turned, 30, 1.5f);
+}
+
+// A body held still as kinematic for a while falls with its object once it is dynamic again,
+// whether made so by SetType or by its type field.
+TEST_F(EngineTest, ABodyMadeDynamicAfterStandingStillFallsWithItsObject) {
+    for (bool byField : {false, true}) {
+        SCOPED_TRACE(byField ? "by the field" : "by SetType");
+        RigidBody* rb = nullptr;
+        Scene("S", [&](Engine& e) {
+            Object* o = e.CreateObject("Crate");
+            rb = o->Add<RigidBody>();
+            o->Add<BoxCollider>();
+        });
+        engine->Frame();
+        rb->SetType(BodyType::Kinematic);
+        rb->SetVelocity({});
+        engine->Frames(10);
+        const float held = rb->object().position().y;
+        if (byField)
+            rb->type = BodyType::Dynamic;
+        else
+            rb->SetType(BodyType::Dynamic);
+        engine->Frames(30);
+        EXPECT_LT(rb->object().position().y, held - 1);
+        EXPECT_NEAR(rb->object().position().y, rb->bodyPosition().y, 1e-5f);
+    }
 }
 
 TEST_F(EngineTest, LibraryStepTimersReadTheClockOnlyWhenAskedTo) {
