@@ -644,3 +644,32 @@ TEST_F(ScreenLayoutTest_Balance, ContentsThatChangeStayTogetherAndCentred) {
         },
         {"local_en", "local_ar"});
 }
+
+namespace {
+class ScreenLayoutTest_PowerUps : public every::ScreenTest {};
+}  // namespace
+
+// Held free, the power-ups' tags show the language's word, the widest of them (ÜCRETSİZ) at the
+// text floor; two neighbours keep a clear gap, at least two fifths of their words' size, so they
+// read as three tags and not one band.
+TEST_F(ScreenLayoutTest_PowerUps, FreeTagsStandClearOfEachOther) {
+    const every::Screen& free =
+        *std::find_if(every::Screens().begin(), every::Screens().end(),
+                      [](const every::Screen& s) { return s.name == std::string("MatchHudFree"); });
+    ForEachCase(free, [&](const Case& c) {
+        std::vector<Rect> tags;
+        float size = 0;
+        for (const char* button : {"BuyHealth", "BuyShield", "BuyFreeze"}) {
+            Object* tag = c.root->FindDescendant(button)->FindChild("Price");
+            ASSERT_TRUE(tag) << c.Name();
+            tags.push_back(tag->Get<eng::UIRect>()->ScreenRect());
+            if (auto t = ShownText(tag->FindChild("FreeLabel"))) size = std::max(size, t->size);
+        }
+        ASSERT_GT(size, 0) << c.Name() << ": no tag shows its word";
+        std::sort(tags.begin(), tags.end(), [](const Rect& a, const Rect& b) { return a.x < b.x; });
+        for (size_t i = 1; i < tags.size(); ++i)
+            EXPECT_GE(tags[i].x - (tags[i - 1].x + tags[i - 1].w), 0.4f * size)
+                << c.Name() << ": tags" << every::Describe(tags[i - 1]) << " and" << every::Describe(tags[i])
+                << " with their words at " << size << " px";
+    });
+}
