@@ -28,6 +28,7 @@ Vec2 Pixel(Vec2 p) {
 }  // namespace
 
 void Input::PointerDown(Vec2 p) {
+    stirred_ = true;
     Record(InputRecord::Down, p);
     pointer_ = p;
     if (!pendingHeld_) pendingDown_ = true;
@@ -35,17 +36,20 @@ void Input::PointerDown(Vec2 p) {
 }
 
 void Input::PointerMove(Vec2 p) {
+    stirred_ = true;
     Record(InputRecord::Move, p);
     pointer_ = p;
 }
 
 void Input::PointerUp() {
+    stirred_ = true;
     Record(InputRecord::Up);
     if (pendingHeld_ || held_) pendingUp_ = true;
     pendingHeld_ = false;
 }
 
 void Input::TouchEvent(long id, TouchPhase phase, Vec2 p) {
+    stirred_ = true;
     Record(InputRecord::Touch, p, id, phase);
     for (auto& t : pendingTouches_)
         if (t.id == id) {
@@ -58,6 +62,7 @@ void Input::TouchEvent(long id, TouchPhase phase, Vec2 p) {
 }
 
 void Input::KeyEvent(Key k, bool down) {
+    stirred_ = true;
     const std::size_t i = Index(k);
     if (i >= pendingKeys_.held.size()) return;
     if (down && !pendingKeys_.held[i]) pendingKeys_.pressed[i] = true;
@@ -65,6 +70,7 @@ void Input::KeyEvent(Key k, bool down) {
 }
 
 void Input::PadButtonEvent(int slot, PadButton b, bool down) {
+    stirred_ = true;
     const std::size_t i = Index(b);
     if (!ValidSlot(slot) || i >= pendingPads_[slot].held.size()) return;
     Pad& p = pendingPads_[slot];
@@ -75,16 +81,19 @@ void Input::PadButtonEvent(int slot, PadButton b, bool down) {
 }
 
 void Input::PadAxisEvent(int slot, PadAxis a, float value) {
+    stirred_ = true;
     const std::size_t i = Index(a);
     if (!ValidSlot(slot) || i >= pendingPads_[slot].axes.size() || !std::isfinite(value)) return;
     pendingPads_[slot].axes[i] = a == PadAxis::RightTrigger ? Clamp(value, 0, 1) : Clamp(value, -1, 1);
 }
 
 void Input::PadGone(int slot) {
+    stirred_ = true;
     if (ValidSlot(slot)) pendingPads_[slot] = Pad{};
 }
 
 void Input::SetFingerSpot(int side, std::optional<FingerSpot> spot) {
+    stirred_ = true;
     if (ValidSide(side)) spots_[side] = spot;
 }
 
@@ -197,6 +206,12 @@ void Input::DriveFinger(int side, float dt) {
 }
 
 void Input::Commit(float dt) {
+    // With no event since a commit that neither began nor drove anything, this one would turn the
+    // same gathered state into the same frame's state.
+    if (settled_ && !stirred_) return;
+    settled_ = !stirred_ && !pressHeld_ && !pressAt_ && !spots_[0] && !spots_[1] && !fingers_[0].down &&
+               !fingers_[1].down;
+    stirred_ = false;
     dt = Clamp(std::isfinite(dt) ? dt : 0, 0, 0.1f);  // a long stall does not fling the finger
     if (pressHeld_) {
         PointerUp();
@@ -230,6 +245,7 @@ void Input::Commit(float dt) {
 }
 
 void Input::Back() {
+    stirred_ = true;
     Record(InputRecord::Back);
     backPending_ = true;
 }

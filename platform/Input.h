@@ -108,9 +108,13 @@ public:
     // Whether this frame's keys belong to aiming (a finger spot is set) rather than to menus.
     bool KeysAim() const { return spots_[0].has_value() || spots_[1].has_value(); }
     // A tap of the primary pointer at p: down on the next Commit, up on the one after.
-    void PressAt(Vec2 p) { pressAt_ = p; }
+    void PressAt(Vec2 p) { pressAt_ = p, stirred_ = true; }
     // This frame's pointer press is a virtual one (a virtual finger or PressAt), not the mouse's.
     bool VirtualPress() const { return virtualPress_; }
+    // Nothing pressed, released or moving since the last frame, and nothing that moves by itself
+    // (no finger, no tap under way): each further frame without input is the same. A button held
+    // still or a touch resting may stand.
+    bool Settled() const { return settled_; }
 
     // Feeding, by the frame loop. Events of one frame are gathered, then Commit turns them into
     // this frame's state.
@@ -119,7 +123,7 @@ public:
     void PointerUp();
     void TouchEvent(long id, TouchPhase phase, Vec2 p);
     void Back();
-    void Fullscreen() { fullscreenPending_ = true; }
+    void Fullscreen() { fullscreenPending_ = true, stirred_ = true; }
     void KeyEvent(Key k, bool down);
     // Out-of-range slots, buttons and axes are ignored; values are clamped to their range.
     void PadButtonEvent(int slot, PadButton b, bool down);
@@ -172,6 +176,8 @@ private:
     bool down_ = false, held_ = false, up_ = false, back_ = false, fullscreen_ = false;
     bool pendingDown_ = false, pendingUp_ = false, backPending_ = false, fullscreenPending_ = false;
     bool pendingHeld_ = false;
+    bool stirred_ = false;  // an event came since the last Commit
+    bool settled_ = false;  // the last Commit had nothing to do but what the next would repeat
     Vec2 pointer_;
     std::vector<Touch> touches_;
     std::vector<Touch> pendingTouches_;

@@ -332,8 +332,10 @@ Object* Canvas::HitTest(Engine& e, Vec2 screen) {
 }
 
 void Canvas::ProcessInput(Engine& e) {
-    MoveFocus(e);
     const Input& in = e.input;
+    // No pointer, key or pad at work and no focus ring shown: nothing to hand on or to move.
+    if (in.Settled() && !in.GetMouseButton() && in.touches().empty() && !Focus().shown) return;
+    MoveFocus(e);
     // The primary pointer is pointer -1, every further finger its own id.
     if (in.GetMouseButtonDown()) PointerDownAt(e, -1, in.mousePosition());
     if (in.GetMouseButton()) PointerMoveTo(-1, in.mousePosition());
