@@ -87,6 +87,21 @@ bool TravellingCounter::Send(const std::string& key, Rect from, int amount, floa
     return true;
 }
 
+void TravellingCounter::PanelOpened(const Object* panel) {
+    pending_.clear();
+    for (const auto& r : All()) {
+        TravellingCounter* c = r.get();
+        if (!c || !c->object().activeInHierarchy() || !c->Travelling()) continue;
+        bool inside = false;
+        for (const Object* o = &c->object(); o && !inside; o = o->parent()) inside = o == panel;
+        if (!inside) c->Settle();
+    }
+}
+
+void EndsFlightsBeneath::OnEnable() {
+    TravellingCounter::PanelOpened(&object());
+}
+
 void TravellingCounter::LaunchDue(double now) {
     if (pending_.empty()) return;
     const std::string scene = Engine::Get().sceneName();

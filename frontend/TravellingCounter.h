@@ -54,6 +54,11 @@ public:
     static bool Send(const std::string& key, eng::Rect from, int amount, float delay = 0);
     // The screen rectangle of an object with a UIRect; an empty one at the screen's middle without.
     static eng::Rect ScreenRectOf(const eng::Object* o);
+    // A panel opens over the screen: the flights to every counter outside it land at once (each
+    // such counter shows its written value), and the awards still waiting to leave are dropped, so
+    // that no icon crosses a panel opened after it. What an award credits was written as it was
+    // sent, so nothing is lost; the panel's own counters go on as they were.
+    static void PanelOpened(const eng::Object* panel);
 
     // The number shown now (the label's value when it is not travelling).
     long long Shown() const { return shown_; }
@@ -110,8 +115,15 @@ private:
     std::vector<Flight> flights_;
 };
 
+// On a panel's dimmer: its opening ends the flights beneath it (TravellingCounter::PanelOpened).
+class EndsFlightsBeneath : public eng::Component {
+public:
+    void OnEnable() override;
+};
+
 // Draws the icons in flight to every counter of the scene: one per scene, on a full-screen
-// rectangle of a canvas above all others, so icons fly over panels and their dims.
+// rectangle of a canvas above all others, so icons fly over panels and their dims (the panels
+// open as they left: one that opens later ends them, see PanelOpened).
 class FlightLayer : public eng::UIGraphic {
 public:
     FlightLayer() { raycastTarget = false; }

@@ -386,6 +386,7 @@ Object* Modal(Engine& e, Object* canvas, const std::string& name, Vec2 cardSize,
     if (cardOut) *cardOut = &card->object();
     auto* pop = dim->Add<PopIn>();
     pop->target = card->object().Get<UIRect>();
+    dim->Add<EndsFlightsBeneath>();
     return dim;
 }
 

@@ -5,6 +5,7 @@
 #include "economy/DateTimeCode.h"
 #include "economy/SaveKeys.h"
 #include "economy/ShopPanelScript.h"
+#include "frontend/TravellingCounter.h"
 #include "frontend/UIControl.h"
 #include "localisation/TextKeys.h"
 #include "localisation/TextManager.h"
@@ -485,4 +486,36 @@ TEST_F(MenuTest, UnderArabicRowsRunRightToLeft) {
         EXPECT_EQ(in("BuyOrUseBow1", "Name") > in("BuyOrUseBow1", "Damage"), rtl);
     }
     TextManager::LoadLanguage(std::nullopt);
+}
+
+// The calendar's rewards leave their tile a moment after the collect, for the counters that show
+// again as it closes; a panel opened before they leave (the shop, with its own balance) is not
+// crossed by them: nothing flies over it, and the coins stored and shown are those of a collect
+// whose icons flew all the way.
+TEST_F(MenuTest, ACollectsRewardsDoNotFlyOverAPanelOpenedBeforeTheyLeave) {
+    int32_t credited = -1;
+    for (bool shop : {false, true}) {
+        SCOPED_TRACE(shop ? "the shop opened at once" : "no panel");
+        Unload();
+        ResetGameClassWideValues();
+        settings = std::make_unique<eng::Settings>("");  // a first start: the calendar's first day
+        engine->SetSettings(settings.get());
+        UIControl* m = LoadMenu();
+        ASSERT_TRUE(On(m->dailyRewardMenu));
+        Tap("CollectReward");
+        if (shop) Tap("ShowShop");
+        bool flew = false;
+        for (int i = 0; i < 120; ++i) {
+            Step();
+            for (TravellingCounter* c : engine->FindComponents<TravellingCounter>())
+                flew = flew || (c->object().activeInHierarchy() && !c->flights().empty());
+        }
+        EXPECT_EQ(flew, !shop);
+        if (!shop) credited = settings->GetInt(SaveKeys::coins);
+        EXPECT_GT(credited, SaveKeys::coinsFirstStart);
+        EXPECT_EQ(settings->GetInt(SaveKeys::coins), credited);
+        if (shop) {
+            EXPECT_EQ(m->shopPanel->Get<ShopPanelScript>()->coinDisplay->Drawn(), std::to_string(credited));
+        }
+    }
 }

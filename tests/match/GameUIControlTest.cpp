@@ -1,9 +1,11 @@
 // The match controller in the real match scene: set-up, score and coins, game over, pause and
 // the back key, replay and home, the two-player timer, the sound switch and the power-up buttons.
 #include <cmath>
+#include <functional>
 
 #include "duel/BowControl.h"
 #include "economy/SaveKeys.h"
+#include "frontend/TravellingCounter.h"
 #include "platform/Render.h"
 #include "platform/Settings.h"
 #include "support/MatchScene.h"
@@ -445,4 +447,52 @@ TEST_F(GameUIControlTest, ShieldAndFreezeEndOnTheirOwnClock) {
     EXPECT_TRUE(player->shield->activeSelf());
     StepSeconds(2);
     EXPECT_FALSE(player->shield->activeSelf());
+}
+
+// A kill's coins fly from the fallen enemy to the coin counter; a card that opens while they are in
+// the air (the pause card, the game over) is not crossed by them: they land at once, the counter
+// under the card shows what was credited, and the match stores the coins it stores when they fly
+// all the way.
+TEST_F(GameUIControlTest, AKillsCoinsEndTheirFlightWhenACardOpensOverThemAndCreditTheSame) {
+    const struct {
+        const char* what;
+        std::function<void(GameUIControl*)> open;
+        eng::Ref<eng::Object> GameUIControl::*card;
+    } cases[] = {
+        {"no card", nullptr, nullptr},
+        {"the pause card", [this](GameUIControl*) { Tap("PauseGame"); }, &GameUIControl::pauseMenu},
+        {"the game over",
+         [this](GameUIControl* ui) {
+             PlayerControl::OnPlayerDeath.Invoke();
+             for (int i = 0; i < 30 && !Shown(ui->gameOverMenu); ++i) Step();
+         },
+         &GameUIControl::gameOverMenu},
+    };
+    int32_t stored = -1;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        settings->SetInt(SaveKeys::coins, 400);
+        GameUIControl* ui = LoadMatch();
+        TravellingCounter* counter = nullptr;
+        for (TravellingCounter* t : engine->FindComponents<TravellingCounter>())
+            if (t->label.get() == ui->coinDisplay.get()) counter = t;
+        ASSERT_TRUE(counter);
+        ui->OnEnemyDeath();
+        Step(3);
+        ASSERT_FALSE(counter->flights().empty());
+        if (c.open) {
+            c.open(ui);
+            ASSERT_TRUE(Shown(ui->*c.card));
+            EXPECT_TRUE(counter->flights().empty());
+            EXPECT_EQ(ui->coinDisplay->Drawn(), ui->coinDisplay->text);
+        }
+        StepSeconds(1.5);
+        EXPECT_FALSE(counter->Travelling());
+        EXPECT_EQ(ui->coinDisplay->Drawn(), ui->coinDisplay->text);
+        Unload();
+        if (!c.open) stored = settings->GetInt(SaveKeys::coins);
+        EXPECT_EQ(settings->GetInt(SaveKeys::coins), stored);
+        EXPECT_EQ(stored, 400 + GameUIControl::kCoinsPerKill);
+        ResetGameClassWideValues();
+    }
 }
