@@ -496,7 +496,7 @@ float UILabel::OwnSize(const Rect& r, float scale) {
         return size;
     }
     if (fit_.text == shaped_ && fit_.size == size && fit_.w == r.w && fit_.h == r.h && fit_.wrap == wrap &&
-        fit_.maxLines == maxLines && fit_.least == floor)
+        fit_.maxLines == maxLines && fit_.shrinkFirst == shrinkBeforeBreak && fit_.least == floor)
         return fit_.own;
     const float least = std::max(floor, std::min(size, minFontSize * scale));
     float s = size;
@@ -513,11 +513,14 @@ float UILabel::OwnSize(const Rect& r, float scale) {
             const int lines = line > 0 ? static_cast<int>(std::lround(block.y / line)) : maxLines + 1;
             return block.x <= r.w && lines <= maxLines && block.y <= r.h;
         };
+        const bool oneLine =
+            canBreak && shrinkBeforeBreak && backend->MeasureText(shaped_, least, bold) <= room;
         for (int i = 0; i < 24; ++i) {
             const float w = backend->MeasureText(shaped_, s, bold);
             if (w <= (s < size ? room : r.w)) break;
-            // Words go onto a second line before the letters get smaller.
-            if (canBreak && breaks(s)) {
+            // Words go onto a second line before the letters get smaller, unless the label would
+            // rather shrink and one line holds it.
+            if (canBreak && !oneLine && breaks(s)) {
                 broken = true;
                 break;
             }
@@ -536,7 +539,7 @@ float UILabel::OwnSize(const Rect& r, float scale) {
             s = std::max(least, s * 0.93f);
         }
     }
-    fit_ = {shaped_, size, r.w, r.h, floor, -1, wrap, maxLines, s, 0, broken, broken};
+    fit_ = {shaped_, size, r.w, r.h, floor, -1, wrap, maxLines, shrinkBeforeBreak, s, 0, broken, broken};
     return s;
 }
 

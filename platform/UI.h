@@ -153,6 +153,9 @@ public:
     // A one-line label may break between words onto this many lines before it shrinks. Shaped
     // (right-to-left) text keeps one line: its runs are in display order.
     int maxLines = 2;
+    // Shrinks before it breaks, as long as one line holds it at the floor (a button's caption,
+    // whose words read best together).
+    bool shrinkBeforeBreak = false;
     // Set by a UITextRow: the size (reference pixels) the whole row is drawn at; 0 for none.
     float rowSize = 0;
     UILabel() { raycastTarget = false; }
@@ -178,6 +181,7 @@ private:
         float size = 0, w = 0, h = 0, least = 0, row = 0;
         bool wrap = false;
         int maxLines = 2;
+        bool shrinkFirst = false;
         float own = 0, fitted = 0;
         bool ownBroken = false, broken = false;
     } fit_;

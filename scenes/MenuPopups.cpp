@@ -81,9 +81,11 @@ void ControlsCard(Engine& e, Object* settingsDim, Object* settingsCard, UIContro
                            "Two players: W A S D and Left Shift, arrows and Right Shift",
                            "Gamepad: hold the right trigger or A, aim with the left stick, let go to shoot",
                            "Menus: arrows or d-pad move, Enter or A presses, Escape or B goes back"};
+    // Each line as wide as the card but for a margin, so that a line that just fails to fit
+    // (Arabic's pad line) leaves no word alone below it.
     float y = -96;
     for (const char* line : lines) {
-        UILabel* l = Keyed(Label(e, card, "ControlsLine", line, {0.5f, 1}, {0, y}, {kControlsCard.x - 80, 80},
+        UILabel* l = Keyed(Label(e, card, "ControlsLine", line, {0.5f, 1}, {0, y}, {kControlsCard.x - 24, 80},
                                  type::kBody, kCream, false));
         l->object().Get<UIRect>()->pivot = {0.5f, 1};
         y -= 88;

@@ -350,6 +350,7 @@ Object* PillButton(Engine& e, Object* parent, const std::string& name, Icon icon
     auto* l = Label(e, o, "Caption", caption, {0.5f, 0.5f}, {(boxLeft - boxRight) / 2, 0},
                     {size.x - boxLeft - boxRight, size.y}, type::kButton, style.iconColor);
     l->maxLines = 2;
+    l->shrinkBeforeBreak = true;
     auto* beside = o->Add<IconBesideCaption>();
     beside->icon = img->object().Get<UIRect>();
     beside->caption = l;

@@ -408,53 +408,79 @@ TEST_F(MenuTest, EveryPlayButtonKeepsOneGapBetweenItsIconAndItsCaption) {
     engine->SetRenderBackend(nullptr);
 }
 
-// A two-word caption goes onto two lines at the size of its row before it gets smaller: Turkish
-// "YENİDEN BAŞLAT" among the settings' buttons. (That the row shares one size above the floor,
-// inside its boxes and clear of its icons, the layout table checks on every screen.)
-TEST_F(MenuTest, ATwoWordSettingsCaptionBreaksOntoTwoLinesAtItsRowsSize) {
-    std::string error;
-    auto backend = eng::RenderBackend::Create(true, 2340, 1080, "row", error);
-    ASSERT_TRUE(backend) << error;
-    engine->SetRenderBackend(backend.get());
-    engine->SetScreenSize(2340, 1080);
-    ASSERT_TRUE(TextManager::LoadLanguage("local_tr"));
-    UIControl* m = LoadSettledMenu();
-    m->ShowSettings();
-    Step();
-    Step();
-    auto* reset = m->settingsMenu->FindChild("Card")->FindChild("Reset")->FindChild("Caption");
-    ASSERT_TRUE(reset);
-    auto* label = reset->Get<eng::UILabel>();
-    const eng::Rect box = reset->Get<eng::UIRect>()->ScreenRect();
-    label->FittedSize(box, box.h / reset->Get<eng::UIRect>()->sizeDelta.y);
-    EXPECT_TRUE(label->broken()) << label->text;
-    TextManager::LoadLanguage(std::nullopt);
-    engine->SetRenderBackend(nullptr);
+// A two-word caption keeps to one line where its box holds it at the text floor: Turkish
+// "YENİDEN BAŞLAT" among the settings' buttons, at every shipped size. (That the row shares one size
+// above the floor, inside its boxes and clear of its icons, the layout table checks on every screen.)
+TEST_F(MenuTest, ATwoWordSettingsCaptionShrinksOntoOneLineRatherThanBreaking) {
+    for (auto [w, h] : {std::pair{1024, 768}, {1280, 720}, {2340, 1080}, {2560, 1080}}) {
+        SCOPED_TRACE(std::to_string(w) + "x" + std::to_string(h));
+        std::string error;
+        auto backend = eng::RenderBackend::Create(true, w, h, "row", error);
+        ASSERT_TRUE(backend) << error;
+        engine->SetRenderBackend(backend.get());
+        engine->SetScreenSize(w, h);
+        ASSERT_TRUE(TextManager::LoadLanguage("local_tr"));
+        UIControl* m = LoadSettledMenu();
+        m->ShowSettings();
+        Step();
+        Step();
+        auto* reset = m->settingsMenu->FindChild("Card")->FindChild("Reset")->FindChild("Caption");
+        ASSERT_TRUE(reset);
+        auto* label = reset->Get<eng::UILabel>();
+        const eng::Rect box = reset->Get<eng::UIRect>()->ScreenRect();
+        EXPECT_GE(label->FittedSize(box, box.h / reset->Get<eng::UIRect>()->sizeDelta.y),
+                  eng::TextSizeFloor(w, h) - 0.01f);
+        EXPECT_FALSE(label->broken()) << label->text;
+        TextManager::LoadLanguage(std::nullopt);
+        engine->SetRenderBackend(nullptr);
+    }
 }
 
-// A caption too long for one line breaks between words at its own size; one word, or one line
-// only, shrinks instead, down to the floor and no further.
+// A caption too long for one line breaks between words at its own size; one that would rather
+// shrink (a button's) shrinks instead while one line holds it at the floor, and so does a text kept
+// to one line; one word shrinks down to the floor and no further.
 TEST_F(MenuTest, ALabelBreaksBetweenWordsBeforeItShrinksAndStopsAtTheFloor) {
     std::string error;
     auto backend = eng::RenderBackend::Create(true, 1280, 720, "fit", error);
     ASSERT_TRUE(backend) << error;
     engine->SetRenderBackend(backend.get());
     engine->SetScreenSize(1280, 720);
+    const float floor = eng::TextSizeFloor(1280, 720);
     eng::Object* o = engine->CreateObject("Label");
     auto* label = o->Add<eng::UILabel>();
     label->fontSize = 30;
     label->bold = true;
-    label->text = "FREE COINS";
-    const float wide = backend->MeasureText(label->text, 30, true);
-    const eng::Rect box{0, 0, wide * 0.7f, 80};
-    EXPECT_EQ(label->FittedSize(box, 1), 30);
-    EXPECT_TRUE(label->broken());
-    label->maxLines = 1;
-    EXPECT_LT(label->FittedSize(box, 1), 30);
-    EXPECT_FALSE(label->broken());
+    struct Case {
+        const char* text;
+        float share;  // of its width at its own size, the box's
+        int maxLines;
+        bool shrinkFirst, broken, shrunk;
+    } const cases[] = {
+        {"FREE GOLD COINS", 0.8f, 2, false, true, false},  // words break at their size
+        {"FREE GOLD COINS", 0.8f, 2, true, false, true},   // a button's shrink onto one line
+        {"FREE COINS", 0.62f, 2, true, true, false},       // unless it is too long even at the floor
+        {"FREE GOLD COINS", 0.8f, 1, false, false, true},  // one line only
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.share) + " of its width, " +
+                     std::to_string(c.maxLines) + " lines" + (c.shrinkFirst ? ", shrinking first" : ""));
+        label->text = c.text;
+        label->maxLines = c.maxLines;
+        label->shrinkBeforeBreak = c.shrinkFirst;
+        const eng::Rect box{0, 0, backend->MeasureText(c.text, 30, true) * c.share, 80};
+        const float size = label->FittedSize(box, 1);
+        EXPECT_EQ(label->broken(), c.broken);
+        if (c.shrunk) {
+            EXPECT_LT(size, 30);
+            EXPECT_GE(size, floor - 0.01f);
+        } else {
+            EXPECT_EQ(size, 30);
+        }
+    }
     label->text = "FREECOINSFREECOINS";
     label->maxLines = 2;
-    EXPECT_EQ(label->FittedSize({0, 0, 40, 80}, 1), eng::TextSizeFloor(1280, 720));
+    label->shrinkBeforeBreak = false;
+    EXPECT_EQ(label->FittedSize({0, 0, 40, 80}, 1), floor);
     engine->SetRenderBackend(nullptr);
 }
 

@@ -251,7 +251,8 @@ std::vector<std::vector<Object*>> ButtonRows(Object* root) {
 
 // No text is drawn below the readable floor (a capital 2.2 % of the screen's short side high),
 // and none runs past its box, across or up and down: a long word breaks onto two lines where the
-// box has room for them, or shrinks, never further.
+// box has room for them, or shrinks, never further; a button's caption breaks only where one line
+// does not hold it even at the floor.
 TEST_P(ScreenLayoutTest, EveryTextKeepsTheReadableFloorInsideItsBox) {
     ForEachCase(screen(), [&](const Case& c) {
         const float floor = eng::TextSizeFloor(c.size.w, c.size.h);
@@ -264,6 +265,11 @@ TEST_P(ScreenLayoutTest, EveryTextKeepsTheReadableFloorInsideItsBox) {
             // Broken onto more lines than its box is high for, it runs into what is above and below.
             EXPECT_LE(t.drawn.h, t.box.h + 1)
                 << where << every::Describe(t.drawn) << " taller than its box" << every::Describe(t.box);
+            // A button's caption keeps its words on one line where the box holds them at the floor.
+            if (ControlOf(t.o) && t.label->broken() && !t.label->wrap) {
+                EXPECT_GT(backend().MeasureText(t.label->text, floor, t.label->bold), t.box.w * 0.96f)
+                    << where << " breaks onto two lines, though one holds it at the floor";
+            }
         }
     });
 }
@@ -647,6 +653,7 @@ TEST_F(ScreenLayoutTest_Balance, ContentsThatChangeStayTogetherAndCentred) {
 
 namespace {
 class ScreenLayoutTest_PowerUps : public every::ScreenTest {};
+class ScreenLayoutTest_Lines : public every::ScreenTest {};
 }  // namespace
 
 // Held free, the power-ups' tags show the language's word, the widest of them (ÜCRETSİZ) at the
@@ -672,4 +679,23 @@ TEST_F(ScreenLayoutTest_PowerUps, FreeTagsStandClearOfEachOther) {
                 << c.Name() << ": tags" << every::Describe(tags[i - 1]) << " and" << every::Describe(tags[i])
                 << " with their words at " << size << " px";
     });
+}
+
+// The controls card's lines are as wide as the card allows, so Arabic's, the longest of which just
+// failed to fit, each keep to one line instead of leaving a word alone on a second.
+TEST_F(ScreenLayoutTest_Lines, TheControlsCardsArabicLinesKeepToOneLine) {
+    const every::Screen& controls =
+        *std::find_if(every::Screens().begin(), every::Screens().end(),
+                      [](const every::Screen& s) { return s.name == std::string("Controls"); });
+    ForEachCase(controls,
+                [&](const Case& c) {
+                    for (Object* o : every::Elements(c.root))
+                        if (o->name == "ControlsLine") {
+                            if (auto t = ShownText(o)) {
+                                EXPECT_FALSE(t->label->broken())
+                                    << c.Name() << ": \"" << t->label->text << "\"";
+                            }
+                        }
+                },
+                {"local_ar"});
 }
