@@ -146,7 +146,7 @@ b2BodyType ToB2(BodyType t) {
 }
 
 bool Near(Vec2 a, Vec2 b) {
-    return std::fabs(a.x - b.x) < 1e-4f && std::fabs(a.y - b.y) < 1e-4f;
+    return std::fabs(a.x - b.x) < detail::kSameScale && std::fabs(a.y - b.y) < detail::kSameScale;
 }
 
 constexpr size_t kNoSlot = static_cast<size_t>(-1);  // in no list
@@ -273,6 +273,9 @@ struct PhysicsWorld::Impl : public b2ContactListener {
         bool wake = false;
     };
     std::vector<Push> pushes;
+    // Places handed over by RigidBody::PlaceAt since the last step, in the order given; the next
+    // step makes them before the pushes gathered from the objects.
+    std::vector<detail::BodyPlace> placed;
     std::vector<RigidBody*> sweepers;  // enabled dynamic bodies whose triggers sweep, this step
     // Bodies the step begins with something to undo or look back at after it (a turn, move
     // requests, a sweep), in the world's order; and the bodies whose objects follow them.
@@ -616,6 +619,16 @@ void PhysicsWorld::StepLibrary(float dt) {
     im.events.clear();
     im.stepping = true;
     auto t0 = std::chrono::steady_clock::now();
+    for (const detail::BodyPlace& p : im.placed) {
+        p.body->SetTransform(b2Vec2(p.x, p.y), p.angle);
+        // A kinematic body placed stops there, as one placed through its object does.
+        if (p.body->GetType() == b2_kinematicBody) {
+            p.body->SetLinearVelocity(b2Vec2(0, 0));
+            p.body->SetAngularVelocity(0);
+        }
+        p.body->SetAwake(true);
+    }
+    im.placed.clear();
     for (const Impl::Push& p : im.pushes) {
         if (p.teleport) p.body->SetTransform(p.pos, p.angle);
         if (p.setVelocity) p.body->SetLinearVelocity(p.velocity);
@@ -898,6 +911,7 @@ void RigidBody::Awake() {
     if (!object().movedBody_) object().movedBody_ = this;
     pw.impl_->polled.Add(this);  // until its first step sorts it
     toldMarks_ = &pw.impl_->toldMarks;
+    places_ = &pw.impl_->placed;
     // Colliders that woke before their body move onto it.
     for (auto* c : object().GetAll<Collider>())
         if (c->awake()) {
@@ -934,6 +948,7 @@ void RigidBody::OnDestroy() {
         }
     for (auto& h : pw.impl_->hits)
         if (h.rb == this) h.rb = nullptr;
+    std::erase_if(pw.impl_->placed, [this](const detail::BodyPlace& p) { return p.body == body_; });
     // The library destroys the body's joints with it; each knows the hinge that made it.
     for (b2JointEdge* je = body_->GetJointList(); je; je = je->next)
         if (auto* j = reinterpret_cast<HingeJoint*>(je->joint->GetUserData().pointer)) {
@@ -1079,6 +1094,11 @@ Vec2 RigidBody::bodyPosition() const {
 }
 float RigidBody::bodyRotation() const {
     return body_ ? body_->GetAngle() * kRad2Deg : object().rotation();
+}
+
+void RigidBody::PlaceThroughObject(Vec2 p, float deg) {
+    object().SetPosition({p.x, p.y, object().localPosition().z});
+    object().SetRotation(deg);
 }
 
 // ---- Collider ----

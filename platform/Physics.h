@@ -23,7 +23,14 @@ enum class BodyType { Static, Kinematic, Dynamic };
 
 namespace detail {
 inline unsigned bodySettingsVersion = 1;  // counts assignments to bodies' setting fields
-}
+// Two scales nearer than this in each direction are the same to a body's shapes.
+inline constexpr float kSameScale = 1e-4f;
+// A place handed to a body for the next step (RigidBody::PlaceAt), the angle in radians.
+struct BodyPlace {
+    b2Body* body;
+    float x, y, angle;
+};
+}  // namespace detail
 
 // A body's setting that scripts may also assign as a plain field on a live body: each assignment
 // is counted, so that the world looks through every body for the change only at a step after one.
@@ -80,6 +87,10 @@ public:
     void MoveRotation(float deg);
     Vec2 bodyPosition() const;
     float bodyRotation() const;
+    // Places the object at p turned deg, as its SetPosition and SetRotation do, and hands the place
+    // to the body straight away for the next step: for a kinematic or static body placed anew
+    // before every step (a puppet's limb). Any other body is placed through its object.
+    void PlaceAt(Vec2 p, float deg);
 
     void Awake() override;
     void OnEnable() override;
@@ -100,7 +111,9 @@ private:
     bool told_ = false;     // in the world's list of bodies told of a change before the next step
     void Tell();            // notes a change for the next step to look at
     void Mark();
-    std::vector<uint64_t>* toldMarks_ = nullptr;  // the world's, which outlives its bodies
+    std::vector<uint64_t>* toldMarks_ = nullptr;        // the world's, which outlives its bodies
+    std::vector<detail::BodyPlace>* places_ = nullptr;  // the world's places for the next step
+    void PlaceThroughObject(Vec2 p, float deg);
     float savedOmega_ = 0;
     bool simulated_ = true;
     bool hasMoveTarget_ = false, hasRotTarget_ = false;
@@ -289,5 +302,24 @@ private:
     std::unique_ptr<Impl> impl_;
     double libraryStepMs_ = 0;
 };
+
+// Inline, for a puppet's limbs placed every step: what the step's look at the object would find
+// to hand on is known here for a top-level object that is not mirrored, the first body on it, not
+// dynamic (a dynamic one may turn instead), with no move request, sweep or unapplied type. Where
+// the step began is looked back at only for a sweeping body, which is not placed so.
+inline void RigidBody::PlaceAt(Vec2 p, float deg) {
+    Object& o = object();
+    const Transform& t = o.transform_;
+    if (!body_ || o.parent_ || o.movedBody_ != this || appliedType_ == BodyType::Dynamic ||
+        type.value_ != appliedType_ || sweepTriggers.value_ || hasMoveTarget_ || hasRotTarget_ ||
+        !(t.localScale.x > 0 && t.localScale.y > 0) ||
+        !(std::fabs(bodyScale_.x - t.localScale.x) < detail::kSameScale) ||
+        !(std::fabs(bodyScale_.y - t.localScale.y) < detail::kSameScale) || !PhysicsWorld::Sane(p) ||
+        !(std::fabs(deg) <= 180))
+        return PlaceThroughObject(p, deg);
+    o.FollowBody({p.x, p.y, t.localPosition.z}, deg);
+    syncedVersion_ = o.version_;
+    places_->push_back({body_, p.x, p.y, deg * kDeg2Rad});
+}
 
 }  // namespace eng

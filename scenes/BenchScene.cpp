@@ -183,8 +183,7 @@ public:
             Vec2 c = f.top->bodyPosition();
             for (int i = 1; i <= 6; ++i)
                 if (RigidBody* limb = f.limbs[i - 1].get())
-                    limb->object().SetPosition(
-                        {c.x + swing[i - 1], c.y + static_cast<float>(i - 3) * 0.3f, 0});
+                    limb->PlaceAt({c.x + swing[i - 1], c.y + static_cast<float>(i - 3) * 0.3f}, 0);
         }
     }
 

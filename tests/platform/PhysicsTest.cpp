@@ -86,7 +86,8 @@ TEST_F(EngineTest, LibraryStepTimersReadTheClockOnlyWhenAskedTo) {
 }
 
 // Bodies are placed where scripts put their objects, whatever the object's frame: top level,
-// turned past a full turn, mirrored, or under a moved and turned parent.
+// turned past a full turn, mirrored, or under a moved and turned parent; placed through the
+// object or handed to the body (PlaceAt), alike.
 TEST_F(EngineTest, PlacedObjectPutsItsBodyWhereItStands) {
     struct Case {
         const char* name;
@@ -102,32 +103,85 @@ TEST_F(EngineTest, PlacedObjectPutsItsBodyWhereItStands) {
         {"mirrored", {1, 1}, 30, {-1, 1}, false},
         {"under a parent", {1, 0}, 45, {1, 1}, true},
     };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        RigidBody* rb = nullptr;
-        Scene("S", [&](Engine& e) {
-            Object* parent = e.CreateObject("Parent");
-            parent->SetLocalPose({5, 2, 0}, 90);
-            Object* o = e.CreateObject("Box");
-            if (c.underParent) o->SetParent(parent);
-            rb = o->Add<RigidBody>();
-            rb->type = BodyType::Kinematic;
-            o->Add<BoxCollider>()->size = {1, 0.5f};
-        });
-        engine->Frame();
-        Object& o = rb->object();
-        o.SetLocalScale({c.scale.x, c.scale.y, 1});
-        o.SetLocalPose({c.pos.x, c.pos.y, 0}, c.deg);
-        Vec3 want = o.position();
-        float wantDeg = o.rotation();
-        engine->Frames(3);
-        EXPECT_NEAR(rb->bodyPosition().x, want.x, 1e-4f);
-        EXPECT_NEAR(rb->bodyPosition().y, want.y, 1e-4f);
-        EXPECT_NEAR(std::remainder(rb->bodyRotation() - wantDeg, 360.0f), 0, 1e-2f);
-        // Placed, not thrown: the object stays where it was put.
-        EXPECT_NEAR(o.position().x, want.x, 1e-4f);
-        EXPECT_NEAR(o.position().y, want.y, 1e-4f);
-    }
+    for (bool byPlaceAt : {false, true})
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (byPlaceAt ? ", by PlaceAt" : ""));
+            RigidBody* rb = nullptr;
+            Scene("S", [&](Engine& e) {
+                Object* parent = e.CreateObject("Parent");
+                parent->SetLocalPose({5, 2, 0}, 90);
+                Object* o = e.CreateObject("Box");
+                if (c.underParent) o->SetParent(parent);
+                rb = o->Add<RigidBody>();
+                rb->type = BodyType::Kinematic;
+                o->Add<BoxCollider>()->size = {1, 0.5f};
+            });
+            engine->Frame();
+            Object& o = rb->object();
+            o.SetLocalScale({c.scale.x, c.scale.y, 1});
+            Vec3 want{c.pos.x, c.pos.y, 0};
+            float wantDeg = c.deg;
+            if (byPlaceAt) {
+                rb->PlaceAt(c.pos, c.deg);  // a place in the world
+                EXPECT_NEAR(o.position().x, want.x, 1e-4f);
+                EXPECT_NEAR(o.position().y, want.y, 1e-4f);
+            } else {
+                o.SetLocalPose({c.pos.x, c.pos.y, 0}, c.deg);
+                want = o.position();
+                wantDeg = o.rotation();
+            }
+            engine->Frames(3);
+            EXPECT_NEAR(rb->bodyPosition().x, want.x, 1e-4f);
+            EXPECT_NEAR(rb->bodyPosition().y, want.y, 1e-4f);
+            EXPECT_NEAR(std::remainder(rb->bodyRotation() - wantDeg, 360.0f), 0, 1e-2f);
+            // Placed, not thrown: the object stays where it was put.
+            EXPECT_NEAR(o.position().x, want.x, 1e-4f);
+            EXPECT_NEAR(o.position().y, want.y, 1e-4f);
+        }
+}
+
+// PlaceAt and a place set on the object, in one frame: the last one asked for stands. A moving
+// kinematic body placed stops there. A body placed and then destroyed before the next step leaves
+// that step nothing to place.
+TEST_F(EngineTest, APlaceHandedToABodyIsTheLastOneAskedFor) {
+    RigidBody* rb = nullptr;
+    Scene("S", [&](Engine& e) {
+        Object* o = e.CreateObject("Limb");
+        rb = o->Add<RigidBody>();
+        rb->type = BodyType::Kinematic;
+        o->Add<BoxCollider>();
+    });
+    engine->Frame();
+    auto bodyX = [&] { return rb->bodyPosition().x; };
+    rb->PlaceAt({1, 0}, 0);
+    rb->PlaceAt({2, 0}, 0);
+    engine->Frame();
+    EXPECT_NEAR(bodyX(), 2, 1e-5f);
+    rb->object().SetPosition({3, 0, 0});
+    rb->PlaceAt({4, 0}, 0);
+    engine->Frame();
+    EXPECT_NEAR(bodyX(), 4, 1e-5f);
+    rb->PlaceAt({5, 0}, 0);
+    rb->object().SetPosition({6, 0, 0});
+    engine->Frame();
+    EXPECT_NEAR(bodyX(), 6, 1e-5f);
+    rb->SetVelocity({3, 0});
+    engine->Frames(2);
+    rb->PlaceAt({0, 0}, 0);
+    engine->Frames(3);
+    EXPECT_NEAR(bodyX(), 0, 1e-5f);
+    EXPECT_NEAR(rb->object().position().x, 0, 1e-5f);
+
+    struct PlaceAndGo : Component {
+        RigidBody* body = nullptr;
+        void LateUpdate() override {
+            body->PlaceAt({8, 0}, 0);
+            engine().Destroy(&object());
+        }
+    };
+    rb->object().Add<PlaceAndGo>()->body = rb;
+    engine->Frames(3);  // (a sanitized build sees a place kept for a gone body)
+    EXPECT_TRUE(engine->FindComponents<RigidBody>().empty());
 }
 
 // The body's type and gravity scale are public fields: set on a live body, they take effect at the
