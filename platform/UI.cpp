@@ -513,14 +513,21 @@ float UILabel::OwnSize(const Rect& r, float scale) {
             const int lines = line > 0 ? static_cast<int>(std::lround(block.y / line)) : maxLines + 1;
             return block.x <= r.w && lines <= maxLines && block.y <= r.h;
         };
+        // A break that would leave the last word alone on its line (either word of two) waits for
+        // a label that would rather shrink, while one line holds it at the floor.
         const bool oneLine =
             canBreak && shrinkBeforeBreak && backend->MeasureText(shaped_, least, bold) <= room;
+        const size_t lastSpace = shaped_.rfind(' ');
+        const auto leavesWordAlone = [&](float px) {
+            return oneLine && lastSpace != std::string::npos &&
+                   backend->MeasureText(shaped_.substr(0, lastSpace), px, bold) <= r.w;
+        };
         for (int i = 0; i < 24; ++i) {
             const float w = backend->MeasureText(shaped_, s, bold);
             if (w <= (s < size ? room : r.w)) break;
-            // Words go onto a second line before the letters get smaller, unless the label would
-            // rather shrink and one line holds it.
-            if (canBreak && !oneLine && breaks(s)) {
+            // Words go onto a second line before the letters get smaller, unless that would leave
+            // one word alone on its line and the label would rather shrink.
+            if (canBreak && !leavesWordAlone(s) && breaks(s)) {
                 broken = true;
                 break;
             }

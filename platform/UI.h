@@ -153,8 +153,8 @@ public:
     // A one-line label may break between words onto this many lines before it shrinks. Shaped
     // (right-to-left) text keeps one line: its runs are in display order.
     int maxLines = 2;
-    // Shrinks before it breaks, as long as one line holds it at the floor (a button's caption,
-    // whose words read best together).
+    // Shrinks rather than break where a break would leave its last word alone on a line (either
+    // word of two), as long as one line holds it at the floor: a button's caption.
     bool shrinkBeforeBreak = false;
     // Set by a UITextRow: the size (reference pixels) the whole row is drawn at; 0 for none.
     float rowSize = 0;

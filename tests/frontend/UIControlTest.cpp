@@ -437,8 +437,9 @@ TEST_F(MenuTest, ATwoWordSettingsCaptionShrinksOntoOneLineRatherThanBreaking) {
 }
 
 // A caption too long for one line breaks between words at its own size; one that would rather
-// shrink (a button's) shrinks instead while one line holds it at the floor, and so does a text kept
-// to one line; one word shrinks down to the floor and no further.
+// shrink (a button's) shrinks instead where the break would leave its last word alone, while one
+// line holds it at the floor, and so does a text kept to one line; one word shrinks down to the
+// floor and no further.
 TEST_F(MenuTest, ALabelBreaksBetweenWordsBeforeItShrinksAndStopsAtTheFloor) {
     std::string error;
     auto backend = eng::RenderBackend::Create(true, 1280, 720, "fit", error);
@@ -456,10 +457,11 @@ TEST_F(MenuTest, ALabelBreaksBetweenWordsBeforeItShrinksAndStopsAtTheFloor) {
         int maxLines;
         bool shrinkFirst, broken, shrunk;
     } const cases[] = {
-        {"FREE GOLD COINS", 0.8f, 2, false, true, false},  // words break at their size
-        {"FREE GOLD COINS", 0.8f, 2, true, false, true},   // a button's shrink onto one line
-        {"FREE COINS", 0.62f, 2, true, true, false},       // unless it is too long even at the floor
-        {"FREE GOLD COINS", 0.8f, 1, false, false, true},  // one line only
+        {"FREE GOLD COINS", 0.8f, 2, false, true, false},         // words break at their size
+        {"FREE GOLD COINS", 0.8f, 2, true, false, true},          // a button's shrink onto one line
+        {"FREE COINS", 0.62f, 2, true, true, false},              // unless it is too long even at the floor
+        {"A LONG CAPTION GOES ON", 0.75f, 2, true, true, false},  // or two words would stand below
+        {"FREE GOLD COINS", 0.8f, 1, false, false, true},         // one line only
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.text) + " in " + std::to_string(c.share) + " of its width, " +

@@ -251,8 +251,8 @@ std::vector<std::vector<Object*>> ButtonRows(Object* root) {
 
 // No text is drawn below the readable floor (a capital 2.2 % of the screen's short side high),
 // and none runs past its box, across or up and down: a long word breaks onto two lines where the
-// box has room for them, or shrinks, never further; a button's caption breaks only where one line
-// does not hold it even at the floor.
+// box has room for them, or shrinks, never further; a button's caption leaves no word alone on a
+// line where one line holds it at the floor.
 TEST_P(ScreenLayoutTest, EveryTextKeepsTheReadableFloorInsideItsBox) {
     ForEachCase(screen(), [&](const Case& c) {
         const float floor = eng::TextSizeFloor(c.size.w, c.size.h);
@@ -265,10 +265,14 @@ TEST_P(ScreenLayoutTest, EveryTextKeepsTheReadableFloorInsideItsBox) {
             // Broken onto more lines than its box is high for, it runs into what is above and below.
             EXPECT_LE(t.drawn.h, t.box.h + 1)
                 << where << every::Describe(t.drawn) << " taller than its box" << every::Describe(t.box);
-            // A button's caption keeps its words on one line where the box holds them at the floor.
-            if (ControlOf(t.o) && t.label->broken() && !t.label->wrap) {
-                EXPECT_GT(backend().MeasureText(t.label->text, floor, t.label->bold), t.box.w * 0.96f)
-                    << where << " breaks onto two lines, though one holds it at the floor";
+            // A button's caption leaves no word alone on a line where one line holds it at the floor.
+            const std::string& text = t.label->text;
+            if (ControlOf(t.o) && t.label->broken() && !t.label->wrap &&
+                backend().MeasureText(text, floor, t.label->bold) <= t.box.w * 0.96f) {
+                EXPECT_GT(backend().MeasureText(text.substr(0, text.rfind(' ')), t.size, t.label->bold),
+                          t.box.w)
+                    << where
+                    << " leaves its last word alone on a line, though one line holds it at the floor";
             }
         }
     });
