@@ -40,10 +40,6 @@ bool Component::Call(const std::string& name, const std::string& arg) {
     return true;
 }
 
-Engine& Component::engine() const {
-    return *object_->engine_;
-}
-
 void Component::Invoke(const std::string& name, float delay) {
     engine().AddInvoke(this, name, delay, -1);
 }

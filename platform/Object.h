@@ -292,6 +292,10 @@ private:
     friend class PhysicsWorld;
 };
 
+inline Engine& Component::engine() const {
+    return *object_->engine_;
+}
+
 template <class T>
 T* Component::GetComponent() const {
     return object_->Get<T>();

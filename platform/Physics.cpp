@@ -363,22 +363,22 @@ void PhysicsWorld::BuildPending() {
         if (c->isActiveAndEnabled()) c->Rebuild();
 }
 
-void RigidBody::Tell() {
-    if (!told_ && body_) Mark();
-}
-
 namespace {
 [[gnu::noinline]] void GrowMarks(std::vector<uint64_t>& marks, size_t word) {
     marks.resize(word + 1, 0);
 }
 }  // namespace
 
-void RigidBody::Mark() {
+[[gnu::always_inline]] inline void RigidBody::Mark() {
     told_ = true;
     std::vector<uint64_t>& marks = *toldMarks_;
     size_t w = slot_ / 64;
     if (w >= marks.size()) GrowMarks(marks, w);
     marks[w] |= uint64_t{1} << (slot_ % 64);
+}
+
+void RigidBody::Tell() {
+    if (!told_ && body_) Mark();
 }
 
 // An object's first body has its body in the library as long as it is the object's.
@@ -812,6 +812,7 @@ void PhysicsWorld::Deliver(Collider* a, Collider* b, bool begin) {
 // the contacts the library began and ended during the step.
 void PhysicsWorld::DeliverContacts() {
     Impl& im = *impl_;
+    if (im.hits.empty() && im.events.empty()) return;  // most steps: nothing began or ended
     std::set<RigidBody*> stuck;
     for (const Impl::Hit& h : im.hits) {
         if (!h.self || !h.other || !h.rb || stuck.count(h.rb)) continue;
@@ -971,7 +972,7 @@ void RigidBody::SetType(BodyType t) {
     if (body_ && movingSlot_ == kNoSlot) ListMoving();
     if (body_ && body_->GetType() != ToB2(t)) {
         body_->SetType(ToB2(t));
-        if (t == BodyType::Dynamic) UpdateMassData();
+        if (t == BodyType::Dynamic && densityMass_ != mass) UpdateMassData();
         body_->SetAwake(true);
     }
 }
@@ -1018,9 +1019,11 @@ void RigidBody::UpdateMassData() {
         f->GetShape()->ComputeMass(&md, 1);
         area += md.mass;
     }
+    densityMass_ = -1;
     if (area > 1e-9f) {
         for (b2Fixture* f = body_->GetFixtureList(); f; f = f->GetNext()) f->SetDensity(mass / area);
         body_->ResetMassData();
+        densityMass_ = mass;
     } else if (body_->GetType() == b2_dynamicBody) {
         b2MassData md;
         md.mass = mass;
@@ -1170,8 +1173,16 @@ void Collider::SetTrigger(bool t) {
     for (b2Fixture* f : fixtures_) f->SetSensor(t);
 }
 
+namespace {
+// A body's shapes changed: its densities are to be set anew (a collider's own body has none).
+void ShapesChanged(b2Body* b) {
+    if (auto* rb = reinterpret_cast<RigidBody*>(b->GetUserData().pointer)) PhysicsAccess::ShapesChanged(*rb);
+}
+}  // namespace
+
 void Collider::DestroyFixtures() {
     b2Body* b = TargetBody();
+    if (b && !fixtures_.empty()) ShapesChanged(b);
     if (b)
         for (b2Fixture* f : fixtures_) b->DestroyFixture(f);
     fixtures_.clear();
@@ -1218,6 +1229,7 @@ void Collider::AddFixture(b2Body* body, const void* shape) {
     def.filter.groupIndex = static_cast<int16>(groupIndex);
     def.userData.pointer = reinterpret_cast<uintptr_t>(this);
     fixtures_.push_back(body->CreateFixture(&def));
+    ShapesChanged(body);
 }
 
 void BoxCollider::CreateShapes(b2Body* body, const Affine& toBody) {

@@ -103,6 +103,9 @@ private:
     friend class Object;
     friend struct PhysicsAccess;
     void UpdateMassData();
+    // The mass the shapes' densities were last set for, -1 once the shapes changed since: made
+    // dynamic again with the same shapes and mass, the library's own reckoning gives it already.
+    float densityMass_ = -1;
     bool onlyTriggers() const;
     bool Checked(Vec2 v, const char* what);
     b2Body* body_ = nullptr;

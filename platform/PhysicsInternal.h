@@ -10,6 +10,7 @@ namespace eng {
 struct PhysicsAccess {
     static b2Body* Body(const RigidBody& rb) { return rb.body_; }
     static b2World& World(PhysicsWorld& w) { return *w.world_; }
+    static void ShapesChanged(RigidBody& rb) { rb.densityMass_ = -1; }
 };
 
 }  // namespace eng

@@ -713,7 +713,7 @@ std::shared_ptr<WebResult> Web::Fetch(const std::string& url, FetchOptions opts)
 void Web::Pump() {
     ++impl_->pumps;
     if (!impl_->transfers.empty()) PumpTransfers();
-    impl_->HandOver();
+    if (!impl_->decoding.empty()) impl_->HandOver();
 }
 
 void Web::PumpTransfers() {

@@ -381,3 +381,38 @@ TEST_F(EngineTest, ABodyPutUnderAParentLaterFollowsTheParentsMoves) {
     EXPECT_NEAR(rb->bodyPosition().x, -2, 1e-4f);
     EXPECT_NEAR(rb->bodyPosition().y, 3, 1e-4f);
 }
+
+// Made dynamic again (a stuck projectile relaunched), a body has its mass: the one it had, or the
+// one set on its field meanwhile, with its shapes as they are now.
+TEST_F(EngineTest, ABodyMadeDynamicAgainHasItsMass) {
+    RigidBody* rb = nullptr;
+    BoxCollider* box = nullptr;
+    Scene("S", [&](Engine& e) {
+        Object* o = e.CreateObject("Arrow");
+        rb = o->Add<RigidBody>();
+        rb->gravityScale = 0;
+        rb->mass = 2;
+        box = o->Add<BoxCollider>();
+        box->size = {0.8f, 0.1f};
+        box->offset = {0.3f, 0};
+    });
+    engine->Frame();
+    auto relaunchAndPush = [&] {
+        rb->SetType(BodyType::Kinematic);
+        rb->SetVelocity({});
+        engine->Frames(2);
+        rb->SetType(BodyType::Dynamic);
+        rb->SetVelocity({});
+        rb->AddImpulse({0, 12});
+        return rb->velocity().y;
+    };
+    EXPECT_NEAR(relaunchAndPush(), 6, 1e-4f);  // 12 / 2
+    rb->mass = 3;
+    EXPECT_NEAR(relaunchAndPush(), 4, 1e-4f);
+    box->SetEnabled(false);  // shapes gone and back while it stands
+    rb->SetType(BodyType::Kinematic);
+    engine->Frame();
+    box->SetEnabled(true);
+    engine->Frame();
+    EXPECT_NEAR(relaunchAndPush(), 4, 1e-4f);
+}
