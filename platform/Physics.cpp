@@ -641,11 +641,11 @@ void PhysicsWorld::StepLibrary(float dt) {
     im.stepping = false;
 }
 
-// Objects follow their simulated bodies. Only bodies awake after the step can have moved, and
-// the library's own list tells which are (a flag per body, not a visit of each body's component);
-// the bodies the step began with something to undo (a turn, a move request, a sweep) come from
-// the list the pushes made. Objects are set in the order of the world's list whenever one of them
-// has a parent, whose place its child's is read against.
+// Objects follow their simulated bodies. Only the bodies that may move are looked at (see
+// Impl::moving), and of those the ones awake after the step; the bodies the step began with
+// something to undo (a turn, a move request, a sweep) come from the list the pushes made. Top-level
+// objects are set first; the others in the order of the world's list whenever one of them has a
+// parent, whose place its child's is read against.
 void PhysicsWorld::PullPoses() {
     Impl& im = *impl_;
     im.sweepers.clear();
@@ -668,8 +668,17 @@ void PhysicsWorld::PullPoses() {
             continue;
         }
         if (!b->IsAwake() || !b->IsEnabled() || rb->flagged_) continue;  // flagged: in the list below
+        // Awake, or kinematic and under way: it moved. A top-level object that is not mirrored
+        // follows at once, its place depending on no other's; the rest below.
+        Object& o = rb->object();
+        if (!o.parent_ && rb->bodyScale_.x * rb->bodyScale_.y > 0) {
+            const b2Vec2& p = b->GetPosition();
+            o.FollowBody({p.x, p.y, o.transform_.localPosition.z}, b->GetAngle() * kRad2Deg);
+            rb->syncedVersion_ = o.version_;
+            continue;
+        }
         pull.push_back(rb);
-        parented |= rb->object().parent() != nullptr;
+        parented |= o.parent_ != nullptr;
     }
     if (!im.flagged.empty()) {
         for (RigidBody* rb : im.flagged) parented |= rb->object().parent() != nullptr;
