@@ -428,8 +428,11 @@ public:
                            2 * (std::max(c->fontSize, v->fontSize) * 0.25f + 4);
         eng::Rect cr = cb->ScreenRect(), vr = vb->ScreenRect();
         const float floor = TextSizeFloor(engine().screenWidth(), engine().screenHeight());
-        const auto widths = [&](UILabel* l, const std::string& shown,
-                                eng::Rect r) -> std::pair<float, float> {
+        // (A struct of its own: a pair is handed over differently by other compiler versions.)
+        struct Widths {
+            float own, least;
+        };
+        const auto widths = [&](UILabel* l, const std::string& shown, eng::Rect r) -> Widths {
             if (!backend) return {0, 0};
             r.w = pill->sizeDelta.x * 4 * scale;  // room for the width it takes on its own
             return {std::max(l->TextRect(r, scale).w,
