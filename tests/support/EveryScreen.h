@@ -121,6 +121,13 @@ public:
         UIControl::alreadyStarted = true;
         EXPECT_TRUE(TextManager::LoadLanguage(language)) << language;
         TextManager::setLng = true;
+        // The ads' availability poll lives from case to case on the engine's real time; one landing
+        // in a case would take back what the case made ready and wait for an answer the test host
+        // never gives. A fresh one asks at once, before the case says what is ready, and not again
+        // while the case lasts.
+        if (eng::Object* ads = engine->Find(Ads::kObjectName)) engine->DestroyImmediate(ads);
+        Ads::EnsureExists(*engine);
+        Step(1);
         if (s.before) s.before(*this);
         engine->LoadScene(s.scene);
         engine->ApplyPendingScene();
