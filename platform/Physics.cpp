@@ -276,6 +276,11 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     // Places handed over by RigidBody::PlaceAt since the last step, in the order given; the next
     // step makes them before the pushes gathered from the objects.
     std::vector<detail::BodyPlace> placed;
+    // Notes a body for the look after the step, once.
+    void Flag(RigidBody* rb) {
+        if (!rb->flagged_) flagged.push_back(rb);
+        rb->flagged_ = true;
+    }
     std::vector<RigidBody*> sweepers;  // enabled dynamic bodies whose triggers sweep, this step
     // Bodies the step begins with something to undo or look back at after it (a turn, move
     // requests, a sweep), in the world's order; and the bodies whose objects follow them.
@@ -440,13 +445,14 @@ void PhysicsWorld::Step(float dt) {
     DeliverContacts();
 }
 
-// Bodies follow what scripts did to their objects: gathers the changes to hand to the library.
-//
-// Which bodies to look at: those told of a change since the last step (their object moved, a move
-// was asked, the type was set) and those looked at every step (a body under a parent, whose place
-// follows its parent's; a sweeping one; a second body on one object), in the world's order, so
-// that the library is handed the same changes in the same order as if every body were looked
-// at. Every body is looked at after a setting was assigned on the fields of any body.
+namespace {
+// A body standing where its object is, within the library's float noise: a change of the object
+// is then a turn in place, not a move.
+bool StandsAt(const b2Vec2& p, float x, float y) {
+    return std::fabs(p.x - x) < 1e-5f && std::fabs(p.y - y) < 1e-5f;
+}
+}  // namespace
+
 // A trigger turned in place (a projectile along its path): it turns during the step instead of
 // teleporting, which would move it in the broad phase twice.
 void PhysicsWorld::TurnInPlace(RigidBody* rb, float angle, float dt) {
@@ -458,18 +464,20 @@ void PhysicsWorld::TurnInPlace(RigidBody* rb, float angle, float dt) {
     rb->savedOmega_ = b->GetAngularVelocity();
     im.pushes.push_back({b, {0, 0}, 0, {0, 0}, d / dt, false, false, true, true});
     rb->turning_ = true;
-    if (!rb->flagged_) im.flagged.push_back(rb);
-    rb->flagged_ = true;
+    im.Flag(rb);
 }
 
+// Bodies follow what scripts did to their objects: gathers the changes to hand to the library.
+//
+// Which bodies to look at: those told of a change since the last step (their object moved, a move
+// was asked, the type was set) and those looked at every step (a body under a parent, whose place
+// follows its parent's; a sweeping one; a second body on one object), in the world's order, so
+// that the library is handed the same changes in the same order as if every body were looked
+// at. Every body is looked at after a setting was assigned on the fields of any body.
 void PhysicsWorld::PushPoses(float dt) {
     Impl& im = *impl_;
     im.pushes.clear();
     im.flagged.clear();
-    auto Flag = [&im](RigidBody* rb) {
-        if (!rb->flagged_) im.flagged.push_back(rb);
-        rb->flagged_ = true;
-    };
     // Bodies that left since the last step moved the others' places in the list, which the marks
     // of told bodies are kept by: every body is looked at then too.
     bool everyBody = im.settingsSeen != detail::bodySettingsVersion || im.bodies.holes != 0;
@@ -508,7 +516,7 @@ void PhysicsWorld::PushPoses(float dt) {
                 const float angle = deg * kDeg2Rad;
                 const BodyType type = rb->type;
                 const b2Vec2 p = body->GetPosition();
-                if (type == BodyType::Dynamic && std::fabs(p.x - x) < 1e-5f && std::fabs(p.y - y) < 1e-5f) {
+                if (type == BodyType::Dynamic && StandsAt(p, x, y)) {
                     if (rb->onlyTriggers()) {
                         TurnInPlace(rb, angle, dt);  // as below
                         rb->syncedVersion_ = obj.version_;
@@ -542,7 +550,7 @@ void PhysicsWorld::PushPoses(float dt) {
         unsigned v = o.TransformVersion();
         bool targets = rb->hasMoveTarget_ || rb->hasRotTarget_;
         // What the step leaves to undo or to look back at is done for the bodies noted here.
-        if (targets || rb->sweepTriggers) Flag(rb);
+        if (targets || rb->sweepTriggers) im.Flag(rb);
         if (rb->sweepTriggers) {  // only a sweep looks back at where the step began
             rb->lastPos_ = {b->GetPosition().x, b->GetPosition().y};
             rb->lastAngle_ = b->GetAngle();
@@ -561,7 +569,7 @@ void PhysicsWorld::PushPoses(float dt) {
         if (rb->type != BodyType::Kinematic && targets && v == rb->syncedVersion_) continue;
         if (v != rb->syncedVersion_ && rb->type == BodyType::Dynamic) {
             b2Vec2 p = b->GetPosition();
-            if (std::fabs(p.x - w.pos.x) < 1e-5f && std::fabs(p.y - w.pos.y) < 1e-5f && rb->onlyTriggers()) {
+            if (StandsAt(p, w.pos.x, w.pos.y) && rb->onlyTriggers()) {
                 TurnInPlace(rb, w.deg * kDeg2Rad, dt);
                 rb->syncedVersion_ = v;
                 continue;
