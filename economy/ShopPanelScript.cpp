@@ -98,9 +98,9 @@ void ShopPanelScript::OnEnable() {
     Log::Line("0  Kolko iznosi coins  " + std::to_string(coins));
     ShowCoins();
     RefreshMenuCoins();
-    // While the shop is open its video offers follow the ads' readiness: an ad that comes after
-    // this check is offered, one that goes is taken off. That also brings the free-coins control
-    // back after a video it hid was closed early.
+    // While the shop is open its free-coins offer follows the ads' readiness: an ad that comes
+    // after this check is offered, one that goes is taken off. That also brings the free-coins
+    // control back after a video it hid was closed early.
     SetActive(watchVieoButton, FreeCoinsReady());
     Ads::VideoReadyChanged.Add(this, kFollowAds, [this] { FollowAdsReady(); });
     Ads::RewIntReadyChanged.Add(this, kFollowAds, [this] { FollowAdsReady(); });
@@ -108,8 +108,6 @@ void ShopPanelScript::OnEnable() {
 
 void ShopPanelScript::FollowAdsReady() {
     SetActive(watchVieoButton, FreeCoinsReady());
-    if (noEnoughCoinsPopup && noEnoughCoinsPopup->activeSelf())
-        SetActive(watchVideoButtonNEC, Ads::VideoReady());
 }
 
 void ShopPanelScript::ShowOwned(const Catalogue& c, int i) {
@@ -205,8 +203,7 @@ void ShopPanelScript::BuyOrUse(const Catalogue& c, int id) {
         if (!Ads::IHaveWW) Ads::HaveWW();
         Invoke("checkVideoNEC", c.checkDelay);
         if (UIControl* m = UIControl::Instance) m->SayCoinsMissing(c.prices[id] - coins);
-        // The card opens with its video offer as it stands now, not as it was left last time.
-        SetActive(watchVideoButtonNEC, Ads::VideoReady());
+        // The card opens with its video offer as it stands now and follows it while it shows.
         SetActive(noEnoughCoinsPopup, true);
     } else {
         AudioManager::Instance->PlayShopSound();

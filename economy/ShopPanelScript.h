@@ -51,8 +51,8 @@ public:
     void TurnRewIntersPanelOn();
     void TurnRewBtnOn();
     void ActivateVideoButtonWithDelay();
-    // While the shop is enabled: the free-coins control shows while a video or an interstitial is
-    // ready, and the coins-short card's video button, while that card shows, while a video is.
+    // While the shop is enabled, the free-coins control shows while a video or an interstitial is
+    // ready. (The coins-short card follows the video by itself, whoever opened it.)
     void FollowAdsReady();
 
 private:

@@ -12,6 +12,7 @@
 #include "scenes/Rig.h"
 #include "scenes/Splash.h"
 #include "scenes/Theme.h"
+#include "services/Ads.h"
 
 using namespace eng;
 using namespace theme;
@@ -202,6 +203,23 @@ private:
     }
 };
 
+// The coins-short card's video offer, on the card: whoever opens it (the shop or the prize wheel),
+// it opens with the video as it stands, not as it was left, and follows the video's readiness
+// while it shows.
+class CardFollowsVideo : public Component {
+public:
+    Ref<Object> video;
+    void OnEnable() override {
+        Follow();
+        Ads::VideoReadyChanged.Add(this, kListener, [this] { Follow(); });
+    }
+    void OnDisable() override { Ads::VideoReadyChanged.Remove(this, kListener); }
+
+private:
+    static constexpr const char* kListener = "FollowVideoReady";
+    void Follow() { SetActive(video, Ads::VideoReady()); }
+};
+
 // Opened by the shop and by the prize wheel. Its video pays through the shop while the shop is
 // open (the shop's placement pays only then) and through the menu otherwise.
 void NoEnoughCoins(Engine& e, Object* canvas, UIControl& ui) {
@@ -234,6 +252,7 @@ void NoEnoughCoins(Engine& e, Object* canvas, UIControl& ui) {
     fit->withOffer = 484;
     fit->without = 318;
     card->Get<UIRect>()->sizeDelta.y = fit->without;
+    dim->Add<CardFollowsVideo>()->video = video;
     dim->SetActive(false);
     ui.noEnoughCoins = dim;
     if (ShopPanelScript* shop = ui.shopPanel ? ui.shopPanel->Get<ShopPanelScript>() : nullptr) {

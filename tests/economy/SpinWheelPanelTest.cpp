@@ -4,6 +4,7 @@
 
 #include "economy/DateTimeCode.h"
 #include "economy/SaveKeys.h"
+#include "economy/ShopPanelScript.h"
 #include "economy/SpinWheel.h"
 #include "economy/SpiningWheelPinScript.h"
 #include "economy/WheelPrizes.h"
@@ -201,6 +202,40 @@ TEST_F(WheelTest, TheVideoSpinButtonFollowsAVideoThatComesOrGoesWhileOffered) {
     engine->PostMessage("Ads", "SetVideoTrue", "");
     Step(2);
     EXPECT_FALSE(Shown("WatchVideoToSpin"));
+}
+
+// The coins-short card the wheel opens (the shop, its other opener, is closed) offers its video as
+// the video stands, not as the card was left, and follows it while the card shows.
+TEST_F(WheelTest, TheCoinsShortCardItOpensFollowsTheVideo) {
+    SpinLastSpunHoursAgo(2);
+    settings->SetInt(coins, 100);
+    Build();
+    eng::Object* card = menu->noEnoughCoins.get();
+    eng::Object* video = menu->shopPanel->Get<ShopPanelScript>()->watchVideoButtonNEC.get();
+    ASSERT_TRUE(card && video);
+    video->SetActive(true);  // left so by an opening when a video was ready, gone since
+    wheel->PayToSpin();
+    Step();
+    ASSERT_TRUE(card->activeSelf());
+    EXPECT_FALSE(video->activeSelf());
+    engine->PostMessage("Ads", "SetVideoTrue", "");
+    Step(2);
+    EXPECT_TRUE(video->activeSelf());
+    Ads::HaveWW();
+    StepSeconds(Ads::kAnswerWaitSeconds + 0.1);
+    EXPECT_FALSE(video->activeSelf());
+    // Closed and opened again with a video ready: offered at once; its video is the menu's, whose
+    // placement pays with the shop closed.
+    menu->HideNoEnoughCoins();
+    engine->PostMessage("Ads", "SetVideoTrue", "");
+    Step(2);
+    wheel->PayToSpin();
+    Step();
+    ASSERT_TRUE(video->activeSelf());
+    host.calls.clear();
+    Tap("WatchVideo");
+    EXPECT_FALSE(card->activeSelf());
+    EXPECT_EQ(HostArgs("ShowVideo"), std::vector<std::string>{"Coins"});
 }
 
 // A spin's prize is paid exactly once, whatever stops the spin.

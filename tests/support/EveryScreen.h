@@ -377,6 +377,16 @@ inline const std::vector<Screen>& Screens() {
              return Obj(t.Menu()->noEnoughCoins);
          },
          broke},
+        // Opened by the wheel's paid spin, over the wheel, with the shop closed.
+        {"WheelCoinsShort", "MainMenu", true,
+         [](T& t) {
+             Ads::IHaveWW = true;
+             t.Menu()->ShowSpinMenu();
+             t.Step();
+             t.Wheel()->PayToSpin();
+             return Obj(t.Menu()->noEnoughCoins);
+         },
+         broke},
         {"Wheel", "MainMenu", true,
          [](T& t) {
              t.Menu()->ShowSpinMenu();
