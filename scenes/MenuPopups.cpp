@@ -163,8 +163,13 @@ void SettingsPanel(Engine& e, Object* canvas, UIControl& ui) {
 void RateMenu(Engine& e, Object* canvas, UIControl& ui) {
     Object* card = nullptr;
     Object* dim = Modal(e, canvas, "RateMenu", {kAskCard, 400}, "RATE US", nullptr, &card, kRed, kRedTop);
+    // Five stars, the first where a line of the language starts: on the right under Arabic.
+    auto* stars = card->Add<MirroredRow>();
     for (int i = 0; i < 5; ++i)
-        Image(e, card, "Star", IconPicture(Icon::Star), {0.5f, 1}, {(i - 2) * 76.0f, -106}, {66, 66}, kGold);
+        stars->items.push_back(Image(e, card, "Star" + std::to_string(i + 1), IconPicture(Icon::Star),
+                                     {0.5f, 1}, {(i - 2) * 76.0f, -106}, {66, 66}, kGold)
+                                   ->object()
+                                   .Get<UIRect>());
     // The line stands midway between the stars and the buttons, clear of both.
     Text(e, card, "Text", "Enjoying the duel? A rating helps a lot!", -192, type::kButton, kAskCard - 60);
     OneRow(card, {CardButton(e, card, "Rate", Icon::Star, "RATE", -kAskApart, kAskButton, Green(),

@@ -402,14 +402,12 @@ TEST_P(ScreenLayoutTest, RowsAndPicturesBesideTheirWordsRunInTheLanguagesDirecti
                               "the button " + every::PathOf(b, c.root) + every::Describe(o));
         }
         // Beyond its top, a card's own parts (the wheel and the column beside it) stand mirrored too,
-        // but for what stands for a side of the screen (the two players' halves) and the pictures
-        // strewn for their looks (the rating's stars, the coins of the card that asks for more).
+        // the rating's stars with them (the first on the right under Arabic), but for what stands
+        // for a side of the screen (the two players' halves) and the pictures strewn for their
+        // looks (the coins of the card that asks for more).
         for (Object* o : elements) {
-            static const char* const kKeepTheirPlace[] = {"PauseLeftScore",
-                                                          "PauseRightScore",
-                                                          "MultiplayerLeftPlayer",
-                                                          "MultiplayerRightPlayer",
-                                                          "Star",
+            static const char* const kKeepTheirPlace[] = {"PauseLeftScore", "PauseRightScore",
+                                                          "MultiplayerLeftPlayer", "MultiplayerRightPlayer",
                                                           "Coin"};
             Object* card = o->parent();
             if (!card || card->name != "Card" || !card->Get<eng::UIRect>() ||
