@@ -156,6 +156,15 @@ public:
         return text_.MeasureBlock(text, sizePx, bold, maxWidthPx);
     }
 
+    std::vector<std::string> Lines(const std::string& text, float sizePx, bool bold,
+                                   float maxWidthPx) override {
+        TextItem item;
+        item.text = text;
+        item.bold = bold;
+        item.maxWidthPx = maxWidthPx;
+        return text_.Layout(item, TextLayout::PixelSize(sizePx));
+    }
+
     void Render(const DrawList& list, Color clear) override {
         if (!headless_) {
             Resize(w_, h_);

@@ -3,6 +3,7 @@
 // renderer on a memory surface. Either way the last frame can be saved as a PNG.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/Draw.h"
 
@@ -33,6 +34,9 @@ public:
     // Width of the widest line and height of all lines as drawn, wrapped at maxWidthPx (0: only
     // at line breaks).
     virtual Vec2 MeasureBlock(const std::string& text, float sizePx, bool bold, float maxWidthPx) = 0;
+    // The lines the text is drawn on, wrapped at maxWidthPx as MeasureBlock wraps it.
+    virtual std::vector<std::string> Lines(const std::string& text, float sizePx, bool bold,
+                                           float maxWidthPx) = 0;
     virtual void Render(const DrawList& list, Color clear) = 0;
     virtual void Present() = 0;
     // Writes the last frame as a PNG; in a window only a frame asked for by CaptureNextFrame can be.

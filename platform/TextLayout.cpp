@@ -208,16 +208,35 @@ int TextLayout::LineWidth(const std::string& line, int size, bool bold) {
     return total;
 }
 
+namespace {
+// A word of one letter: a key's name ("W A S D"), a letter of a list.
+bool OneLetter(const std::string& word) {
+    size_t i = 0;
+    const char32_t cp = NextCodePoint(word, i);
+    return i == word.size() && !IsNeutral(cp);
+}
+}  // namespace
+
 // Word wrap. Right-to-left text arrives in display order, so its first words are on the right:
-// those lines fill from the right end.
+// those lines fill from the right end. Letters standing one by one side by side ("W A S D") are
+// the name of one thing and keep to one line.
 std::vector<std::string> TextLayout::Wrap(const std::string& para, int size, bool bold, float maxW) {
     if (maxW <= 0 || LineWidth(para, size, bold) <= maxW) return {para};
     std::vector<std::string> words;
+    bool lastOneLetter = false;
     size_t s = 0;
     while (s <= para.size()) {
         size_t e = para.find(' ', s);
         if (e == std::string::npos) e = para.size();
-        if (e > s) words.push_back(para.substr(s, e - s));
+        if (e > s) {
+            std::string word = para.substr(s, e - s);
+            const bool oneLetter = OneLetter(word);
+            if (oneLetter && lastOneLetter)
+                words.back() += " " + word;
+            else
+                words.push_back(std::move(word));
+            lastOneLetter = oneLetter;
+        }
         s = e + 1;
     }
     int arabic = 0, latin = 0;

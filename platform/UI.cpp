@@ -568,6 +568,31 @@ float UILabel::FittedSize(const Rect& r, float scale) {
     return s;
 }
 
+float UILabel::WrapWidth(const Rect& r, float scale) {
+    const float size = FittedSize(r, scale);
+    RenderBackend* backend = Engine::Exists() ? Engine::Get().backend() : nullptr;
+    if (!balanceLines || !broken() || !backend || shaped_.empty() || r.w < 1) return r.w;
+    if (fit_.balancedSize == size && fit_.balancedBox == r.w) return fit_.balanced;
+    // A line's words are measured in whole pixels, so whole widths find every break there is.
+    // A narrower width never takes fewer lines: the narrowest that keeps the count is searched
+    // for between one pixel (a word a line) and the box.
+    const auto height = [&](int w) {
+        return backend->MeasureBlock(shaped_, size, bold, static_cast<float>(w)).y;
+    };
+    int hi = static_cast<int>(std::floor(r.w));
+    const float lines = height(hi);
+    int lo = 1;
+    if (height(lo) <= lines) hi = lo;
+    while (hi - lo > 1) {
+        const int mid = lo + (hi - lo) / 2;
+        (height(mid) <= lines ? hi : lo) = mid;
+    }
+    fit_.balancedSize = size;
+    fit_.balancedBox = r.w;
+    fit_.balanced = static_cast<float>(hi);
+    return fit_.balanced;
+}
+
 void UITextRow::LateUpdate() {
     float least = 0;
     for (const auto& ref : labels) {
@@ -592,7 +617,7 @@ Rect UILabel::TextRect(const Rect& r, float scale) {
     if (shaped_.empty()) return {r.center().x, r.center().y, 0, 0};
     float w = 0, h = size;
     if (broken()) {
-        const Vec2 block = backend->MeasureBlock(shaped_, size, bold, r.w);
+        const Vec2 block = backend->MeasureBlock(shaped_, size, bold, WrapWidth(r, scale));
         const float line = backend->MeasureBlock("X", size, bold, 0).y;
         w = block.x;
         h = line > 0 ? size * std::round(block.y / line) : block.y;
@@ -614,7 +639,7 @@ void UILabel::DrawUI(DrawList& dl, const Rect& r, float scale) {
     item.color = color;
     item.align = align;
     item.bold = bold;
-    item.maxWidthPx = broken() ? r.w : 0;
+    item.maxWidthPx = broken() ? WrapWidth(r, scale) : 0;
     float y = r.y + r.h / 2;
     float x = align == TextAlign::Left ? r.x : align == TextAlign::Right ? r.x + r.w : r.x + r.w / 2;
     if (outline.a > 0) {

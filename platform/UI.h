@@ -156,6 +156,10 @@ public:
     // Shrinks rather than break where a break would leave its last word alone on a line (either
     // word of two), as long as one line holds it at the floor: a button's caption.
     bool shrinkBeforeBreak = false;
+    // Broken onto lines, the text breaks at the narrowest width that keeps its number of lines,
+    // so the lines come out even instead of full ones above a word or two left over (a card of
+    // centred instructions).
+    bool balanceLines = false;
     // Set by a UITextRow: the size (reference pixels) the whole row is drawn at; 0 for none.
     float rowSize = 0;
     UILabel() { raycastTarget = false; }
@@ -167,6 +171,8 @@ public:
     float OwnSize(const Rect& r, float scale);
     // Whether, as last fitted, the text is broken onto more than one line.
     bool broken() const { return wrap || fit_.broken; }
+    // The width (pixels) its lines break at as drawn in r: r's, or less for balanced lines.
+    float WrapWidth(const Rect& r, float scale);
     // The part of r the text covers as drawn there: its width as measured (a text too long for r
     // runs past it), one em per line high, placed by the alignment and centred on r's middle. All of r
     // without a backend to measure with.
@@ -184,6 +190,8 @@ private:
         bool shrinkFirst = false;
         float own = 0, fitted = 0;
         bool ownBroken = false, broken = false;
+        // The balanced lines' width, for the size and box width it was found at.
+        float balancedSize = 0, balancedBox = 0, balanced = 0;
     } fit_;
 };
 

@@ -83,12 +83,14 @@ void ControlsCard(Engine& e, Object* settingsDim, Object* settingsCard, UIContro
                            "Gamepad: hold the right trigger or A, aim with the left stick, let go to shoot",
                            "Menus: arrows or d-pad move, Enter or A presses, Escape or B goes back"};
     // Each line as wide as the card but for a margin, so that a line that just fails to fit
-    // (Arabic's pad line) leaves no word alone below it.
+    // (Arabic's pad line) leaves no word alone below it; one that needs two lines breaks them
+    // even, so that no word stands alone under a full line ("loslassen", "shoot").
     float y = -96;
     for (const char* line : lines) {
         UILabel* l = Keyed(Label(e, card, "ControlsLine", line, {0.5f, 1}, {0, y}, {kControlsCard.x - 24, 80},
                                  type::kBody, kCream, false));
         l->object().Get<UIRect>()->pivot = {0.5f, 1};
+        l->balanceLines = true;
         y -= 88;
     }
     // In the corner across from the close button, so it changes sides with it under Arabic.

@@ -486,6 +486,59 @@ TEST_F(MenuTest, ALabelBreaksBetweenWordsBeforeItShrinksAndStopsAtTheFloor) {
     engine->SetRenderBackend(nullptr);
 }
 
+// Balanced, a text broken onto lines keeps their number but breaks them at the narrowest width
+// that does: its last line is no longer a word left under a full one. It is measured as drawn.
+TEST_F(MenuTest, BalancedLinesKeepTheirNumberAndComeOutEven) {
+    std::string error;
+    auto backend = eng::RenderBackend::Create(true, 1280, 720, "fit", error);
+    ASSERT_TRUE(backend) << error;
+    engine->SetRenderBackend(backend.get());
+    engine->SetScreenSize(1280, 720);
+    eng::Object* o = engine->CreateObject("Label");
+    auto* label = o->Add<eng::UILabel>();
+    label->fontSize = 24;
+    struct Case {
+        const char* text;
+        const char* last;  // the word greedy breaking leaves alone
+        int maxLines;
+        bool wrap;
+    } const cases[] = {
+        {"Mouse or finger: drag back from the enemy, let go to shoot", "shoot", 2, false},
+        {"one two three four five six seven eight nine ten eleven twelve thirteen fourteen", "fourteen", 3,
+         true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        label->text = c.text;
+        label->maxLines = c.maxLines;
+        label->wrap = c.wrap;
+        // The widest box in which breaking the words as they come leaves the last one alone.
+        eng::Rect box{0, 0, backend->MeasureText(c.text, 24, false), 400};
+        for (; box.w > 100; box.w -= 1) {
+            const std::vector<std::string> lines = backend->Lines(c.text, 24, false, box.w);
+            if (static_cast<int>(lines.size()) == c.maxLines && lines.back() == c.last) break;
+        }
+        label->balanceLines = false;
+        const float size = label->FittedSize(box, 1);
+        ASSERT_EQ(size, 24);
+        ASSERT_TRUE(label->broken());
+        ASSERT_EQ(label->WrapWidth(box, 1), box.w);
+        const std::vector<std::string> greedy = backend->Lines(c.text, size, false, box.w);
+        ASSERT_EQ(greedy.back(), c.last) << "the fixture no longer leaves a word alone";
+        label->balanceLines = true;
+        EXPECT_EQ(label->FittedSize(box, 1), size);
+        const float w = label->WrapWidth(box, 1);
+        EXPECT_LT(w, box.w);
+        const std::vector<std::string> lines = backend->Lines(c.text, size, false, w);
+        EXPECT_EQ(lines.size(), greedy.size());
+        float widest = 0;
+        for (const std::string& l : lines) widest = std::max(widest, backend->MeasureText(l, size, false));
+        EXPECT_GE(backend->MeasureText(lines.back(), size, false), 0.6f * widest) << lines.back();
+        EXPECT_NEAR(label->TextRect(box, 1).w, widest, 1);
+    }
+    engine->SetRenderBackend(nullptr);
+}
+
 // Rows read in the language's direction: the settings' buttons and the shop's bows run right to
 // left under Arabic and left to right otherwise.
 TEST_F(MenuTest, UnderArabicRowsRunRightToLeft) {

@@ -421,6 +421,26 @@ TEST_F(HeadlessRender, WrappedTextStacksLinesAroundTheMiddle) {
     EXPECT_NEAR((ink.minX + ink.maxX) / 2.0, 160, 10);
 }
 
+// Letters one by one side by side name one thing (the keys W A S D) and keep to one line, at any
+// width the text is broken at; a letter among words breaks as a word does.
+TEST_F(HeadlessRender, WrappingKeepsARunOfSingleLettersOnOneLine) {
+    const std::string text = "aim with W A S D then shoot";
+    const float full = backend->MeasureText(text, 20, false);
+    bool sawBreak = false;
+    for (float w = full - 1; w > backend->MeasureText("shoot", 20, false); w -= 3) {
+        const std::vector<std::string> lines = backend->Lines(text, 20, false, w);
+        sawBreak = sawBreak || lines.size() > 1;
+        EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                                [](const std::string& l) { return l.find("W A S D") != std::string::npos; }),
+                  1)
+            << "at " << w << " px: \"" << lines.front() << "\" ...";
+    }
+    EXPECT_TRUE(sawBreak);
+    const std::vector<std::string> lines =
+        backend->Lines("press A now", 20, false, backend->MeasureText("press A", 20, false));
+    EXPECT_EQ(lines, (std::vector<std::string>{"press A", "now"}));
+}
+
 TEST_F(HeadlessRender, ArabicPresentationFormsRender) {
     // "marhaba" already shaped, in display order.
     const std::string word = "\uFE8E\uFE92\uFEA3\uFEAE\uFEE3";

@@ -141,7 +141,7 @@ struct Caption {
     Object* o;
     eng::UILabel* label;
     Rect box, drawn;
-    float size;
+    float size, scale;
 };
 
 std::optional<Caption> ShownText(Object* o) {
@@ -152,7 +152,7 @@ std::optional<Caption> ShownText(Object* o) {
     if (box.w <= 0 || box.h <= 0) return {};
     const float scale = canvas->ScaleFactor() * o->Get<eng::UIRect>()->InheritedScale();
     const float size = label->FittedSize(box, scale);
-    return Caption{o, label, box, label->TextRect(box, scale), size};
+    return Caption{o, label, box, label->TextRect(box, scale), size, scale};
 }
 
 std::vector<Caption> Texts(const std::vector<Object*>& elements) {
@@ -684,20 +684,32 @@ TEST_F(ScreenLayoutTest_PowerUps, FreeTagsStandClearOfEachOther) {
 }
 
 // The controls card's lines are as wide as the card allows, so Arabic's, the longest of which just
-// failed to fit, each keep to one line instead of leaving a word alone on a second.
-TEST_F(ScreenLayoutTest_Lines, TheControlsCardsArabicLinesKeepToOneLine) {
+// failed to fit, each keep to one line instead of leaving a word alone on a second; a line that
+// needs two in another language breaks them even, its last at least half as wide as its widest,
+// instead of leaving a word or two under a full line.
+TEST_F(ScreenLayoutTest_Lines, TheControlsCardsLinesLeaveNoWordAloneBelowAFullOne) {
     const every::Screen& controls =
         *std::find_if(every::Screens().begin(), every::Screens().end(),
                       [](const every::Screen& s) { return s.name == std::string("Controls"); });
-    ForEachCase(controls,
-                [&](const Case& c) {
-                    for (Object* o : every::Elements(c.root))
-                        if (o->name == "ControlsLine") {
-                            if (auto t = ShownText(o)) {
-                                EXPECT_FALSE(t->label->broken())
-                                    << c.Name() << ": \"" << t->label->text << "\"";
-                            }
-                        }
-                },
-                {"local_ar"});
+    ForEachCase(controls, [&](const Case& c) {
+        for (Object* o : every::Elements(c.root)) {
+            if (o->name != "ControlsLine") continue;
+            const auto t = ShownText(o);
+            if (!t) continue;
+            const std::string where = c.Name() + ": \"" + t->label->text + "\"";
+            if (c.language == "local_ar") {
+                EXPECT_FALSE(t->label->broken()) << where;
+                continue;
+            }
+            if (!t->label->broken()) continue;
+            const std::vector<std::string> lines = backend().Lines(t->label->text, t->size, t->label->bold,
+                                                                   t->label->WrapWidth(t->box, t->scale));
+            ASSERT_GE(lines.size(), 2u) << where;
+            float widest = 0;
+            for (const std::string& line : lines)
+                widest = std::max(widest, backend().MeasureText(line, t->size, t->label->bold));
+            EXPECT_GE(backend().MeasureText(lines.back(), t->size, t->label->bold), 0.5f * widest)
+                << where << " ends on \"" << lines.back() << "\" under a line " << widest << " px wide";
+        }
+    });
 }
