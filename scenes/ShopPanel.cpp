@@ -543,8 +543,10 @@ void BuildShopPanel(Engine& e, Object* canvas, UIControl& ui) {
     Keyed(Label(e, card, "Hint", "Buy with coins, tap what you own to use it", {0.5f, 0}, {0, 116}, {840, 28},
                 type::kCaption, kCream.WithAlpha(0.7f), false));
 
+    // Wide enough for the longest caption (БЕСПЛАТНЫЕ МОНЕТЫ) on one line at the text floor on the
+    // narrowest screen.
     Object* free =
-        PillButton(e, card, "ChooseBetweenVideos", Icon::Film, "FREE COINS", {1, 0}, {-24, 26}, {330, 84},
+        PillButton(e, card, "ChooseBetweenVideos", Icon::Film, "FREE COINS", {1, 0}, {-24, 26}, {370, 84},
                    Green(), ShopClick(*shop, [](ShopPanelScript& s) { s.ChooseBetweenVideos(); }));
     free->Get<UIRect>()->pivot = {1, 0};
     KeyedCaption(free);

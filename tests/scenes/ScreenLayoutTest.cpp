@@ -683,6 +683,21 @@ TEST_F(ScreenLayoutTest_PowerUps, FreeTagsStandClearOfEachOther) {
     });
 }
 
+// The shop's free-coins button holds its caption on one line in every language, the longest
+// (БЕСПЛАТНЫЕ МОНЕТЫ) at the text floor, instead of a word on each of two lines.
+TEST_F(ScreenLayoutTest_Lines, TheShopsFreeCoinsCaptionKeepsToOneLine) {
+    const every::Screen& shop =
+        *std::find_if(every::Screens().begin(), every::Screens().end(),
+                      [](const every::Screen& s) { return s.name == std::string("ShopBows"); });
+    ForEachCase(shop, [&](const Case& c) {
+        Object* button = c.root->FindDescendant("ChooseBetweenVideos");
+        ASSERT_TRUE(button) << c.Name();
+        const auto t = ShownText(button->FindChild("Caption"));
+        ASSERT_TRUE(t) << c.Name() << ": the free-coins button shows no caption";
+        EXPECT_FALSE(t->label->broken()) << c.Name() << ": \"" << t->label->text << "\" breaks";
+    });
+}
+
 // The controls card's lines are as wide as the card allows, so Arabic's, the longest of which just
 // failed to fit, each keep to one line instead of leaving a word alone on a second; a line that
 // needs two in another language breaks them even, its last at least half as wide as its widest,
