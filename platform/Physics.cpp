@@ -985,6 +985,7 @@ void RigidBody::OnDestroy() {
 void RigidBody::SetType(BodyType t) {
     type.value_ = t;  // applied here, so the world need not look for it
     appliedType_ = t;
+    placedVersion_ = 0;  // a dynamic body is not placed straight (see PlaceAt)
     Tell();
     if (body_ && movingSlot_ == kNoSlot) ListMoving();
     if (body_ && body_->GetType() != ToB2(t)) {

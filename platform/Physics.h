@@ -117,6 +117,9 @@ private:
     std::vector<uint64_t>* toldMarks_ = nullptr;        // the world's, which outlives its bodies
     std::vector<detail::BodyPlace>* places_ = nullptr;  // the world's places for the next step
     void PlaceThroughObject(Vec2 p, float deg);
+    // The object's transform version and the setting fields' count after the last PlaceAt that
+    // went straight to the body: while both stand, the next one may too (see PlaceAt).
+    unsigned placedVersion_ = 0, placedSettings_ = 0;
     float savedOmega_ = 0;
     bool simulated_ = true;
     bool hasMoveTarget_ = false, hasRotTarget_ = false;
@@ -310,18 +313,25 @@ private:
 // to hand on is known here for a top-level object that is not mirrored, the first body on it, not
 // dynamic (a dynamic one may turn instead), with no move request, sweep or unapplied type. Where
 // the step began is looked back at only for a sweeping body, which is not placed so.
+// Once a body has been placed so, the same holds while its object is not moved, scaled or given a
+// parent in another way (its transform version) and no body's setting field is assigned; SetType
+// forgets it. What may change without either is looked at every time.
 inline void RigidBody::PlaceAt(Vec2 p, float deg) {
     Object& o = object();
-    const Transform& t = o.transform_;
-    if (!body_ || o.parent_ || o.movedBody_ != this || appliedType_ == BodyType::Dynamic ||
-        type.value_ != appliedType_ || sweepTriggers.value_ || hasMoveTarget_ || hasRotTarget_ ||
-        !(t.localScale.x > 0 && t.localScale.y > 0) ||
-        !(std::fabs(bodyScale_.x - t.localScale.x) < detail::kSameScale) ||
-        !(std::fabs(bodyScale_.y - t.localScale.y) < detail::kSameScale) || !PhysicsWorld::Sane(p) ||
+    if (!body_ || o.movedBody_ != this || hasMoveTarget_ || hasRotTarget_ || !PhysicsWorld::Sane(p) ||
         !(std::fabs(deg) <= 180))
         return PlaceThroughObject(p, deg);
-    o.FollowBody({p.x, p.y, t.localPosition.z}, deg);
-    syncedVersion_ = o.version_;
+    if (o.version_ != placedVersion_ || detail::bodySettingsVersion != placedSettings_) {
+        const Transform& t = o.transform_;
+        if (o.parent_ || appliedType_ == BodyType::Dynamic || type.value_ != appliedType_ ||
+            sweepTriggers.value_ || !(t.localScale.x > 0 && t.localScale.y > 0) ||
+            !(std::fabs(bodyScale_.x - t.localScale.x) < detail::kSameScale) ||
+            !(std::fabs(bodyScale_.y - t.localScale.y) < detail::kSameScale))
+            return PlaceThroughObject(p, deg);
+        placedSettings_ = detail::bodySettingsVersion;
+    }
+    o.FollowBody({p.x, p.y, o.transform_.localPosition.z}, deg);
+    syncedVersion_ = placedVersion_ = o.version_;
     places_->push_back({body_, p.x, p.y, deg * kDeg2Rad});
 }
 

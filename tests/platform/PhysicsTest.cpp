@@ -87,7 +87,8 @@ TEST_F(EngineTest, LibraryStepTimersReadTheClockOnlyWhenAskedTo) {
 
 // Bodies are placed where scripts put their objects, whatever the object's frame: top level,
 // turned past a full turn, mirrored, or under a moved and turned parent; placed through the
-// object or handed to the body (PlaceAt), alike.
+// object or handed to the body (PlaceAt), alike. A body handed a place straight once is scaled or
+// given its parent only afterwards, so that the next PlaceAt has to see what changed since.
 TEST_F(EngineTest, PlacedObjectPutsItsBodyWhereItStands) {
     struct Case {
         const char* name;
@@ -107,17 +108,23 @@ TEST_F(EngineTest, PlacedObjectPutsItsBodyWhereItStands) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.name) + (byPlaceAt ? ", by PlaceAt" : ""));
             RigidBody* rb = nullptr;
+            Object* parent = nullptr;
             Scene("S", [&](Engine& e) {
-                Object* parent = e.CreateObject("Parent");
+                parent = e.CreateObject("Parent");
                 parent->SetLocalPose({5, 2, 0}, 90);
                 Object* o = e.CreateObject("Box");
-                if (c.underParent) o->SetParent(parent);
+                if (c.underParent && !byPlaceAt) o->SetParent(parent);
                 rb = o->Add<RigidBody>();
                 rb->type = BodyType::Kinematic;
                 o->Add<BoxCollider>()->size = {1, 0.5f};
             });
             engine->Frame();
             Object& o = rb->object();
+            if (byPlaceAt) {
+                rb->PlaceAt({-1, -1}, 10);
+                engine->Frame();
+                if (c.underParent) o.SetParent(parent);
+            }
             o.SetLocalScale({c.scale.x, c.scale.y, 1});
             Vec3 want{c.pos.x, c.pos.y, 0};
             float wantDeg = c.deg;
