@@ -18,6 +18,11 @@ constexpr unsigned short kProjectileBit = 2;
 constexpr float kLibraryFriction = 0.2f;
 constexpr Vec2 kLaunchPoint{-6, 3.5f};  // clear of the left fighter and its platform's travel
 constexpr long kStuckSteps = 5 * 60;    // 5 s at the fixed step of 1/60 s
+// cos i and sin i for the limbs i = 1..6, whose swing is 0.2 sin(t + i).
+const float kLimbCos[6] = {0.540302306f,  -0.416146837f, -0.989992497f,
+                           -0.653643621f, 0.283662185f,  0.960170287f};
+const float kLimbSin[6] = {0.841470985f,  0.909297427f,  0.141120008f,
+                           -0.756802495f, -0.958924275f, -0.279415498f};
 const Color kStone = Color::Hex(0x6b7785);
 const Color kShaft = Color::Hex(0x8b5a2b);
 
@@ -175,9 +180,12 @@ public:
         }
         ++step;
         float t = static_cast<float>(step) * dt;
-        // Both fighters swing their limbs alike: the six sideways offsets are worked out once.
+        // Both fighters swing their limbs alike: the six sideways offsets are worked out once,
+        // each sin(t + i) from sin t and cos t by the sum of angles, so one sine and one cosine a
+        // step do for the six.
+        const float sinT = std::sin(t), cosT = std::cos(t);
         float swing[6];
-        for (int i = 1; i <= 6; ++i) swing[i - 1] = 0.2f * std::sin(t + static_cast<float>(i));
+        for (int i = 0; i < 6; ++i) swing[i] = 0.2f * (sinT * kLimbCos[i] + cosT * kLimbSin[i]);
         for (Fighter& f : fighters) {
             if (!f.top) continue;
             Vec2 c = f.top->bodyPosition();
