@@ -513,6 +513,9 @@ int RunGame(int argc, char** argv) {
             long frame = 0;
             int recordedWidth = engine.screenWidth(), recordedHeight = engine.screenHeight();
             double frameMsTotal = 0, worstFrameMs = 0, presentMsTotal = 0;
+            // The first frame finishes building the scene (its bodies' shapes, every Start) on cold
+            // caches: the means leave it out once there are others, as the worst frame does.
+            double firstFrameMs = 0, firstPhysicsMs = 0;
             // One clock read a frame where frames run back to back: each ends where the next begins.
             auto frameStart = Clock::now();
             // One frame of the run; false once it is over. In a browser each is one call from the
@@ -554,7 +557,12 @@ int RunGame(int argc, char** argv) {
                 // The frame's end is the recorder's clock too (it flushes now and then).
                 app.recorder.EndFrame(std::chrono::duration<double>(frameEnd - startClock).count());
                 frameMsTotal += frameMs;
-                if (frame > 0) worstFrameMs = std::max(worstFrameMs, frameMs);
+                if (frame == 0) {
+                    firstFrameMs = frameMs;
+                    firstPhysicsMs = engine.physics().libraryStepMs();
+                } else {
+                    worstFrameMs = std::max(worstFrameMs, frameMs);
+                }
                 ++frame;
                 return true;
             };
@@ -598,9 +606,14 @@ int RunGame(int argc, char** argv) {
                     // physics_ms is the physics library's work for a step: placing the bodies scripts
                     // moved, then stepping. (The engine's work around it is timed in the benchmarks,
                     // not here: its clock reads would weigh on the frame measured.)
+                    const bool skipFirst = frame > 1;
+                    const long counted = skipFirst ? frame - 1 : frame;
+                    const double framesMs = frameMsTotal - (skipFirst ? firstFrameMs : 0),
+                                 physicsMs =
+                                     engine.physics().libraryStepMs() - (skipFirst ? firstPhysicsMs : 0);
                     std::printf("frames %ld frame_ms %.6f physics_ms %.6f bodies %zu process_ms %.1f\n",
-                                frame, frame ? frameMsTotal / frame : 0.0,
-                                frame ? engine.physics().libraryStepMs() / frame : 0.0,
+                                frame, counted ? framesMs / static_cast<double>(counted) : 0.0,
+                                counted ? physicsMs / static_cast<double>(counted) : 0.0,
                                 engine.physics().BodyCount(), wall);
                     // The most pairs the physics library's broad phase ever held (its buffer never
                     // shrinks): linear in the bodies, whatever crowds at one point.
