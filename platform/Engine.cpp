@@ -554,6 +554,8 @@ bool Engine::DeliverMessage(const std::string& objectName, const std::string& op
 
 // ---- the frame ----
 
+// The frame's common path runs straight through; what most frames skip (host answers, new
+// components to start, removals, loads) is done by the functions below it, kept out of the way.
 void Engine::Frame() {
     Log::SetFrame(time.frameCount);
     // Sampled before the host's turn, so that a frame in which the host lets the game go (the
@@ -565,10 +567,9 @@ void Engine::Frame() {
         hostTurn_ = false;
     }
     // Host answers arrive between frames.
-    auto msgs = std::move(messages_);
-    messages_.clear();
     floodLogged_ = false;
-    for (auto& m : msgs) DeliverMessage(m.object, m.op, m.arg);
+    if (!messages_.empty()) [[unlikely]]
+        DeliverMessages();
 
     // The clock is read only where it can set a frame's length: never with a fixed frame time.
     double now = opts_.fixedFrameTime > 0 ? lastRealClock_ : RealSeconds();
@@ -582,38 +583,16 @@ void Engine::Frame() {
     time.unscaledTime += dt;
     time.deltaTime = held ? 0 : dt * time.timeScale;
     time.time += time.deltaTime;
-    if (held) {
-        // Behind the host's full-screen activity the game stands still, as a phone's app does
-        // behind another activity: only the host's own controls take input, and they are drawn
-        // over the game's last frame.
-        Canvas::ProcessInput(*this);
-        if (opts_.render) RenderHeld();
-        ++time.frameCount;
+    if (held) [[unlikely]] {
+        HeldFrame();
         return;
     }
     heldFrame_.reset();  // the host has let the game go
 
     // Start runs before the first update of each new component.
-    if (!allWaiting_ || toStart_.size() != waitingToStart_ || StructureVersion() != waitingVersion_) {
-        auto starting = std::move(toStart_);
-        toStart_.clear();
-        bool anyStarted = false;
-        for (Component* c : starting) {
-            if (c->started_ || !c->isActiveAndEnabled()) {
-                if (!c->started_ && !c->object_->destroyed_) toStart_.push_back(c);  // waits until enabled
-                continue;
-            }
-            c->started_ = true;
-            anyStarted = true;
-            BumpStructure();
-            c->Start();
-        }
-        // Switching a component or its object on, adding or destroying one all change the
-        // structure, so while it stands still the waiting ones stay waiting.
-        allWaiting_ = !anyStarted;
-        waitingToStart_ = toStart_.size();
-        waitingVersion_ = StructureVersion();
-    }
+    if (!allWaiting_ || toStart_.size() != waitingToStart_ || StructureVersion() != waitingVersion_)
+        [[unlikely]]
+        StartComponents();
 
     Canvas::ProcessInput(*this);
 
@@ -626,7 +605,7 @@ void Engine::Frame() {
         RefreshRunLists();
         for (Component* c : fixedRunners_)
             if (c->enableCalled_ && !c->skipFixedUpdate_ && !c->object_->destroyed_) c->FixedUpdate();
-        if (timePhysicsSteps_) {
+        if (timePhysicsSteps_) [[unlikely]] {
             auto t0 = std::chrono::steady_clock::now();
             physics_->Step(time.fixedDeltaTime);
             physicsMs_ +=
@@ -641,7 +620,7 @@ void Engine::Frame() {
     RefreshRunLists();
     for (Component* c : updateRunners_)
         if (c->enableCalled_ && !c->skipUpdate_ && !c->object_->destroyed_) c->Update();
-    RunInvokes();
+    if (!invokes_.empty()) RunInvokes();
     RunCoroutines(false);
     RefreshRunLists();
     for (Component* c : lateRunners_)
@@ -649,13 +628,55 @@ void Engine::Frame() {
 
     if (opts_.render) {
         Render();
-    } else if (host_ && host_->holdsGame()) {
+    } else if (host_ && host_->holdsGame()) [[unlikely]] {
         // The host's activity begins on a frame that is not drawn: it still covers this frame.
         KeepHeldFrame(BuildGameList());
     }
     RunCoroutines(true);
 
-    // Removals at the end of the frame.
+    if (!delayedDestroy_.empty() || pendingDestroys_ || asyncLoad_ || !pendingScene_.empty()) [[unlikely]]
+        EndFrameChanges();
+    ++time.frameCount;
+}
+
+void Engine::DeliverMessages() {
+    auto msgs = std::move(messages_);
+    messages_.clear();
+    for (auto& m : msgs) DeliverMessage(m.object, m.op, m.arg);
+}
+
+// Behind the host's full-screen activity the game stands still, as a phone's app does behind
+// another activity: only the host's own controls take input, and they are drawn over the game's
+// last frame.
+void Engine::HeldFrame() {
+    Canvas::ProcessInput(*this);
+    if (opts_.render) RenderHeld();
+    ++time.frameCount;
+}
+
+void Engine::StartComponents() {
+    auto starting = std::move(toStart_);
+    toStart_.clear();
+    bool anyStarted = false;
+    for (Component* c : starting) {
+        if (c->started_ || !c->isActiveAndEnabled()) {
+            if (!c->started_ && !c->object_->destroyed_) toStart_.push_back(c);  // waits until enabled
+            continue;
+        }
+        c->started_ = true;
+        anyStarted = true;
+        BumpStructure();
+        c->Start();
+    }
+    // Switching a component or its object on, adding or destroying one all change the
+    // structure, so while it stands still the waiting ones stay waiting.
+    allWaiting_ = !anyStarted;
+    waitingToStart_ = toStart_.size();
+    waitingVersion_ = StructureVersion();
+}
+
+// Removals at the end of the frame, a background load's progress and a scene switch.
+void Engine::EndFrameChanges() {
     for (auto& [at, w] : delayedDestroy_)
         if (time.time + kEps >= at)
             if (auto o = w.lock()) Destroy(o.get());
@@ -681,7 +702,6 @@ void Engine::Frame() {
         }
     }
     if (!pendingScene_.empty()) DoSceneSwitch();
-    ++time.frameCount;
 }
 
 void Engine::RefreshRunLists() {

@@ -225,6 +225,11 @@ private:
     void DeactivateComponents(Object* o);
     void Kill(Object* o);  // destroy now
     void DoSceneSwitch();
+    // Parts of a frame that most frames skip (see Frame).
+    [[gnu::cold]] void DeliverMessages();
+    [[gnu::cold]] void HeldFrame();
+    [[gnu::cold]] void StartComponents();
+    [[gnu::cold]] void EndFrameChanges();
     void RunInvokes();
     void RunCoroutines(bool endOfFrame);
     bool ReadyToResume(Coroutine& c, bool endOfFrame);
