@@ -61,7 +61,6 @@ void GameUIControl::Start() {
     else
         PlayerControl::OnPlayerDeath.Add(this, playerDeathListener_, [this] { GameOver(); });
     Ads::VideoReadyChanged.Add(this, "FollowVideoReady", [this] { FollowVideoReady(); });
-    Ads::RewIntReadyChanged.Add(this, "FollowRewIntReady", [this] { FollowRewIntReady(); });
 
     // 3. A revive carries the match on; anything else is a fresh match.
     if (isContinue) {
@@ -219,7 +218,6 @@ void GameUIControl::OnDisable() {
     if (!playerDeathListener_.empty()) {
         EnemyControl::OnDeath.Remove(this, "OnEnemyDeath");
         Ads::VideoReadyChanged.Remove(this, "FollowVideoReady");
-        Ads::RewIntReadyChanged.Remove(this, "FollowRewIntReady");
         PlayerControl::OnPlayerDeath.Remove(this, playerDeathListener_);
         playerDeathListener_.clear();
     }
@@ -287,39 +285,20 @@ void GameUIControl::CheckRewIntDelay() {
     }
     eng::Log::Line("CheckRewIntDelay   !  IHaveRewInt : " + Flags());
     if (Ads::IHaveRewInt) {
-        ShowRewIntOffer(true);
+        SetActive(GameOverMenuRewInt, true);
+        SetText(gameOverMenuRewIntTitle, "REVIVE");
+        SetText(reviveScoreDisplay, std::to_string(score));
+        SetText(reviveCoinsDisplay, std::to_string(coins));
+        engine().StartCoroutine(this, CountDownforRew());
         eng::Log::Line(std::string("Show   WatchRewIntButton!  IHaveRewInt : ") +
                        eng::Log::Bool(Ads::IHaveRewInt));
     } else {
         Ads::HaveRewInt();
         eng::Log::Line(std::string("CANT  Show   WatchRewIntButton!  IHaveRewInt : ") +
                        eng::Log::Bool(Ads::IHaveRewInt));
-        ShowRewIntOffer(false);
-    }
-    rewIntOffer_ = RewIntOffer::Following;
-}
-
-void GameUIControl::ShowRewIntOffer(bool on) {
-    if (on) {
-        SetActive(GameOverMenuRewInt, true);
-        SetText(gameOverMenuRewIntTitle, "REVIVE");
-        SetText(reviveScoreDisplay, std::to_string(score));
-        SetText(reviveCoinsDisplay, std::to_string(coins));
-        engine().StartCoroutine(this, CountDownforRew());
-    } else {
-        engine().StopCoroutines(this);
         SetText(gameOverMenuRewIntTitle, "GAME OVER");
         SetActive(GameOverMenuRewInt, false);
     }
-}
-
-void GameUIControl::FollowRewIntReady() {
-    // While a video is asked for, no countdown may start an ad over it.
-    if (rewIntOffer_ != RewIntOffer::Following || continueVideoRequested_) return;
-    const bool ready = Ads::RewIntReady();
-    if (ready == Showing(GameOverMenuRewInt)) return;
-    ShowRewIntOffer(ready);
-    eng::Log::Line(std::string(ready ? "Show" : "Hide") + "   WatchRewIntButton!  RewIntReady changed");
 }
 
 void GameUIControl::CheckForVideoDelay() {
@@ -371,7 +350,6 @@ eng::Task GameUIControl::CountDownforRew() {
 }
 
 void GameUIControl::CancelRewInt() {
-    rewIntOffer_ = RewIntOffer::Ended;
     SetActive(GameOverMenuRewInt, false);
     AdManager::FlurryStackedEvent("CancelRewInt", "ForContinue");
     engine().StopCoroutines(this);
@@ -379,7 +357,6 @@ void GameUIControl::CancelRewInt() {
 
 void GameUIControl::WatchRewInt() {
     if (Ads::IHaveRewInt) {
-        rewIntOffer_ = RewIntOffer::Ended;
         Ads::ShowRewInterstitial("");
         Invoke("DelayedWatchVideo", kRewIntCheckDelay);
         eng::Log::Line(std::string("Show Rew Int  IhaveRewInt : ") + eng::Log::Bool(Ads::IHaveRewInt));

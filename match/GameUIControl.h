@@ -145,11 +145,6 @@ public:
     // Once the game-over card has decided its offer, the revive's video button (and the card's
     // title) follow the video's readiness (Ads::VideoReadyChanged) until the offer is taken.
     void FollowVideoReady();
-    // Likewise the revive panel follows the rewarded interstitial's readiness (Ads::
-    // RewIntReadyChanged) once its check has decided: one that comes opens the panel with a fresh
-    // countdown, one that goes closes it and ends its countdown. Following ends when the player
-    // cancels the countdown, its ad is asked for, or the video offer is taken.
-    void FollowRewIntReady();
     eng::Task CountDownforRew();
     void CancelRewInt();
     void WatchRewInt();
@@ -165,11 +160,6 @@ public:
 
 private:
     static void RateOnFourthWayHome();
-    // Shows the revive panel with its title, what a revive keeps and a fresh countdown, or hides
-    // it with its countdown ended.
-    void ShowRewIntOffer(bool on);
-    enum class RewIntOffer : uint8_t { Undecided, Following, Ended };
-    RewIntOffer rewIntOffer_ = RewIntOffer::Undecided;
     void AskForAds();
     void ShowTimer();
     // The listener this controller put on the player-death event, removed by that name even

@@ -45,13 +45,6 @@ protected:
         p->TakeDamage({3, 0}, Part(p, "Body"), 60);
     }
     void Kill() { Enemy()->TakeDamage(nullptr, {2, 0}, Part(Enemy(), "Head"), 1); }
-    // The ads' availability poll asks every 10 s of real time, and this host never answers: a
-    // fresh poll asks at once, before a case says what is ready, and not again for 10 s.
-    void FreshPoll() {
-        if (eng::Object* ads = engine->Find(Ads::kObjectName)) engine->DestroyImmediate(ads);
-        Ads::EnsureExists(*engine);
-        Step();
-    }
 };
 
 }  // namespace
@@ -401,77 +394,4 @@ TEST_F(ReviveTest, TheCardsVideoButtonFollowsAVideoThatComesOrGoesAfterTheCardSh
     Seconds(Ads::kAnswerWaitSeconds + 0.1);
     EXPECT_FALSE(Shown(ui->watchVideoButton));
     EXPECT_EQ(Text(ui->gameOverMenuTitle), "GAME OVER");
-}
-
-// Once its check has decided, the revive panel follows the rewarded interstitial as the video
-// button follows the video: one that comes opens it with a fresh countdown, one whose refresh goes
-// unanswered closes it and ends its countdown, until the offer is cancelled or taken.
-TEST_F(ReviveTest, TheRevivePanelFollowsAnInterstitialThatComesOrGoesUntilTheOfferEnds) {
-    LoadMatch();
-    FreshPoll();
-    Ready(false, false);
-    Kill();
-    Die();
-    Seconds(0.5);
-    GameUIControl* ui = Ui();
-    ASSERT_TRUE(Shown(ui->gameOverMenu));
-    EXPECT_FALSE(Shown(ui->GameOverMenuRewInt));
-    engine->PostMessage("Ads", "SetRewIntTrue", "");
-    Step(2);
-    ASSERT_TRUE(Shown(ui->GameOverMenuRewInt));
-    EXPECT_EQ(Text(ui->gameOverMenuRewIntTitle), "REVIVE");
-    EXPECT_EQ(Text(ui->CountDown), "4");
-    EXPECT_EQ(Text(ui->reviveScoreDisplay), "1");
-    EXPECT_EQ(Text(ui->reviveCoinsDisplay), std::to_string(ui->coins));
-    // Gone half-way through the countdown: the panel closes and no ad starts.
-    Seconds(1.5);
-    Ads::HaveRewInt();
-    Seconds(Ads::kAnswerWaitSeconds + 0.1);
-    EXPECT_FALSE(Shown(ui->GameOverMenuRewInt));
-    EXPECT_EQ(Text(ui->gameOverMenuRewIntTitle), "GAME OVER");
-    EXPECT_TRUE(Shown(ui->gameOverMenu));
-    // Back: the countdown starts again from its first number, and the ad follows it.
-    engine->PostMessage("Ads", "SetRewIntTrue", "");
-    Step(2);
-    ASSERT_TRUE(Shown(ui->GameOverMenuRewInt));
-    EXPECT_EQ(Text(ui->CountDown), "4");
-    Seconds(3.0);
-    EXPECT_EQ(Calls("ShowRewInterstitial"), 0u);
-    Seconds(0.3);
-    EXPECT_EQ(Calls("ShowRewInterstitial"), 1u);
-
-    // After the offer ends, an interstitial that comes opens nothing.
-    struct Case {
-        const char* what;
-        bool rewIntAtDeath;
-        void (*end)(GameUIControl&);  // none: the countdown runs out and its ad is shown
-        size_t adsShown;
-    };
-    const Case ends[] = {
-        {"cancelled", true, [](GameUIControl& c) { c.CancelRewInt(); }, 0},
-        {"video taken", false, [](GameUIControl& c) { c.WatchVideo(); }, 0},
-        {"its ad shown, not watched", true, nullptr, 1},
-    };
-    for (const Case& c : ends) {
-        SCOPED_TRACE(c.what);
-        LoadMatch();
-        FreshPoll();
-        Ready(c.rewIntAtDeath, true);
-        Die();
-        Seconds(0.5);
-        ui = Ui();
-        ASSERT_EQ(Shown(ui->GameOverMenuRewInt), c.rewIntAtDeath);
-        const size_t from = host.calls.size();
-        if (c.end)
-            c.end(*ui);
-        else
-            Seconds(3.0);
-        Seconds(1.5);  // past the look at a shown ad's end
-        Ads::HaveRewInt();
-        Seconds(Ads::kAnswerWaitSeconds + 0.1);
-        engine->PostMessage("Ads", "SetRewIntTrue", "");
-        Seconds(3.5);  // a countdown's length
-        EXPECT_FALSE(Shown(ui->GameOverMenuRewInt));
-        EXPECT_EQ(Calls("ShowRewInterstitial", from), c.adsShown);
-    }
 }
