@@ -27,6 +27,10 @@ tx_LOC* tx_LOC::Attach(eng::TextRenderer* text) {
 }
 
 void tx_LOC::OnEnable() {
+    Refresh();
+}
+
+void tx_LOC::Refresh() {
     if (!TextManager::setLng) return;
     try {
         std::string text = TextManager::GetText(STRING);

@@ -22,4 +22,6 @@ public:
     static tx_LOC* Attach(eng::TextRenderer* text);
 
     void OnEnable() override;
+    // Shows the key's text now, as becoming visible does (after the key changed).
+    void Refresh();
 };

@@ -42,7 +42,9 @@ constexpr float kPowerButton = 62;
 constexpr float kPowerIconLift = 3;               // above the button's middle, clear of the tag's words
 constexpr float kPowerSlot = 119;                 // the widest tag
 constexpr float kPowerSpacing = kPowerSlot + 10;  // and a clear gap between two of the widest
-constexpr float kPowerCentre = 17;                // the middle power-up, right of the screen's centre
+// Where the bar has room for it, a slot for the menu's widest word (БЕСПЛАТНО) at the text floor.
+constexpr float kWideSlot = 150;
+constexpr float kPowerCentre = 17;  // the middle power-up, right of the screen's centre
 constexpr float kPriceTag = 26;
 constexpr float kPriceTagWidth = 82;  // a price, and the narrowest tag
 constexpr float kTagDrop = 2;         // the tag's middle, below the button's bottom edge
@@ -58,7 +60,8 @@ constexpr Vec2 kOfferCard{620, 490};
 constexpr float kPairWidth = 296, kPairX = kPairWidth / 2 + 6;  // either side of the card's middle
 constexpr float kVideoBand = 70;
 // The key of a free power-up's tag: its English text is the menu's "FREE", but some languages
-// need a shorter word to fit the slot than the one the menu shows.
+// need a shorter word to fit the slot as built than the one the menu shows (PowerUpSlots).
+constexpr const char* kFreeKey = "FREE";
 constexpr const char* kFreeTagKey = "FREE (power-up tag)";
 
 const Vec2 kTopLeft{0, 1}, kTopRight{1, 1}, kTop{0.5f, 1}, kCentre{0.5f, 0.5f}, kBottom{0.5f, 0};
@@ -114,10 +117,58 @@ MirroredRow* MirrorWithGain(Object* o, std::vector<Ref<UIRect>> items) {
 // (the score) moves along, away from it for the enemy number. It measures the number it counts to
 // and the one it shows on the way, so a count that runs down keeps its room, each in the wider of
 // the two digit styles, so that the bar under Arabic is the mirror of the others.
+// The power-ups' slots. As built they hold the tags' word for free, which is shorter than the
+// menu's in some languages (БЕСПЛ.); where the bar has room beyond the narrowest screen's 960 for
+// slots that hold the menu's word, they widen and the tags show it. The buttons spread apart with
+// their slots and the enemy number keeps beside the last; the room they take each side is no
+// longer lent to the two pills. Whatever the language, so that every language's bar stands alike.
+class PowerUpSlots : public Component {
+public:
+    std::vector<Ref<UIRect>> buttons;  // left to right as built
+    std::vector<Ref<UILabel>> words;   // the tags' words
+    Ref<UIRect> enemy;                 // the enemy number's pill, beside the last slot
+    float slot() const { return kPowerSlot + grow_; }
+    // How far the outer slots reach beyond their place as built, each side.
+    float taken() const { return 1.5f * grow_; }
+    void LateUpdate() override {
+        auto* canvas = object().GetInParent<Canvas>();
+        if (!canvas || canvas->ScaleFactor() <= 0 || buttons.size() != 3 || !buttons[1].get()) return;
+        const float room = std::max(
+            0.0f, (static_cast<float>(engine().screenWidth()) / canvas->ScaleFactor() - kNarrowestBar) / 2);
+        const bool wide = 1.5f * (kWideSlot - kPowerSlot) <= room;
+        const float grow = wide ? kWideSlot - kPowerSlot : 0;
+        for (const auto& ref : words)
+            if (UILabel* w = ref.get())
+                if (auto* loc = w->object().Get<tx_LOC>()) {
+                    const char* key = wide ? kFreeKey : kFreeTagKey;
+                    if (loc->STRING != key) {
+                        loc->STRING = key;
+                        loc->Refresh();
+                    }
+                }
+        // The middle button stands right of the bar's middle as built, left of it mirrored.
+        const float side = buttons[1]->anchoredPosition.x > 0 ? 1.0f : -1.0f;
+        if (grow != grow_) {
+            for (int i = 0; i < 3; ++i)
+                if (UIRect* b = buttons[i].get())
+                    b->anchoredPosition.x += side * static_cast<float>(i - 1) * (grow - grow_);
+            grow_ = grow;
+        }
+        if (UIRect* p = enemy.get(); p && enemyGrow_ != grow_) {
+            p->anchoredPosition.x += side * 1.5f * (grow_ - enemyGrow_);
+            enemyGrow_ = grow_;
+        }
+    }
+
+private:
+    float grow_ = 0, enemyGrow_ = 0;
+};
+
 class WidensForItsNumber : public Component {
 public:
     Ref<UILabel> number;
     Ref<UIRect> follower;
+    Ref<PowerUpSlots> slots;           // the room the power-ups' slots take is not lent
     float baseWidth = 0, margins = 0;  // the pill's width as built, and the room beside its number
     bool towardsMiddle = true;
     void LateUpdate() override {
@@ -135,8 +186,10 @@ public:
             text = std::max(text, backend->MeasureText(*t, floor, l->bold));
             text = std::max(text, backend->MeasureText(ShownDigits(*t), floor, l->bold));
         }
+        const PowerUpSlots* power = slots.get();
         const float room =
-            std::max(0.0f, (static_cast<float>(engine().screenWidth()) / scale - kNarrowestBar) / 2);
+            std::max(0.0f, (static_cast<float>(engine().screenWidth()) / scale - kNarrowestBar) / 2 -
+                               (power ? power->taken() : 0));
         const float wanted = std::clamp(text / scale + 1 + margins, baseWidth, baseWidth + room);
         if (wanted == applied_) return;
         const float grow = wanted - applied_;
@@ -161,6 +214,7 @@ class PowerUpTag : public Component {
 public:
     Ref<Object> badge, coin;
     Ref<UILabel> price, word;
+    Ref<PowerUpSlots> slots;
     void LateUpdate() override {
         Object* b = badge.get();
         Object* c = coin.get();
@@ -178,10 +232,10 @@ public:
             // Measured in the slot's room, so the tag's own width does not feed back.
             eng::Rect room = box->ScreenRect();
             const float scale = room.h / box->sizeDelta.y;
-            room.w = (kPowerSlot - 2 * kTagPad) * scale;
+            const float slot = slots.get() ? slots->slot() : kPowerSlot;
+            room.w = (slot - 2 * kTagPad) * scale;
             if (scale > 0)
-                width =
-                    std::clamp(w->TextRect(room, scale).w / scale + 2 * kTagPad, kPriceTagWidth, kPowerSlot);
+                width = std::clamp(w->TextRect(room, scale).w / scale + 2 * kTagPad, kPriceTagWidth, slot);
         }
         tag->sizeDelta.x = width;
         box->sizeDelta.x = width - 2 * kTagPad;
@@ -254,6 +308,8 @@ void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
     };
     // The button and the tag hanging below it, centred on the bar together.
     const float top = OnBar(kPowerButton + kTagDrop + kPriceTag / 2);
+    auto* slots = hud->Add<PowerUpSlots>();
+    widens->slots = slots;
     for (int i = 0; i < 3; ++i) {
         const PowerUp& p = items[i];
         Object* b = RoundButton(e, hud, p.button, p.icon, kTop, {kPowerCentre + (i - 1) * kPowerSpacing, top},
@@ -290,6 +346,9 @@ void SinglePlayerHud(Engine& e, Object* canvas, GameUIControl& ui) {
         shows->coin = &tagCoin->object();
         shows->price = price;
         shows->word = word;
+        shows->slots = slots;
+        slots->buttons.push_back(b->Get<UIRect>());
+        slots->words.push_back(word);
         bar.push_back(b->Get<UIRect>());
         bar.push_back(badge->object().Get<UIRect>());
     }
@@ -783,6 +842,10 @@ void BuildMatchNews(Engine& e, Object* canvas, GameUIControl& ui, MatchNews& new
         news.enemyNumberDisplay = number;
         auto* widens = box->object().Add<WidensForItsNumber>();
         widens->number = number;
+        if (auto* slots = hud->Get<PowerUpSlots>()) {
+            slots->enemy = box->object().Get<UIRect>();
+            widens->slots = slots;
+        }
         widens->baseWidth = kEnemyBoxWidth;
         widens->margins = kEnemyInset + kCounterEnd;
         widens->towardsMiddle = false;

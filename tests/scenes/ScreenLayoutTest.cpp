@@ -660,7 +660,8 @@ class ScreenLayoutTest_Lines : public every::ScreenTest {};
 
 // Held free, the power-ups' tags show the language's word, the widest of them (ÜCRETSİZ) at the
 // text floor; two neighbours keep a clear gap, at least two fifths of their words' size, so they
-// read as three tags and not one band.
+// read as three tags and not one band. Where the bar has room beyond the narrowest screen's (all
+// but 4:3), the word is the menu's whole word, not the tag's short one (БЕСПЛ.).
 TEST_F(ScreenLayoutTest_PowerUps, FreeTagsStandClearOfEachOther) {
     const every::Screen& free =
         *std::find_if(every::Screens().begin(), every::Screens().end(),
@@ -672,7 +673,13 @@ TEST_F(ScreenLayoutTest_PowerUps, FreeTagsStandClearOfEachOther) {
             Object* tag = c.root->FindDescendant(button)->FindChild("Price");
             ASSERT_TRUE(tag) << c.Name();
             tags.push_back(tag->Get<eng::UIRect>()->ScreenRect());
-            if (auto t = ShownText(tag->FindChild("FreeLabel"))) size = std::max(size, t->size);
+            const auto t = ShownText(tag->FindChild("FreeLabel"));
+            if (!t) continue;
+            size = std::max(size, t->size);
+            if (c.size.w * 3 > c.size.h * 4 && c.language != "local_ar") {
+                EXPECT_EQ(t->label->text, TextManager::GetText("FREE"))
+                    << c.Name() << ": " << button << "'s tag";
+            }
         }
         ASSERT_GT(size, 0) << c.Name() << ": no tag shows its word";
         std::sort(tags.begin(), tags.end(), [](const Rect& a, const Rect& b) { return a.x < b.x; });
