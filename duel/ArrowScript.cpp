@@ -109,7 +109,7 @@ void ArrowScript::FixedUpdate() {
     if (!moving || useTorque) return;
     Vec2 v = thisRb->velocity() * directionMultiplier;
     if (v.LengthSquared() < 1e-10f) return;
-    object().SetRotation(std::atan2(v.y, v.x) * kRad2Deg);
+    thisRb->TurnTo(std::atan2(v.y, v.x) * kRad2Deg);
 }
 
 void ArrowScript::Bleed(Vec2 at) {

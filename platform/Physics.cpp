@@ -276,6 +276,15 @@ struct PhysicsWorld::Impl : public b2ContactListener {
     // Places handed over by RigidBody::PlaceAt since the last step, in the order given; the next
     // step makes them before the pushes gathered from the objects.
     std::vector<detail::BodyPlace> placed;
+    // Turns handed over by RigidBody::TurnTo since the last step: the object's transform version
+    // after the turn, which a later move or turn of the object in another way changes (that one
+    // stands then, and is among the pushes).
+    struct Turn {
+        RigidBody* rb;
+        float angle;
+        unsigned version;
+    };
+    std::vector<Turn> turned;
     // Notes a body for the look after the step, once.
     void Flag(RigidBody* rb) {
         if (!rb->flagged_) flagged.push_back(rb);
@@ -457,14 +466,20 @@ bool StandsAt(const b2Vec2& p, float x, float y) {
 // teleporting, which would move it in the broad phase twice.
 void PhysicsWorld::TurnInPlace(RigidBody* rb, float angle, float dt) {
     Impl& im = *impl_;
+    TurnBy(rb, angle, dt);
+    im.pushes.push_back({rb->body_, {0, 0}, 0, {0, 0}, rb->turnOmega_, false, false, true, true});
+    im.Flag(rb);
+}
+
+// The spin that turns a body to angle during one step, its own spin kept to give back after it.
+void PhysicsWorld::TurnBy(RigidBody* rb, float angle, float dt) {
     b2Body* b = rb->body_;
     // A difference within half a turn is its own remainder of a whole one.
     float d = angle - b->GetAngle();
     if (!(std::fabs(d) <= kHalfTurn)) d = std::remainder(d, 2 * kHalfTurn);
     rb->savedOmega_ = b->GetAngularVelocity();
-    im.pushes.push_back({b, {0, 0}, 0, {0, 0}, d / dt, false, false, true, true});
+    rb->turnOmega_ = d / dt;
     rb->turning_ = true;
-    im.Flag(rb);
 }
 
 // Bodies follow what scripts did to their objects: gathers the changes to hand to the library.
@@ -637,6 +652,14 @@ void PhysicsWorld::StepLibrary(float dt) {
         p.body->SetAwake(true);
     }
     im.placed.clear();
+    for (const Impl::Turn& t : im.turned) {
+        RigidBody* rb = t.rb;
+        if (rb->object().version_ != t.version || !rb->body_) continue;
+        TurnBy(rb, t.angle, dt);
+        rb->body_->SetAngularVelocity(rb->turnOmega_);
+        rb->body_->SetAwake(true);
+    }
+    im.turned.clear();
     for (const Impl::Push& p : im.pushes) {
         if (p.teleport) p.body->SetTransform(p.pos, p.angle);
         if (p.setVelocity) p.body->SetLinearVelocity(p.velocity);
@@ -675,7 +698,12 @@ void PhysicsWorld::PullPoses() {
             im.moving.Remove(rb);
             continue;
         }
-        if (!b->IsAwake() || !b->IsEnabled() || rb->flagged_) continue;  // flagged: in the list below
+        if (rb->flagged_) continue;  // in the list below
+        if (rb->turning_) {          // turned by TurnTo: its own spin back
+            b->SetAngularVelocity(rb->savedOmega_);
+            rb->turning_ = false;
+        }
+        if (!b->IsAwake() || !b->IsEnabled()) continue;
         // Awake, or kinematic and under way: it moved. A top-level object that is not mirrored
         // follows at once, its place depending on no other's; the rest below.
         Object& o = rb->object();
@@ -967,6 +995,7 @@ void RigidBody::OnDestroy() {
     for (auto& h : pw.impl_->hits)
         if (h.rb == this) h.rb = nullptr;
     std::erase_if(pw.impl_->placed, [this](const detail::BodyPlace& p) { return p.body == body_; });
+    std::erase_if(pw.impl_->turned, [this](const PhysicsWorld::Impl::Turn& t) { return t.rb == this; });
     // The library destroys the body's joints with it; each knows the hinge that made it.
     for (b2JointEdge* je = body_->GetJointList(); je; je = je->next)
         if (auto* j = reinterpret_cast<HingeJoint*>(je->joint->GetUserData().pointer)) {
@@ -1115,6 +1144,28 @@ Vec2 RigidBody::bodyPosition() const {
 }
 float RigidBody::bodyRotation() const {
     return body_ ? body_->GetAngle() * kRad2Deg : object().rotation();
+}
+
+// Handed straight to the body under what the step's look at the object would find for a turn in
+// place: a top-level object that is not mirrored and stands where its body is (nothing moved it
+// since the body was last synced with it), the first body on it, dynamic and applied so, with only
+// trigger shapes, no move request or sweep.
+void RigidBody::TurnTo(float deg) {
+    Object& o = object();
+    const Transform& t = o.transform_;
+    if (!body_ || o.parent_ || o.movedBody_ != this || o.version_ != syncedVersion_ ||
+        appliedType_ != BodyType::Dynamic || type.value_ != appliedType_ || sweepTriggers.value_ ||
+        hasMoveTarget_ || hasRotTarget_ || gravityScale.value_ != appliedGravity_ ||
+        !(t.localScale.x > 0 && t.localScale.y > 0) ||
+        !(std::fabs(bodyScale_.x - t.localScale.x) < detail::kSameScale) ||
+        !(std::fabs(bodyScale_.y - t.localScale.y) < detail::kSameScale) || !PhysicsWorld::Sane(deg) ||
+        !(std::fabs(deg) <= 180) || !body_->IsEnabled() || !onlyTriggers()) {
+        o.SetRotation(deg);
+        return;
+    }
+    o.FollowBody(t.localPosition, deg);
+    syncedVersion_ = o.version_;
+    engine().physics().impl_->turned.push_back({this, deg * kDeg2Rad, o.version_});
 }
 
 void RigidBody::PlaceThroughObject(Vec2 p, float deg) {

@@ -91,6 +91,10 @@ public:
     // to the body straight away for the next step: for a kinematic or static body placed anew
     // before every step (a puppet's limb). Any other body is placed through its object.
     void PlaceAt(Vec2 p, float deg);
+    // Turns the object to deg where it stands, as its SetRotation does, and hands the turn to the
+    // body straight away for the next step: for a dynamic body with only trigger shapes turned
+    // before every step (a projectile along its path). Any other body is turned through its object.
+    void TurnTo(float deg);
 
     void Awake() override;
     void OnEnable() override;
@@ -121,6 +125,7 @@ private:
     // went straight to the body: while both stand, the next one may too (see PlaceAt).
     unsigned placedVersion_ = 0, placedSettings_ = 0;
     float savedOmega_ = 0;
+    float turnOmega_ = 0;  // the spin of a turn in place for the coming step
     bool simulated_ = true;
     bool hasMoveTarget_ = false, hasRotTarget_ = false;
     Vec2 moveTarget_;
@@ -299,6 +304,7 @@ private:
     // The steps of Step, in their order.
     void PushPoses(float dt);
     void TurnInPlace(RigidBody* rb, float angle, float dt);
+    static void TurnBy(RigidBody* rb, float angle, float dt);
     void StepLibrary(float dt);
     void PullPoses();
     void SweepFastTriggers();

@@ -158,7 +158,7 @@ public:
                 continue;
             }
             Vec2 v = p->rb->velocity();
-            p->object().SetRotation(std::atan2(v.y, v.x) * kRad2Deg);
+            p->rb->TurnTo(std::atan2(v.y, v.x) * kRad2Deg);
         }
         stuckQueue.erase(stuckQueue.begin(), stuckQueue.begin() + static_cast<std::ptrdiff_t>(due));
         flyingNow.swap(flyingNext);

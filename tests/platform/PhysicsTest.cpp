@@ -191,6 +191,82 @@ TEST_F(EngineTest, APlaceHandedToABodyIsTheLastOneAskedFor) {
     EXPECT_TRUE(engine->FindComponents<RigidBody>().empty());
 }
 
+// A body turned by TurnTo goes exactly as one turned through its object's SetRotation: a trigger in
+// flight that spins (handed straight to its body), bodies that are not handed so (solid, kinematic,
+// under a parent), and a turn followed in the same frame by a move, another turn or a turn through
+// the object, where the last one asked for stands. A body turned and destroyed before the step
+// leaves that step nothing to turn.
+TEST_F(EngineTest, ABodyTurnedByTurnToGoesAsOneTurnedThroughItsObject) {
+    struct Case {
+        const char* name;
+        bool trigger;
+        BodyType type;
+        bool underParent;
+        int then;  // 0 nothing, 1 a move, 2 another TurnTo, 3 a turn through the object
+    };
+    const Case cases[] = {
+        {"spinning trigger", true, BodyType::Dynamic, false, 0},
+        {"solid body", false, BodyType::Dynamic, false, 0},
+        {"kinematic trigger", true, BodyType::Kinematic, false, 0},
+        {"under a parent", true, BodyType::Dynamic, true, 0},
+        {"then moved", true, BodyType::Dynamic, false, 1},
+        {"then turned again", true, BodyType::Dynamic, false, 2},
+        {"then turned through the object", true, BodyType::Dynamic, false, 3},
+    };
+    struct Pose {
+        Vec2 pos, vel;
+        float deg, spin;
+    };
+    auto run = [&](const Case& c, bool byTurnTo) {
+        RigidBody* rb = nullptr;
+        Scene("S", [&](Engine& e) {
+            Object* parent = e.CreateObject("Parent");
+            parent->SetLocalPose({1, 1, 0}, 30);
+            Object* o = e.CreateObject("Shot");
+            if (c.underParent) o->SetParent(parent);
+            rb = o->Add<RigidBody>();
+            rb->type = c.type;
+            auto* box = o->Add<BoxCollider>();
+            box->size = {0.8f, 0.1f};
+            box->isTrigger = c.trigger;
+        });
+        engine->Frame();
+        rb->SetVelocity({3, 4});
+        rb->SetAngularVelocity(90);
+        for (int i = 0; i < 4; ++i) {
+            const float deg = 40.0f - 25.0f * static_cast<float>(i);
+            byTurnTo ? rb->TurnTo(deg) : rb->object().SetRotation(deg);
+            if (c.then == 1) rb->object().SetPosition({0.5f * static_cast<float>(i), 2, 0});
+            if (c.then == 2) byTurnTo ? rb->TurnTo(-deg) : rb->object().SetRotation(-deg);
+            if (c.then == 3) rb->object().SetRotation(deg + 7);
+            engine->Frame();
+        }
+        return Pose{rb->bodyPosition(), rb->velocity(), rb->bodyRotation(), rb->angularVelocity()};
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Pose want = run(c, false), got = run(c, true);
+        EXPECT_FLOAT_EQ(got.pos.x, want.pos.x);
+        EXPECT_FLOAT_EQ(got.pos.y, want.pos.y);
+        EXPECT_FLOAT_EQ(got.vel.x, want.vel.x);
+        EXPECT_FLOAT_EQ(got.vel.y, want.vel.y);
+        EXPECT_FLOAT_EQ(got.deg, want.deg);
+        EXPECT_FLOAT_EQ(got.spin, want.spin);
+    }
+
+    RigidBody* rb = nullptr;
+    Scene("S", [&](Engine& e) {
+        Object* o = e.CreateObject("Shot");
+        rb = o->Add<RigidBody>();
+        o->Add<BoxCollider>()->isTrigger = true;
+    });
+    engine->Frame();
+    rb->TurnTo(30);
+    engine->Destroy(&rb->object());
+    engine->Frames(3);  // (a sanitized build sees a turn kept for a gone body)
+    EXPECT_TRUE(engine->FindComponents<RigidBody>().empty());
+}
+
 // The body's type and gravity scale are public fields: set on a live body, they take effect at the
 // next step, and setting them back works too.
 TEST_F(EngineTest, TypeAndGravityFieldsSetOnALiveBodyTakeEffect) {
