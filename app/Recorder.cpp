@@ -136,8 +136,7 @@ void Recorder::Quit() {
     Event("quit");
 }
 
-void Recorder::EndFrame(double nowSeconds) {
-    if (!file_) return;
+void Recorder::EndRecordedFrame(double nowSeconds) {
     if (lastFlush_ < 0) lastFlush_ = nowSeconds;
     if (nowSeconds - lastFlush_ >= kFlushSeconds) {
         Flush();

@@ -36,13 +36,16 @@ public:
     void Size(int w, int h);
     void Quit();
     // Ends a frame: writes what is kept once kFlushSeconds have passed since the last write.
-    void EndFrame(double nowSeconds);
+    void EndFrame(double nowSeconds) {
+        if (file_) EndRecordedFrame(nowSeconds);
+    }
     // Writes everything kept. A write that fails says so once (on standard error and in the log)
     // and the run goes on without recording.
     void Flush();
     void Close();
 
 private:
+    void EndRecordedFrame(double nowSeconds);
     void Event(const std::string& text);
     std::FILE* file_ = nullptr;
     std::string path_;

@@ -51,6 +51,10 @@ struct App {
     // A scripted tap is recorded as the tap, not as the press and release it makes.
     bool tapFeeding = false;
 
+    // Whether ApplyScript has anything to do this frame: a tap to lift or a script line due.
+    bool ScriptDue(long frame) const {
+        return tapHeld || (nextEvent < script.size() && script[nextEvent].frame <= frame);
+    }
     void ApplyScript(eng::Engine& e, eng::RenderBackend& backend, long frame) {
         if (tapHeld) {
             tapFeeding = true;
@@ -530,7 +534,7 @@ int RunGame(int argc, char** argv) {
                 if (!cl.headless) eng::PollWindow(engine, *backend, app.window);
                 // Script events are traced with the frame they happen on.
                 eng::Log::SetFrame(engine.time.frameCount);
-                app.ApplyScript(engine, *backend, frame);
+                if (app.ScriptDue(frame)) app.ApplyScript(engine, *backend, frame);
                 if (engine.screenWidth() != recordedWidth || engine.screenHeight() != recordedHeight) {
                     recordedWidth = engine.screenWidth(), recordedHeight = engine.screenHeight();
                     app.recorder.Size(recordedWidth, recordedHeight);

@@ -88,8 +88,7 @@ bool Engine::Exists() {
     return g_engine != nullptr;
 }
 
-Settings& Engine::settings() {
-    if (settings_) return *settings_;
+Settings& Engine::OwnSettings() {
     if (!ownSettings_) ownSettings_ = std::make_unique<Settings>();
     return *ownSettings_;
 }

@@ -83,7 +83,7 @@ public:
     Input input;
     Time time;
     Random random;
-    Settings& settings();
+    Settings& settings() { return settings_ ? *settings_ : OwnSettings(); }
     void SetSettings(Settings* s) { settings_ = s; }
     AudioDevice* audio() const { return audio_; }
     void SetAudio(AudioDevice* a) { audio_ = a; }
@@ -225,6 +225,7 @@ private:
     void DeactivateComponents(Object* o);
     void Kill(Object* o);  // destroy now
     void DoSceneSwitch();
+    Settings& OwnSettings();  // a store kept in memory, for an engine given none
     // Parts of a frame that most frames skip (see Frame).
     [[gnu::cold]] void DeliverMessages();
     [[gnu::cold]] void HeldFrame();

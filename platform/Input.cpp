@@ -205,10 +205,7 @@ void Input::DriveFinger(int side, float dt) {
     FingerMove(side, onScreen(p));
 }
 
-void Input::Commit(float dt) {
-    // With no event since a commit that neither began nor drove anything, this one would turn the
-    // same gathered state into the same frame's state.
-    if (settled_ && !stirred_) return;
+void Input::CommitNow(float dt) {
     settled_ = !stirred_ && !pressHeld_ && !pressAt_ && !spots_[0] && !spots_[1] && !fingers_[0].down &&
                !fingers_[1].down;
     stirred_ = false;

@@ -132,7 +132,11 @@ public:
     void PadGone(int slot);
     // Moves the virtual fingers by this frame's keys and pads over dt seconds, then turns the
     // gathered events into this frame's state.
-    void Commit(float dt = 1.0f / 60);
+    void Commit(float dt = 1.0f / 60) {
+        // With no event since a commit that neither began nor drove anything, this one would turn
+        // the same gathered state into the same frame's state.
+        if (!settled_ || stirred_) CommitNow(dt);
+    }
     // Clears the state; a recorder stays.
     void Reset();
     // Called with every pointer, touch and back-key event, in order, those the virtual fingers and
@@ -141,6 +145,7 @@ public:
     void SetRecorder(std::function<void(const InputRecord&)> recorder) { recorder_ = std::move(recorder); }
 
 private:
+    void CommitNow(float dt);
     template <class E>
     static constexpr std::size_t Index(E e) {
         return static_cast<std::size_t>(e);

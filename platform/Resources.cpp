@@ -181,16 +181,12 @@ bool OpenUrl(const std::string& url) {
     return SDL_OpenURL(url.c_str()) == 0;
 }
 
-namespace {
-bool g_persistFailed = false;
-}  // namespace
-
 #ifdef __EMSCRIPTEN__
 // The page calls this when a copy to IndexedDB fails (it reports that once, in its console).
 extern "C" EMSCRIPTEN_KEEPALIVE void varnholt_persist_failed() {
-    if (!g_persistFailed)
+    if (!detail::persistFailed)
         Log::Warn("the browser refused to store the data folder: progress made now is not saved");
-    g_persistFailed = true;
+    detail::persistFailed = true;
 }
 
 void Resources::PersistData() {
@@ -201,9 +197,5 @@ void Resources::PersistData() {
 #else
 void Resources::PersistData() {}
 #endif
-
-bool Resources::PersistFailed() {
-    return g_persistFailed;
-}
 
 }  // namespace eng

@@ -5,6 +5,9 @@
 #include <string>
 
 namespace eng {
+namespace detail {
+inline bool persistFailed = false;  // see Resources::PersistFailed
+}
 
 class Resources {
 public:
@@ -31,7 +34,7 @@ public:
     // values; does nothing on the desktop.
     static void PersistData();
     // Whether such a copy has failed this run (the browser refused the page its storage).
-    static bool PersistFailed();
+    static bool PersistFailed() { return detail::persistFailed; }
 };
 
 // Opens an address with the system; only http, https and market-style store addresses of at
