@@ -215,30 +215,19 @@ bool OneLetter(const std::string& word) {
     const char32_t cp = NextCodePoint(word, i);
     return i == word.size() && !IsNeutral(cp);
 }
+
+// A dash standing between words ("пробел — выстрел").
+bool Dash(const std::string& word) {
+    return word == "\u2014" || word == "\u2013";
+}
 }  // namespace
 
 // Word wrap. Right-to-left text arrives in display order, so its first words are on the right:
 // those lines fill from the right end. Letters standing one by one side by side ("W A S D") are
-// the name of one thing and keep to one line.
+// the name of one thing and keep to one line; a dash between words keeps to the word before it,
+// so that no line starts with one.
 std::vector<std::string> TextLayout::Wrap(const std::string& para, int size, bool bold, float maxW) {
     if (maxW <= 0 || LineWidth(para, size, bold) <= maxW) return {para};
-    std::vector<std::string> words;
-    bool lastOneLetter = false;
-    size_t s = 0;
-    while (s <= para.size()) {
-        size_t e = para.find(' ', s);
-        if (e == std::string::npos) e = para.size();
-        if (e > s) {
-            std::string word = para.substr(s, e - s);
-            const bool oneLetter = OneLetter(word);
-            if (oneLetter && lastOneLetter)
-                words.back() += " " + word;
-            else
-                words.push_back(std::move(word));
-            lastOneLetter = oneLetter;
-        }
-        s = e + 1;
-    }
     int arabic = 0, latin = 0;
     for (size_t i = 0; i < para.size();) {
         char32_t cp = NextCodePoint(para, i);
@@ -248,6 +237,23 @@ std::vector<std::string> TextLayout::Wrap(const std::string& para, int size, boo
             ++latin;
     }
     bool rtl = arabic > latin;
+    std::vector<std::string> words;
+    bool lastOneLetter = false;
+    size_t s = 0;
+    while (s <= para.size()) {
+        size_t e = para.find(' ', s);
+        if (e == std::string::npos) e = para.size();
+        if (e > s) {
+            std::string word = para.substr(s, e - s);
+            const bool oneLetter = OneLetter(word);
+            if (!words.empty() && ((oneLetter && lastOneLetter) || (!rtl && Dash(word))))
+                words.back() += " " + word;
+            else
+                words.push_back(std::move(word));
+            lastOneLetter = oneLetter;
+        }
+        s = e + 1;
+    }
     if (rtl) std::reverse(words.begin(), words.end());
     std::vector<std::string> lines;
     std::string cur;

@@ -422,18 +422,21 @@ TEST_F(HeadlessRender, WrappedTextStacksLinesAroundTheMiddle) {
 }
 
 // Letters one by one side by side name one thing (the keys W A S D) and keep to one line, at any
-// width the text is broken at; a letter among words breaks as a word does.
-TEST_F(HeadlessRender, WrappingKeepsARunOfSingleLettersOnOneLine) {
-    const std::string text = "aim with W A S D then shoot";
+// width the text is broken at, and no line starts with a dash; a letter among words breaks as a
+// word does.
+TEST_F(HeadlessRender, WrappingKeepsARunOfSingleLettersOnOneLineAndADashBehindItsWord) {
+    const std::string text = "aim with W A S D \u2014 space shoots";
     const float full = backend->MeasureText(text, 20, false);
     bool sawBreak = false;
-    for (float w = full - 1; w > backend->MeasureText("shoot", 20, false); w -= 3) {
+    for (float w = full - 1; w > backend->MeasureText("shoots", 20, false); w -= 3) {
         const std::vector<std::string> lines = backend->Lines(text, 20, false, w);
         sawBreak = sawBreak || lines.size() > 1;
         EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                                 [](const std::string& l) { return l.find("W A S D") != std::string::npos; }),
                   1)
             << "at " << w << " px: \"" << lines.front() << "\" ...";
+        for (const std::string& l : lines)
+            EXPECT_NE(l.rfind("\u2014", 0), 0u) << "at " << w << " px: \"" << l << "\"";
     }
     EXPECT_TRUE(sawBreak);
     const std::vector<std::string> lines =
