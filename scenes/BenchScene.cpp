@@ -160,7 +160,8 @@ public:
             Vec2 v = p->rb->velocity();
             p->rb->TurnTo(std::atan2(v.y, v.x) * kRad2Deg);
         }
-        if (due > 0) stuckQueue.erase(stuckQueue.begin(), stuckQueue.begin() + static_cast<std::ptrdiff_t>(due));
+        if (due > 0)
+            stuckQueue.erase(stuckQueue.begin(), stuckQueue.begin() + static_cast<std::ptrdiff_t>(due));
         flyingNow.swap(flyingNext);
         if (step > 0) {
             inFlightSum += static_cast<double>(flying);
