@@ -485,6 +485,8 @@ int RunGame(int argc, char** argv) {
         engine.SetSettings(settings.get());
         engine.SetAudio(audio.get());
         engine.SetWeb(web.get());
+        // --stats reports the physics library's step, which is timed only when asked for.
+        if (cl.stats) engine.physics().TimeLibrarySteps(true);
         if (cl.seeded)
             engine.random.Seed(cl.seed);
         else

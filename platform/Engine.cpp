@@ -88,6 +88,11 @@ bool Engine::Exists() {
     return g_engine != nullptr;
 }
 
+void Engine::TimePhysicsSteps(bool on) {
+    timePhysicsSteps_ = on;
+    physics_->TimeLibrarySteps(on);
+}
+
 Settings& Engine::OwnSettings() {
     if (!ownSettings_) ownSettings_ = std::make_unique<Settings>();
     return *ownSettings_;

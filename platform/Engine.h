@@ -174,8 +174,9 @@ public:
     void Quit() { quit_ = true; }
     bool quitRequested() const { return quit_; }
     // Physics step timing (milliseconds, accumulated), with the engine's work around the library's
-    // step, for the benchmarks: two clock reads a step, so only once asked for.
-    void TimePhysicsSteps(bool on) { timePhysicsSteps_ = on; }
+    // step, for the benchmarks: two clock reads a step, so only once asked for. The library's own
+    // step is timed then too (PhysicsWorld::libraryStepMs).
+    void TimePhysicsSteps(bool on);
     double physicsMs() const { return physicsMs_; }
     long physicsSteps() const { return physicsSteps_; }
     // The list last drawn (or built by BuildDrawList).

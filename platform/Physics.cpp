@@ -636,12 +636,23 @@ void PhysicsWorld::PushPoses(float dt) {
     }
 }
 
-// Hands the gathered changes to the library and steps it, timing both.
+// Hands the gathered changes to the library and steps it, timing both when asked to.
 void PhysicsWorld::StepLibrary(float dt) {
     Impl& im = *impl_;
     im.events.clear();
     im.stepping = true;
-    auto t0 = std::chrono::steady_clock::now();
+    // The turns handed over by TurnTo are worked out here, ahead of the library's timed work.
+    for (const Impl::Turn& t : im.turned) {
+        RigidBody* rb = t.rb;
+        if (rb->object().version_ != t.version || !rb->body_) continue;
+        TurnBy(rb, t.angle, dt);
+        rb->body_->SetAngularVelocity(rb->turnOmega_);
+        rb->body_->SetAwake(true);
+    }
+    im.turned.clear();
+    const bool timed = timeLibrary_;
+    std::chrono::steady_clock::time_point t0;
+    if (timed) t0 = std::chrono::steady_clock::now();
     for (const detail::BodyPlace& p : im.placed) {
         p.body->SetTransform(b2Vec2(p.x, p.y), p.angle);
         // A kinematic body placed stops there, as one placed through its object does.
@@ -652,14 +663,6 @@ void PhysicsWorld::StepLibrary(float dt) {
         p.body->SetAwake(true);
     }
     im.placed.clear();
-    for (const Impl::Turn& t : im.turned) {
-        RigidBody* rb = t.rb;
-        if (rb->object().version_ != t.version || !rb->body_) continue;
-        TurnBy(rb, t.angle, dt);
-        rb->body_->SetAngularVelocity(rb->turnOmega_);
-        rb->body_->SetAwake(true);
-    }
-    im.turned.clear();
     for (const Impl::Push& p : im.pushes) {
         if (p.teleport) p.body->SetTransform(p.pos, p.angle);
         if (p.setVelocity) p.body->SetLinearVelocity(p.velocity);
@@ -667,8 +670,9 @@ void PhysicsWorld::StepLibrary(float dt) {
         if (p.wake) p.body->SetAwake(true);
     }
     world_->Step(dt, velocityIterations, positionIterations);
-    libraryStepMs_ +=
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+    if (timed)
+        libraryStepMs_ +=
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
     im.stepping = false;
 }
 

@@ -266,6 +266,8 @@ public:
     size_t BodyCount() const;
     // Time spent in the physics library for its steps, accumulated (milliseconds): placing the
     // bodies scripts moved, then the step itself.
+    // The library's step is timed only when asked: two clock reads a step weigh on a short frame.
+    void TimeLibrarySteps(bool on) { timeLibrary_ = on; }
     double libraryStepMs() const { return libraryStepMs_; }
     // The library's own profile of its last step (its stage timers); off by default, as the clock
     // reads cost more than the game ever needed from it.
@@ -313,6 +315,7 @@ private:
     std::unique_ptr<b2World> world_;
     std::unique_ptr<Impl> impl_;
     double libraryStepMs_ = 0;
+    bool timeLibrary_ = false;
 };
 
 // Inline, for a puppet's limbs placed every step: what the step's look at the object would find

@@ -75,7 +75,9 @@ TEST_F(EngineTest, LibraryStepTimersReadTheClockOnlyWhenAskedTo) {
     });
     engine->Frames(5);
     EXPECT_EQ(engine->physics().libraryProfileStepMs(), 0);
+    EXPECT_EQ(engine->physics().libraryStepMs(), 0);
     PhysicsWorld::SetLibraryTiming(true);
+    engine->physics().TimeLibrarySteps(true);
     float timed = 0;
     for (int i = 0; i < 20 && timed == 0; ++i) {
         engine->Frame();
@@ -83,6 +85,7 @@ TEST_F(EngineTest, LibraryStepTimersReadTheClockOnlyWhenAskedTo) {
     }
     PhysicsWorld::SetLibraryTiming(false);
     EXPECT_GT(timed, 0);
+    EXPECT_GT(engine->physics().libraryStepMs(), 0);
 }
 
 // Bodies are placed where scripts put their objects, whatever the object's frame: top level,
