@@ -13,7 +13,6 @@ struct LogState {
     FILE* trace = nullptr;
     bool quiet = false;
     bool verbose = false;
-    long frame = 0;
     std::vector<std::string> history;
     FILE* file = nullptr;
     std::string filePath;
@@ -49,7 +48,7 @@ void WriteFileLine(LogState& s, const std::string& text, bool warning) {
     char head[64];
     std::strftime(head, sizeof head, "%Y-%m-%dT%H:%M:%SZ", &tm);
     std::string line = head;
-    line += " frame " + std::to_string(s.frame) + (warning ? " warning: " : ": ");
+    line += " frame " + std::to_string(detail::logFrame) + (warning ? " warning: " : ": ");
     // One line a line, whatever the text holds, and never a runaway one.
     const size_t keep = std::min(text.size(), Log::kMaxFileLine);
     for (size_t i = 0; i < keep; ++i) {
@@ -196,7 +195,8 @@ void Log::Warn(const std::string& text) {
 void Log::Trace(const std::string& kind, std::initializer_list<std::pair<const char*, TraceValue>> fields) {
     auto& s = S();
     if (!s.trace) return;
-    std::string line = "{\"frame\":" + std::to_string(s.frame) + ",\"kind\":\"" + JsonEscape(kind) + "\"";
+    std::string line =
+        "{\"frame\":" + std::to_string(detail::logFrame) + ",\"kind\":\"" + JsonEscape(kind) + "\"";
     for (auto& [k, v] : fields) line += ",\"" + JsonEscape(k) + "\":" + v.Json();
     line += "}\n";
     std::fputs(line.c_str(), s.trace);
@@ -241,9 +241,6 @@ void Log::SetQuiet(bool q) {
 }
 void Log::SetVerbose(bool v) {
     S().verbose = v;
-}
-void Log::SetFrame(long frame) {
-    S().frame = frame;
 }
 const std::vector<std::string>& Log::History() {
     return S().history;

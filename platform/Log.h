@@ -9,6 +9,9 @@
 #include <vector>
 
 namespace eng {
+namespace detail {
+inline long logFrame = 0;  // see Log::SetFrame
+}
 
 // One value of a trace event: a string, a number or a boolean, written as the JSON value of
 // that type so that readers need not parse numbers out of strings.
@@ -56,7 +59,8 @@ public:
     static constexpr size_t kMaxFileBytes = 1 << 20;
     // Longer lines are cut to this in the file (the trace keeps them whole).
     static constexpr size_t kMaxFileLine = 4096;
-    static void SetFrame(long frame);
+    // The frame that lines logged from now on belong to (set at least once a frame).
+    static void SetFrame(long frame) { detail::logFrame = frame; }
     // Lines logged so far (kept for tests; cleared with ClearHistory).
     static const std::vector<std::string>& History();
     static void ClearHistory();

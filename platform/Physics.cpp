@@ -1094,19 +1094,21 @@ void RigidBody::ListMoving() {
     engine().physics().impl_->moving.Add(this);
 }
 void RigidBody::SetVelocity(Vec2 v) {
-    if (body_ && Checked(v, "a velocity")) {
-        body_->SetLinearVelocity(b2Vec2(v.x, v.y));
-        if (movingSlot_ == kNoSlot) ListMoving();
-    }
+    if (!body_) return;
+    if (!PhysicsWorld::Sane(v)) [[unlikely]]
+        return (void)Checked(v, "a velocity");
+    body_->SetLinearVelocity(b2Vec2(v.x, v.y));
+    if (movingSlot_ == kNoSlot) ListMoving();
 }
 float RigidBody::angularVelocity() const {
     return body_ ? body_->GetAngularVelocity() * kRad2Deg : 0;
 }
 void RigidBody::SetAngularVelocity(float d) {
-    if (body_ && Checked({d * kDeg2Rad, 0}, "an angular velocity")) {
-        body_->SetAngularVelocity(d * kDeg2Rad);
-        if (movingSlot_ == kNoSlot) ListMoving();
-    }
+    if (!body_) return;
+    if (!PhysicsWorld::Sane(d * kDeg2Rad)) [[unlikely]]
+        return (void)Checked({d * kDeg2Rad, 0}, "an angular velocity");
+    body_->SetAngularVelocity(d * kDeg2Rad);
+    if (movingSlot_ == kNoSlot) ListMoving();
 }
 void RigidBody::AddImpulse(Vec2 j) {
     if (body_ && Checked(j, "an impulse")) body_->ApplyLinearImpulseToCenter(b2Vec2(j.x, j.y), true);
