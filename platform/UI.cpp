@@ -572,7 +572,8 @@ float UILabel::WrapWidth(const Rect& r, float scale) {
     const float size = FittedSize(r, scale);
     RenderBackend* backend = Engine::Exists() ? Engine::Get().backend() : nullptr;
     if (!balanceLines || !broken() || !backend || shaped_.empty() || r.w < 1) return r.w;
-    if (fit_.balancedSize == size && fit_.balancedBox == r.w) return fit_.balanced;
+    if (fit_.balancedText == shaped_ && fit_.balancedSize == size && fit_.balancedBox == r.w)
+        return fit_.balanced;
     // A line's words are measured in whole pixels, so whole widths find every break there is.
     // A narrower width never takes fewer lines: the narrowest that keeps the count is searched
     // for between one pixel (a word a line) and the box.
@@ -587,6 +588,7 @@ float UILabel::WrapWidth(const Rect& r, float scale) {
         const int mid = lo + (hi - lo) / 2;
         (height(mid) <= lines ? hi : lo) = mid;
     }
+    fit_.balancedText = shaped_;
     fit_.balancedSize = size;
     fit_.balancedBox = r.w;
     fit_.balanced = static_cast<float>(hi);

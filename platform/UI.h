@@ -190,7 +190,8 @@ private:
         bool shrinkFirst = false;
         float own = 0, fitted = 0;
         bool ownBroken = false, broken = false;
-        // The balanced lines' width, for the size and box width it was found at.
+        // The balanced lines' width, for the text, size and box width it was found at.
+        std::string balancedText = {};
         float balancedSize = 0, balancedBox = 0, balanced = 0;
     } fit_;
 };

@@ -536,6 +536,20 @@ TEST_F(MenuTest, BalancedLinesKeepTheirNumberAndComeOutEven) {
         EXPECT_GE(backend->MeasureText(lines.back(), size, false), 0.6f * widest) << lines.back();
         EXPECT_NEAR(label->TextRect(box, 1).w, widest, 1);
     }
+    // A label that keeps its size, given a longer text in the same box: its lines break for the
+    // new text, not at the width found for the old one.
+    label->shrinkToFit = false;
+    label->wrap = true;
+    label->text = "one two three four five six";
+    const eng::Rect box{0, 0, backend->MeasureText("one two three four", 24, false), 400};
+    label->FittedSize(box, 1);
+    const float shortWidth = label->WrapWidth(box, 1);
+    label->text = "one two three four five six seven eight nine ten eleven twelve";
+    const size_t wants = backend->Lines(label->text, 24, false, box.w).size();
+    label->FittedSize(box, 1);
+    EXPECT_EQ(backend->Lines(label->text, 24, false, label->WrapWidth(box, 1)).size(), wants)
+        << "broken at " << label->WrapWidth(box, 1)
+        << ", the width found for the shorter text: " << shortWidth;
     engine->SetRenderBackend(nullptr);
 }
 
