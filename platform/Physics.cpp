@@ -525,9 +525,8 @@ void PhysicsWorld::PushPoses(float dt) {
             body->IsEnabled()) {
             const Transform& t = obj.transform_;
             const float x = t.localPosition.x, y = t.localPosition.y, deg = t.localRotation;
-            const float sx = t.localScale.x, sy = t.localScale.y;
-            if (sx > 0 && sy > 0 && Near(rb->bodyScale_, Vec2{sx, sy}) && Sane(sx) && Sane(sy) && Sane(x) &&
-                Sane(y) && std::fabs(deg) <= 180) {
+            if (rb->ScaledAsBuilt(t) && Sane(t.localScale.x) && Sane(t.localScale.y) && Sane(x) && Sane(y) &&
+                std::fabs(deg) <= 180) {
                 const float angle = deg * kDeg2Rad;
                 const BodyType type = rb->type;
                 const b2Vec2 p = body->GetPosition();
@@ -1158,18 +1157,15 @@ float RigidBody::bodyRotation() const {
 // trigger shapes, no move request or sweep.
 void RigidBody::TurnTo(float deg) {
     Object& o = object();
-    const Transform& t = o.transform_;
     if (!body_ || o.parent_ || o.movedBody_ != this || o.version_ != syncedVersion_ ||
         appliedType_ != BodyType::Dynamic || type.value_ != appliedType_ || sweepTriggers.value_ ||
         hasMoveTarget_ || hasRotTarget_ || gravityScale.value_ != appliedGravity_ ||
-        !(t.localScale.x > 0 && t.localScale.y > 0) ||
-        !(std::fabs(bodyScale_.x - t.localScale.x) < detail::kSameScale) ||
-        !(std::fabs(bodyScale_.y - t.localScale.y) < detail::kSameScale) || !PhysicsWorld::Sane(deg) ||
-        !(std::fabs(deg) <= 180) || !body_->IsEnabled() || !onlyTriggers()) {
+        !ScaledAsBuilt(o.transform_) || !PhysicsWorld::Sane(deg) || !(std::fabs(deg) <= 180) ||
+        !body_->IsEnabled() || !onlyTriggers()) {
         o.SetRotation(deg);
         return;
     }
-    o.FollowBody(t.localPosition, deg);
+    o.FollowBody(o.transform_.localPosition, deg);
     syncedVersion_ = o.version_;
     engine().physics().impl_->turned.push_back({this, deg * kDeg2Rad, o.version_});
 }

@@ -121,6 +121,13 @@ private:
     std::vector<uint64_t>* toldMarks_ = nullptr;        // the world's, which outlives its bodies
     std::vector<detail::BodyPlace>* places_ = nullptr;  // the world's places for the next step
     void PlaceThroughObject(Vec2 p, float deg);
+    // The object's scale is positive and the one the shapes were built for: the body stands as its
+    // object does, with nothing to mirror or rebuild.
+    bool ScaledAsBuilt(const Transform& t) const {
+        return t.localScale.x > 0 && t.localScale.y > 0 &&
+               std::fabs(bodyScale_.x - t.localScale.x) < detail::kSameScale &&
+               std::fabs(bodyScale_.y - t.localScale.y) < detail::kSameScale;
+    }
     // The object's transform version and the setting fields' count after the last PlaceAt that
     // went straight to the body: while both stand, the next one may too (see PlaceAt).
     unsigned placedVersion_ = 0, placedSettings_ = 0;
@@ -264,10 +271,10 @@ public:
     void Step(float dt);
     std::vector<RaycastHit> RaycastAll(Vec2 from, Vec2 to) const;
     size_t BodyCount() const;
-    // Time spent in the physics library for its steps, accumulated (milliseconds): placing the
-    // bodies scripts moved, then the step itself.
     // The library's step is timed only when asked: two clock reads a step weigh on a short frame.
     void TimeLibrarySteps(bool on) { timeLibrary_ = on; }
+    // Time spent in the physics library for its timed steps, accumulated (milliseconds): placing
+    // the bodies scripts moved, then the step itself.
     double libraryStepMs() const { return libraryStepMs_; }
     // The library's own profile of its last step (its stage timers); off by default, as the clock
     // reads cost more than the game ever needed from it.
@@ -331,11 +338,8 @@ inline void RigidBody::PlaceAt(Vec2 p, float deg) {
         !(std::fabs(deg) <= 180))
         return PlaceThroughObject(p, deg);
     if (o.version_ != placedVersion_ || detail::bodySettingsVersion != placedSettings_) {
-        const Transform& t = o.transform_;
         if (o.parent_ || appliedType_ == BodyType::Dynamic || type.value_ != appliedType_ ||
-            sweepTriggers.value_ || !(t.localScale.x > 0 && t.localScale.y > 0) ||
-            !(std::fabs(bodyScale_.x - t.localScale.x) < detail::kSameScale) ||
-            !(std::fabs(bodyScale_.y - t.localScale.y) < detail::kSameScale))
+            sweepTriggers.value_ || !ScaledAsBuilt(o.transform_))
             return PlaceThroughObject(p, deg);
         placedSettings_ = detail::bodySettingsVersion;
     }
