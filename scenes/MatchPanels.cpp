@@ -112,11 +112,12 @@ MirroredRow* MirrorWithGain(Object* o, std::vector<Ref<UIRect>> items) {
     return row;
 }
 
-// A counter pill of the bar that widens to hold its number at the text floor, as far as the room
-// the bar has beyond its narrowest width allows: towards the middle for the coins, whose neighbour
-// (the score) moves along, away from it for the enemy number. It measures the number it counts to
-// and the one it shows on the way, so a count that runs down keeps its room, each in the wider of
-// the two digit styles, so that the bar under Arabic is the mirror of the others.
+// The room (reference pixels) the bar has each side beyond the narrowest one, on a canvas drawn at
+// scale.
+float BarRoom(const Engine& e, float scale) {
+    return std::max(0.0f, (static_cast<float>(e.screenWidth()) / scale - kNarrowestBar) / 2);
+}
+
 // The power-ups' slots. As built they hold the tags' word for free, which is shorter than the
 // menu's in some languages (БЕСПЛ.); where the bar has room beyond the narrowest screen's 960 for
 // slots that hold the menu's word, they widen and the tags show it. The buttons spread apart with
@@ -133,8 +134,7 @@ public:
     void LateUpdate() override {
         auto* canvas = object().GetInParent<Canvas>();
         if (!canvas || canvas->ScaleFactor() <= 0 || buttons.size() != 3 || !buttons[1].get()) return;
-        const float room = std::max(
-            0.0f, (static_cast<float>(engine().screenWidth()) / canvas->ScaleFactor() - kNarrowestBar) / 2);
+        const float room = BarRoom(engine(), canvas->ScaleFactor());
         const bool wide = 1.5f * (kWideSlot - kPowerSlot) <= room;
         const float grow = wide ? kWideSlot - kPowerSlot : 0;
         for (const auto& ref : words)
@@ -164,6 +164,11 @@ private:
     float grow_ = 0, enemyGrow_ = 0;
 };
 
+// A counter pill of the bar that widens to hold its number at the text floor, as far as the room
+// the bar has beyond its narrowest width allows: towards the middle for the coins, whose neighbour
+// (the score) moves along, away from it for the enemy number. It measures the number it counts to
+// and the one it shows on the way, so a count that runs down keeps its room, each in the wider of
+// the two digit styles, so that the bar under Arabic is the mirror of the others.
 class WidensForItsNumber : public Component {
 public:
     Ref<UILabel> number;
@@ -187,9 +192,7 @@ public:
             text = std::max(text, backend->MeasureText(ShownDigits(*t), floor, l->bold));
         }
         const PowerUpSlots* power = slots.get();
-        const float room =
-            std::max(0.0f, (static_cast<float>(engine().screenWidth()) / scale - kNarrowestBar) / 2 -
-                               (power ? power->taken() : 0));
+        const float room = std::max(0.0f, BarRoom(engine(), scale) - (power ? power->taken() : 0));
         const float wanted = std::clamp(text / scale + 1 + margins, baseWidth, baseWidth + room);
         if (wanted == applied_) return;
         const float grow = wanted - applied_;
